@@ -1,0 +1,53 @@
+-- Template entry database. The build turns this file into baza.db of the program folder.
+CREATE TABLE zyga (
+    id INTEGER PRIMARY KEY,
+    opis TEXT,
+    opis2 TEXT,
+    data DATE,
+    rodzaj TEXT,
+    rodzaj2 TEXT,
+    rok TEXT,
+    miesiac TEXT,
+    dzien TEXT,
+    przyp TEXT,
+    data_dodania DATETIME,
+    usun TEXT,
+    zapas1 TEXT,
+    zapas2 TEXT
+);
+CREATE UNIQUE INDEX idx_unikalny_cykl ON zyga(opis, rok, miesiac, dzien);
+-- Day lookups of the calendar and the regeneration of generated rows.
+CREATE INDEX idx_zyga_miesiac_dzien ON zyga(miesiac, dzien);
+CREATE INDEX idx_zyga_usun ON zyga(usun);
+CREATE INDEX idx_zyga_rodzaj ON zyga(rodzaj);
+
+-- Fixed public holidays (days off) and well-known important days. The year 2000 is only a past
+-- year with every month and day; the base query counts the next yearly occurrence from it.
+INSERT INTO zyga (opis, data, rodzaj, rodzaj2, rok, miesiac, dzien, przyp) VALUES
+ ('Nowy Rok',                                   '2000-01-01', 'swieto', 'stale', '2000', '01', '01', 'tak'),
+ ('Święto Trzech Króli',                        '2000-01-06', 'swieto', 'stale', '2000', '01', '06', 'tak'),
+ ('Święto Pracy',                               '2000-05-01', 'swieto', 'stale', '2000', '05', '01', 'tak'),
+ ('Święto Narodowe Trzeciego Maja',             '2000-05-03', 'swieto', 'stale', '2000', '05', '03', 'tak'),
+ ('Wniebowzięcie Najświętszej Maryi Panny',     '2000-08-15', 'swieto', 'stale', '2000', '08', '15', 'tak'),
+ ('Wszystkich Świętych',                        '2000-11-01', 'swieto', 'stale', '2000', '11', '01', 'tak'),
+ ('Narodowe Święto Niepodległości',             '2000-11-11', 'swieto', 'stale', '2000', '11', '11', 'tak'),
+ ('Wigilia Bożego Narodzenia',                  '2000-12-24', 'wazny',  'stale', '2000', '12', '24', 'tak'),
+ ('Boże Narodzenie (pierwszy dzień)',           '2000-12-25', 'swieto', 'stale', '2000', '12', '25', 'tak'),
+ ('Boże Narodzenie (drugi dzień)',              '2000-12-26', 'swieto', 'stale', '2000', '12', '26', 'tak'),
+ ('Dzień Babci',                                '2000-01-21', 'wazny',  'stale', '2000', '01', '21', 'tak'),
+ ('Dzień Dziadka',                              '2000-01-22', 'wazny',  'stale', '2000', '01', '22', 'tak'),
+ ('Walentynki',                                 '2000-02-14', 'wazny',  'stale', '2000', '02', '14', 'tak'),
+ ('Dzień Kobiet',                               '2000-03-08', 'wazny',  'stale', '2000', '03', '08', 'tak'),
+ ('Pierwszy dzień wiosny',                      '2000-03-21', 'wazny',  'stale', '2000', '03', '21', 'nie'),
+ ('Prima Aprilis',                              '2000-04-01', 'wazny',  'stale', '2000', '04', '01', 'nie'),
+ ('Dzień Ziemi',                                '2000-04-22', 'wazny',  'stale', '2000', '04', '22', 'nie'),
+ ('Dzień Flagi Rzeczypospolitej Polskiej',      '2000-05-02', 'wazny',  'stale', '2000', '05', '02', 'nie'),
+ ('Dzień Matki',                                '2000-05-26', 'wazny',  'stale', '2000', '05', '26', 'tak'),
+ ('Dzień Dziecka',                              '2000-06-01', 'wazny',  'stale', '2000', '06', '01', 'tak'),
+ ('Dzień Ojca',                                 '2000-06-23', 'wazny',  'stale', '2000', '06', '23', 'tak'),
+ ('Narodowy Dzień Pamięci Powstania Warszawskiego', '2000-08-01', 'wazny', 'stale', '2000', '08', '01', 'nie'),
+ ('Dzień Nauczyciela',                          '2000-10-14', 'wazny',  'stale', '2000', '10', '14', 'tak'),
+ ('Dzień Zaduszny',                             '2000-11-02', 'wazny',  'stale', '2000', '11', '02', 'nie'),
+ ('Andrzejki',                                  '2000-11-29', 'wazny',  'stale', '2000', '11', '29', 'nie'),
+ ('Mikołajki',                                  '2000-12-06', 'wazny',  'stale', '2000', '12', '06', 'tak'),
+ ('Sylwester',                                  '2000-12-31', 'wazny',  'stale', '2000', '12', '31', 'tak');

@@ -1,0 +1,26 @@
+#pragma once
+// Where the program's files live: the read-only program folder next to the executable and the
+// per-user data folder, and the first-run copies between them.
+#include <QString>
+
+namespace kt {
+
+struct Foldery {
+    QString _PATH;       // program folder, with a trailing separator
+    QString PathAppData; // data folder, without a trailing separator
+
+    QString programu(const QString& nazwa) const { return _PATH + nazwa; }
+    QString danych(const QString& nazwa) const { return PathAppData + QLatin1Char('/') + nazwa; }
+
+    // $XDG_DATA_HOME/Kalendarz_Terminolik, by default ~/.local/share/Kalendarz_Terminolik.
+    static QString domyslnyFolderDanych();
+    static Foldery dla(const QString& folderProgramu);
+
+    // The program cannot run without the template database and the list query.
+    bool plikiWymaganeIstnieja() const;
+    // Copies a template from the program folder unless the data folder already has the file; an
+    // existing file is never replaced. True when the file is in the data folder afterwards.
+    bool kopiujJesliBrak(const QString& nazwa) const;
+};
+
+} // namespace kt

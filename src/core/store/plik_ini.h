@@ -1,0 +1,40 @@
+#pragma once
+// INI file with the semantics the program relies on: keys looked up without regard to case,
+// values compared exactly, every read and every write on the file itself (nothing cached).
+#include <QDate>
+#include <QString>
+#include <stdexcept>
+
+namespace kt {
+
+class BladZapisu : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class PlikIni {
+public:
+    explicit PlikIni(QString sciezka) : m_sciezka(std::move(sciezka)) {}
+
+    const QString& sciezka() const { return m_sciezka; }
+
+    bool maKlucz(const QString& sekcja, const QString& klucz) const;
+    QString czytajTekst(const QString& sekcja, const QString& klucz, const QString& domyslna) const;
+    // Decimal text, or hexadecimal after "0x"/"$"; anything else gives the default.
+    int czytajLiczbe(const QString& sekcja, const QString& klucz, int domyslna) const;
+    // Dates are kept in the Polish short form dd.mm.yyyy; unreadable text gives the default.
+    QDate czytajDate(const QString& sekcja, const QString& klucz, const QDate& domyslna) const;
+
+    // Throws BladZapisu("Unable to write to <path>") when the file cannot be written.
+    void zapiszTekst(const QString& sekcja, const QString& klucz, const QString& wartosc);
+    void zapiszLiczbe(const QString& sekcja, const QString& klucz, int wartosc);
+    void zapiszDate(const QString& sekcja, const QString& klucz, const QDate& wartosc);
+
+    static QString tekstDaty(const QDate& d);
+    static int liczbaZTekstu(const QString& tekst, int domyslna);
+
+private:
+    QString m_sciezka;
+};
+
+} // namespace kt

@@ -1,0 +1,15 @@
+#pragma once
+// The application object: its notify() is the program's default error report, one error box
+// with the failure's message, after which the program goes on.
+#include <QApplication>
+
+namespace kt {
+
+class Aplikacja : public QApplication {
+public:
+    Aplikacja(int& argc, char** argv);
+    bool notify(QObject* odbiorca, QEvent* zdarzenie) override;
+    static void pokazBlad(const QString& tekst);
+};
+
+} // namespace kt

@@ -1,0 +1,106 @@
+#include "wiadomosc.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace kt {
+
+QWidget*& Wiadomosci::rodzic() {
+    static QWidget* r = nullptr;
+    return r;
+}
+std::vector<Wiadomosci::Wpis>& Wiadomosci::historia() {
+    static std::vector<Wpis> h;
+    return h;
+}
+std::deque<QString>& Wiadomosci::kolejka() {
+    static std::deque<QString> k;
+    return k;
+}
+bool& Wiadomosci::testowy() {
+    static bool t = false;
+    return t;
+}
+void Wiadomosci::odpowiedz(const QStringList& odpowiedzi) {
+    for (const QString& o : odpowiedzi) kolejka().push_back(o);
+}
+void Wiadomosci::trybTestowy(bool wlaczony) {
+    testowy() = wlaczony;
+    kolejka().clear();
+    historia().clear();
+}
+
+QString bezpiecznyTekst(const QString& tekst) { return tekst.toHtmlEscaped(); }
+
+namespace {
+
+bool pokaz(const QString& tytul, const QString& tresc, bool pytanie) {
+    Wiadomosci::historia().push_back({tytul, tresc, pytanie});
+    if (Wiadomosci::testowy()) {
+        QString o = pytanie ? QStringLiteral("Nie") : QStringLiteral("OK");
+        if (!Wiadomosci::kolejka().empty()) {
+            o = Wiadomosci::kolejka().front();
+            Wiadomosci::kolejka().pop_front();
+        }
+        return o == QStringLiteral("Tak") || o == QStringLiteral("OK");
+    }
+
+    QDialog d(Wiadomosci::rodzic());
+    d.setWindowTitle(tytul);
+    d.setModal(true);
+    auto* uklad = new QVBoxLayout(&d);
+    uklad->setContentsMargins(18, 16, 18, 12);
+    uklad->setSpacing(14);
+    auto* gora = new QHBoxLayout;
+    auto* ikona = new QLabel;
+    const auto standard = pytanie ? QStyle::SP_MessageBoxQuestion : QStyle::SP_MessageBoxInformation;
+    ikona->setPixmap(d.style()->standardIcon(standard).pixmap(32, 32));
+    ikona->setAlignment(Qt::AlignTop);
+    gora->addWidget(ikona);
+    auto* tekst = new QLabel;
+    tekst->setTextFormat(Qt::RichText);
+    // Plain line breaks of the callers' texts become breaks of the markup.
+    QString html = tresc;
+    html.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    tekst->setText(html);
+    tekst->setWordWrap(true);
+    tekst->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    gora->addWidget(tekst, 1);
+    uklad->addLayout(gora);
+    auto* przyciski = new QHBoxLayout;
+    przyciski->addStretch();
+    QPushButton* nie = nullptr;
+    if (pytanie) {
+        auto* tak = new QPushButton(QStringLiteral("Tak"));
+        nie = new QPushButton(QStringLiteral("Nie"));
+        QObject::connect(tak, &QPushButton::clicked, &d, &QDialog::accept);
+        QObject::connect(nie, &QPushButton::clicked, &d, &QDialog::reject);
+        przyciski->addWidget(tak);
+        przyciski->addWidget(nie);
+        nie->setDefault(true);
+    } else {
+        auto* ok = new QPushButton(QStringLiteral("OK"));
+        QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+        przyciski->addWidget(ok);
+        ok->setDefault(true);
+        ok->setFocus();
+    }
+    uklad->addLayout(przyciski);
+    d.setMinimumWidth(pytanie ? 260 : 300);
+    d.setMaximumWidth(450);
+    d.adjustSize();
+    if (nie) nie->setFocus();
+    return d.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+bool Wiadomosc(const QString& Tytul, const QString& Tresc) { return pokaz(Tytul, Tresc, true); }
+bool WiadomoscOK(const QString& Tytul, const QString& Tresc) { return pokaz(Tytul, Tresc, false); }
+
+} // namespace kt

@@ -1,0 +1,37 @@
+#pragma once
+// The two modal message dialogs every window uses. Tests pre-answer them through
+// `Wiadomosci::odpowiedz` so that no test ever blocks on a dialog.
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+class QWidget;
+
+namespace kt {
+
+// Question with "Tak" and "Nie" (focus on "Nie"); true only for "Tak". Simple bold markup allowed.
+bool Wiadomosc(const QString& Tytul, const QString& Tresc);
+// Message with "OK".
+bool WiadomoscOK(const QString& Tytul, const QString& Tresc);
+
+struct Wiadomosci {
+    struct Wpis {
+        QString tytul, tresc;
+        bool pytanie;
+    };
+    // Window the dialogs are centred on (the main window).
+    static QWidget*& rodzic();
+    // Test seam: queued answers ("Tak", "Nie", "OK") are used instead of showing a dialog, and
+    // every dialog asked for is recorded. Without queued answers a test run answers "Nie"/"OK".
+    static void odpowiedz(const QStringList& odpowiedzi);
+    static void trybTestowy(bool wlaczony);
+    static std::vector<Wpis>& historia();
+    static std::deque<QString>& kolejka();
+    static bool& testowy();
+};
+
+// Escapes a user-written text (a description, a file name) for the dialogs' markup.
+QString bezpiecznyTekst(const QString& tekst);
+
+} // namespace kt

@@ -1,0 +1,8 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP end the program through the event loop, so the database and the
+// settings are closed the normal way.
+#include <functional>
+
+namespace kt {
+void przechwycSygnalyZakonczenia(std::function<void()> zakoncz);
+}

@@ -1,0 +1,49 @@
+#include "srodowisko.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <cstdlib>
+
+namespace kt::test {
+
+namespace {
+QTemporaryDir& dom() {
+    static QTemporaryDir d(QDir::tempPath() + QStringLiteral("/kt-test-XXXXXX"));
+    return d;
+}
+} // namespace
+
+QString folderProgramu() { return QStringLiteral(KT_PROGRAM_DIR "/"); }
+
+QString folderDomowy() { return dom().path(); }
+
+QString folderDanych() { return folderDomowy() + QStringLiteral("/.local/share/Kalendarz_Terminolik"); }
+
+QString nowyFolder() {
+    const QString p = folderDomowy() + QStringLiteral("/t-") + QUuid::createUuid().toString(QUuid::Id128);
+    QDir().mkpath(p);
+    return p;
+}
+
+QString kopiaBazyWzorcowej() {
+    const QString p = nowyFolder() + QStringLiteral("/baza.db");
+    QFile::copy(folderProgramu() + QStringLiteral("baza.db"), p);
+    QFile::setPermissions(p, QFile::permissions(p) | QFileDevice::WriteOwner);
+    return p;
+}
+
+void zapiszPlik(const QString& sciezka, const QByteArray& tresc) {
+    QDir().mkpath(QFileInfo(sciezka).path());
+    QFile f(sciezka);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(tresc);
+}
+
+QByteArray czytajPlik(const QString& sciezka) {
+    QFile f(sciezka);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace kt::test

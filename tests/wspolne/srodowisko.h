@@ -1,0 +1,22 @@
+#pragma once
+// Test fixtures shared by all tests: a private HOME/XDG tree per process, the program folder of
+// the build, and a fresh copy of the template database.
+#include <QString>
+
+namespace kt::test {
+
+// Program folder laid out by the build (with a trailing '/').
+QString folderProgramu();
+// The private HOME of this test process.
+QString folderDomowy();
+// Data folder the program would use under the private HOME.
+QString folderDanych();
+// A new empty folder inside the private HOME.
+QString nowyFolder();
+// Copies the template baza.db to a new folder; returns its path.
+QString kopiaBazyWzorcowej();
+// Writes a text file (UTF-8).
+void zapiszPlik(const QString& sciezka, const QByteArray& tresc);
+QByteArray czytajPlik(const QString& sciezka);
+
+} // namespace kt::test
