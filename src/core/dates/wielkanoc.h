@@ -1,0 +1,27 @@
+#pragma once
+// Easter (Gauss's method) and the twelve movable feasts written into zyga.
+#include <QDate>
+#include <QString>
+#include <functional>
+
+namespace kt {
+
+class BazaDanych;
+
+int getA(int rok);
+int getB(int rok);
+int wielkanoc2(int rok); // days from March 22 to Easter Sunday
+// "yyyy-mm-dd", or an empty text for a year outside 33..2499 after calling the message hook.
+QString ObliczWielkanoc(int rok);
+QDate dataWielkanocy(int rok); // invalid outside 33..2499, no message
+
+// Message shown for a year outside 33..2499 ("Podany rok nie jest w zakresie 33-2499.").
+// The GUI sets it to its message dialog; the default does nothing.
+std::function<void(const QString&)>& komunikatZakresuWielkanocy();
+
+// Feasts of the calendar page's year, without reminder flag.
+void kopiuj_ruchomeClick(BazaDanych& baza, int rok);
+// Next occurrence of every feast from today, with przyp "tak".
+void kopiuj_ruchome_2Click(BazaDanych& baza);
+
+} // namespace kt

@@ -1,0 +1,17 @@
+#pragma once
+// Expansion of cyclic reminders (usun "n01".."n12") into generated rows (usun "gen").
+#include <QDate>
+
+namespace kt {
+
+class BazaDanych;
+
+// Occurrences for a calendar year (the year shown on the calendar page).
+void CykleClick(BazaDanych& baza, int rok);
+// Occurrences for the twelve months that begin today. The argument does not influence the result.
+void CykleClickLista(BazaDanych& baza, int rok);
+
+// Month arithmetic: keeps the day when the target month has it, else its last day.
+QDate dodajMiesiace(const QDate& d, int miesiace);
+
+} // namespace kt
