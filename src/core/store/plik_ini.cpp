@@ -106,7 +106,10 @@ void PlikIni::zapiszTekst(const QString& sekcja, const QString& klucz, const QSt
     const int i = znajdz(linie, sekcja, klucz, &koniec);
     if (i >= 0) {
         const QString nazwa = linie[i].left(linie[i].indexOf(QLatin1Char('='))).trimmed();
-        linie[i] = nazwa + QLatin1Char('=') + wartosc;
+        const QString nowa = nazwa + QLatin1Char('=') + wartosc;
+        // Handlers write back what was just read at every start; the file already says so.
+        if (linie[i] == nowa) return;
+        linie[i] = nowa;
     } else if (koniec >= 0) {
         linie.insert(koniec, klucz + QLatin1Char('=') + wartosc);
     } else {

@@ -1,0 +1,170 @@
+#include "clock/zegar.h"
+#include "store/baza_danych.h"
+#include "store/pliki_tekstowe.h"
+#include "wspolne/srodowisko.h"
+
+#include <QFileInfo>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace kt;
+
+namespace {
+
+class BazaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sciezka = test::kopiaBazyWzorcowej();
+        baza = std::make_unique<BazaDanych>(sciezka);
+    }
+    void TearDown() override { Zegar::reset(); }
+
+    qint64 dodaj(const QString& opis, const QString& data, const QString& rodzaj = "Urodziny",
+                 const QString& usun = "") {
+        QSqlQuery& q = baza->wykonaj(
+            "INSERT INTO zyga (opis, data, rodzaj, rok, miesiac, dzien, usun) VALUES (:o, :d, :r, :rok, :m, :dz, :u)",
+            {{"o", opis}, {"d", data}, {"r", rodzaj}, {"rok", data.left(4)}, {"m", data.mid(5, 2)},
+             {"dz", data.mid(8, 2)}, {"u", usun}});
+        return q.lastInsertId().toLongLong();
+    }
+
+    // dni and rocznica of one row through the given statement.
+    std::pair<int, int> dniRocznica(const QString& zapytanie, qint64 id) {
+        QSqlQuery q = baza->zapytanie("SELECT dni, rocznica FROM (" + zapytanie + ") WHERE id=" + QString::number(id));
+        EXPECT_TRUE(q.next());
+        return {static_cast<int>(q.value(0).toDouble()), q.value(1).toInt()};
+    }
+
+    QString sciezka;
+    std::unique_ptr<BazaDanych> baza;
+};
+
+struct PrzypadekDni {
+    const char* data;
+    int dni;
+    int rocznica;
+};
+
+TEST_F(BazaTest, DniIRocznicaWzgledemDzisiaj) {
+    Zegar::ustaw(QDate(2025, 3, 11), QTime(12, 0));
+    QString lista, lista2;
+    ASSERT_TRUE(czytajTekst(test::folderProgramu() + "lista.sql", &lista));
+    ASSERT_TRUE(czytajTekst(test::folderProgramu() + "lista2.sql", &lista2));
+    const PrzypadekDni przypadki[] = {
+        {"2025-03-20", 9, 0},   {"2025-03-11", 0, 0},    {"2025-03-10", -1, 0}, {"2025-03-09", 363, 0},
+        {"2000-03-12", 1, 25},  {"2026-01-05", 300, -1}, {"1604-02-29", 355, 421},
+    };
+    int n = 0;
+    for (const auto& p : przypadki) {
+        const qint64 id = dodaj(QString("wpis %1").arg(++n), p.data);
+        for (const QString& z : {zapytanieBazowe(), lista, lista2}) {
+            const auto [dni, rocznica] = dniRocznica(z, id);
+            EXPECT_EQ(dni, p.dni) << p.data;
+            EXPECT_EQ(rocznica, p.rocznica) << p.data;
+        }
+    }
+}
+
+TEST_F(BazaTest, DzisiajToDataLokalnaPoPolnocy) {
+    // 00:30 in Warsaw is still the previous day in UTC; the program means the local day.
+    Zegar::ustaw(QDate(2025, 3, 12), QTime(0, 30));
+    const qint64 dzis = dodaj("dziś", "2025-03-12");
+    const qint64 wczoraj = dodaj("wczoraj", "2025-03-11", "Przypomnienie", "tak");
+    const qint64 jutro = dodaj("jutro", "2025-03-13", "Przypomnienie", "tak");
+    EXPECT_EQ(dniRocznica(zapytanieBazowe(), dzis).first, 0);
+    baza->usun_przyp_klik();
+    EXPECT_FALSE(baza->wartosc("SELECT 1 FROM zyga WHERE id=" + QString::number(wczoraj)).isValid());
+    EXPECT_TRUE(baza->wartosc("SELECT 1 FROM zyga WHERE id=" + QString::number(jutro)).isValid());
+}
+
+TEST_F(BazaTest, UsunPrzypKlikUsuwaTylkoMinionePrzypomnieniaJednorazowe) {
+    Zegar::ustaw(QDate(2025, 3, 11), QTime(9, 0));
+    const qint64 jednorazowe = dodaj("jednorazowe", "2025-03-10", "Przypomnienie", "tak");
+    const qint64 dzisiejsze = dodaj("dzisiejsze", "2025-03-11", "Przypomnienie", "tak");
+    const qint64 coroczne = dodaj("coroczne", "2025-03-10", "Przypomnienie", "nie");
+    const qint64 urodziny = dodaj("urodziny", "2025-03-10", "Urodziny", "tak");
+    baza->usun_przyp_klik();
+    auto jest = [&](qint64 id) { return baza->wartosc("SELECT 1 FROM zyga WHERE id=" + QString::number(id)).isValid(); };
+    EXPECT_FALSE(jest(jednorazowe));
+    EXPECT_TRUE(jest(dzisiejsze));
+    EXPECT_TRUE(jest(coroczne));
+    EXPECT_TRUE(jest(urodziny));
+    // The yearly one is yesterday's for one day, then counts to next year.
+    EXPECT_EQ(dniRocznica(zapytanieBazowe(), coroczne).first, -1);
+    Zegar::ustaw(QDate(2025, 3, 12), QTime(9, 0));
+    EXPECT_EQ(dniRocznica(zapytanieBazowe(), coroczne).first, 363);
+}
+
+TEST_F(BazaTest, DuplikatyDostajaNumeryIIndeksPowstaje) {
+    baza->wykonaj("DROP INDEX idx_unikalny_cykl");
+    for (int i = 0; i < 4; ++i) dodaj("X", "2025-05-01");
+    for (int i = 0; i < 2; ++i) dodaj("Y", "2025-05-02");
+    dodaj("X", "2025-05-02"); // same description, another day: untouched
+    baza->utrzymanieSchematu();
+    QStringList opisy;
+    QSqlQuery q = baza->zapytanie("SELECT opis FROM zyga WHERE opis LIKE 'X%' OR opis LIKE 'Y%' ORDER BY id");
+    while (q.next()) opisy << q.value(0).toString();
+    EXPECT_EQ(opisy, QStringList({"X", "X (2)", "X (3)", "X (4)", "Y", "Y (2)", "X"}));
+    EXPECT_EQ(baza->wartosc("SELECT count(*) FROM sqlite_master WHERE name='idx_unikalny_cykl'").toInt(), 1);
+    EXPECT_THROW(dodaj("X", "2025-05-01"), BladBazy);
+    // Idempotent once the key is unique.
+    baza->utrzymanieSchematu();
+    EXPECT_EQ(baza->wartosc("SELECT count(*) FROM zyga WHERE opis LIKE 'X (%'").toInt(), 3);
+}
+
+TEST_F(BazaTest, WzorcowaBazaIWigilia) {
+    baza->utrzymanieSchematu();
+    EXPECT_EQ(baza->wartosc("SELECT rodzaj FROM zyga WHERE opis=\"Wigilia Bożego Narodzenia\"").toString(), "swieto");
+    EXPECT_GT(baza->wartosc("SELECT count(*) FROM zyga WHERE rodzaj=\"swieto\" AND rodzaj2=\"stale\"").toInt(), 8);
+    EXPECT_GT(baza->wartosc("SELECT count(*) FROM zyga WHERE rodzaj=\"wazny\" AND rodzaj2=\"stale\"").toInt(), 5);
+    EXPECT_EQ(baza->wartosc("SELECT count(*) FROM zyga WHERE przyp NOT IN ('tak','nie')").toInt(), 0);
+}
+
+TEST_F(BazaTest, UsunWszystkoZostawiaDniPubliczne) {
+    const int publiczne = baza->wartosc("SELECT count(*) FROM zyga").toInt();
+    dodaj("a", "2000-01-01", "Urodziny");
+    dodaj("b", "2000-01-01", "Imieniny");
+    dodaj("c", "2000-01-01", "Rocznice");
+    dodaj("d", "2030-01-01", "Przypomnienie", "tak");
+    dodaj("Niedziela Handlowa", "2025-01-26", "niedziela handlowa");
+    baza->usunWszystko();
+    EXPECT_EQ(baza->wartosc("SELECT count(*) FROM zyga").toInt(), publiczne + 1);
+}
+
+TEST(BazaUszkodzona, PlikBezTabeliLubNieSqliteJestOdrzucanyINietkniety) {
+    const QString nieBaza = test::nowyFolder() + "/baza.db";
+    const QByteArray tresc = "to nie jest baza danych, tylko tekst\n";
+    test::zapiszPlik(nieBaza, tresc);
+    {
+        BazaDanych b(nieBaza);
+        try {
+            b.otworz();
+            FAIL() << "expected BladBazy";
+        } catch (const BladBazy& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(nieBaza));
+        }
+    }
+    EXPECT_EQ(test::czytajPlik(nieBaza), tresc);
+
+    const QString bezTabeli = test::nowyFolder() + "/baza.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(bezTabeli.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE inna(a); INSERT INTO inna VALUES (1);", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const QByteArray przed = test::czytajPlik(bezTabeli);
+    {
+        BazaDanych b(bezTabeli);
+        EXPECT_THROW(b.otworz(), BladBazy);
+    }
+    EXPECT_EQ(test::czytajPlik(bezTabeli), przed);
+
+    const QString brak = test::nowyFolder() + "/baza.db";
+    {
+        BazaDanych b(brak);
+        EXPECT_THROW(b.otworz(), BladBazy); // a missing file is never created
+    }
+    EXPECT_FALSE(QFileInfo::exists(brak));
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+// The real program as a process: a second start replaces the first, SIGTERM ends it cleanly.
+#include "store/baza_danych.h"
+#include "wspolne/srodowisko.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+QProcessEnvironment srodowisko(const QString& dom) {
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("HOME", dom);
+    e.remove("XDG_DATA_HOME");
+    e.insert("TMPDIR", dom);
+    e.insert("XDG_RUNTIME_DIR", dom);
+    e.insert("QT_QPA_PLATFORM", "offscreen");
+    return e;
+}
+
+bool czekajNa(const std::function<bool()>& warunek, int ms = 10000) {
+    QElapsedTimer t;
+    t.start();
+    while (!warunek()) {
+        if (t.elapsed() > ms) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+TEST(Proces, DrugiStartZastepujePierwszyASigtermKonczyBezSzkod) {
+    const QString dom = kt::test::nowyFolder();
+    const QString program = kt::test::folderProgramu() + "datolik";
+    const QString baza = dom + "/.local/share/Kalendarz_Terminolik/baza.db";
+
+    QProcess pierwszy, drugi;
+    pierwszy.setProcessEnvironment(srodowisko(dom));
+    drugi.setProcessEnvironment(srodowisko(dom));
+    pierwszy.start(program, {});
+    ASSERT_TRUE(pierwszy.waitForStarted());
+    // Started up once its socket is listening.
+    const QString gniazdo = dom + "/Kalendarz___Terminolik-" + QString::number(getuid());
+    ASSERT_TRUE(czekajNa([&] { return QFileInfo::exists(gniazdo); }));
+
+    drugi.start(program, {});
+    ASSERT_TRUE(drugi.waitForStarted());
+    ASSERT_TRUE(pierwszy.waitForFinished(15000));
+    EXPECT_EQ(pierwszy.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(pierwszy.exitCode(), 0);
+    EXPECT_EQ(drugi.state(), QProcess::Running);
+    QThread::msleep(300);
+    EXPECT_EQ(drugi.state(), QProcess::Running);
+
+    ASSERT_TRUE(czekajNa([&] { return QFileInfo::exists(gniazdo); }));
+    ::kill(static_cast<pid_t>(drugi.processId()), SIGTERM);
+    ASSERT_TRUE(drugi.waitForFinished(10000));
+    EXPECT_EQ(drugi.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(drugi.exitCode(), 0);
+
+    kt::BazaDanych b(baza);
+    EXPECT_EQ(b.wartosc("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_GT(b.wartosc("SELECT count(*) FROM zyga").toInt(), 0);
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+#include "app/tform1.h"
+#include "app/wiadomosc.h"
+#include "settings/strona_ustawien.h"
+#include "wspolne/srodowisko.h"
+
+#include "store/pliki_tekstowe.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace kt;
+
+namespace {
+
+class StartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Wiadomosci::trybTestowy(true);
+        foldery._PATH = test::folderProgramu();
+        foldery.PathAppData = test::nowyFolder() + "/Kalendarz_Terminolik";
+    }
+
+    std::unique_ptr<Tform1> uruchom(const QStringList& argumenty = {}) {
+        auto f = std::make_unique<Tform1>(foldery, argumenty);
+        wynik = f->FormCreate();
+        return f;
+    }
+
+    QString dane(const QString& nazwa) const { return foldery.danych(nazwa); }
+
+    Foldery foldery;
+    Tform1::Start wynik = Tform1::Start::Koniec;
+};
+
+TEST_F(StartTest, PierwszyStartTworzyFolderDanychZKopiami) {
+    auto f = uruchom();
+    ASSERT_EQ(wynik, Tform1::Start::Dalej);
+    for (const char* plik : {"baza.db", "ustawienia.ini", "list_godz.dan", "combo_godz.dan"})
+        EXPECT_TRUE(QFileInfo(dane(plik)).isFile()) << plik;
+    PlikIni ini(dane("ustawienia.ini"));
+    for (const auto& k : kluczeStartowe()) EXPECT_TRUE(ini.maKlucz("Main", k.klucz)) << k.klucz.toStdString();
+    // Controls show the defaults.
+    EXPECT_EQ(f->ustawienia->wczesniejCombo->currentText(), "14 dni wcześniej");
+    EXPECT_EQ(f->ustawienia->razy_combo->currentText(), "trzy razy");
+    EXPECT_TRUE(f->ustawienia->CheckBoxUrodzinyKalendarz->isChecked());
+    EXPECT_EQ(f->ustawienia->TrackEkran->value(), 2);
+    EXPECT_EQ(f->ustawienia->ComboBoxGodzina->count(), 23);
+    EXPECT_EQ(f->ustawienia->ComboBoxGodzina->currentText(), "01:00");
+    EXPECT_EQ(f->zapytanie1.isEmpty(), false);
+    EXPECT_EQ(f->sort, "order by dni ");
+    EXPECT_FALSE(f->MogeSkonczyc);
+    EXPECT_TRUE(Wiadomosci::historia().empty());
+}
+
+TEST_F(StartTest, PlikiWFolderzeDanychNigdyNieSaNadpisywane) {
+    QDir().mkpath(foldery.PathAppData);
+    test::zapiszPlik(dane("ustawienia.ini"), "[Main]\ndni=3\nurodziny_kalendarz=Nie\n");
+    test::zapiszPlik(dane("list_godz.dan"), "08:00\n12:30\n");
+    QFile::copy(foldery.programu("baza.db"), dane("baza.db"));
+    QFile::setPermissions(dane("baza.db"), QFile::permissions(dane("baza.db")) | QFileDevice::WriteOwner);
+    {
+        BazaDanych b(dane("baza.db"));
+        b.wykonaj("INSERT INTO zyga (opis, data, rodzaj, rok, miesiac, dzien) VALUES "
+                  "(\"Ania\", \"1990-05-14\", \"Urodziny\", \"1990\", \"05\", \"14\")");
+    }
+    auto f = uruchom();
+    ASSERT_EQ(wynik, Tform1::Start::Dalej);
+    EXPECT_EQ(f->baza->wartosc("SELECT count(*) FROM zyga WHERE opis=\"Ania\"").toInt(), 1);
+    PlikIni ini(dane("ustawienia.ini"));
+    EXPECT_EQ(ini.czytajTekst("Main", "dni", ""), "3");
+    EXPECT_EQ(ini.czytajTekst("Main", "urodziny_kalendarz", ""), "Nie");
+    EXPECT_FALSE(f->ustawienia->CheckBoxUrodzinyKalendarz->isChecked());
+    EXPECT_EQ(f->ustawienia->wczesniejCombo->currentText(), "3 dni wcześniej");
+    EXPECT_EQ(f->ustawienia->ListBoxGodziny->count(), 2);
+}
+
+TEST_F(StartTest, UkrytyStartISprawdzenieStartowe) {
+    struct P {
+        QStringList argumenty;
+        const char* startUkryj;
+        const char* sprStart;
+        bool ukryty;
+        bool sprawdzenie;
+    } przypadki[] = {
+        {{"/ukryj"}, "Tak", "Tak", true, true},
+        {{"/ukryj"}, "Nie", "Tak", false, true},
+        {{"x-ukryj-x"}, "Tak", "Nie", true, false},
+        {{"/UKRYJ"}, "Tak", "Tak", false, false},
+        {{}, "Tak", "Tak", false, false},
+        {{"inny", "/ukryj"}, "Tak", "Tak", false, false},
+    };
+    for (const auto& p : przypadki) {
+        SetUp();
+        QDir().mkpath(foldery.PathAppData);
+        test::zapiszPlik(dane("ustawienia.ini"),
+                         QString("[Main]\nStartUkryj=%1\nSprStart=%2\n").arg(p.startUkryj, p.sprStart).toUtf8());
+        auto f = uruchom(p.argumenty);
+        ASSERT_EQ(wynik, Tform1::Start::Dalej);
+        const QString opis = p.argumenty.join(' ') + " " + p.startUkryj + "/" + p.sprStart;
+        EXPECT_EQ(f->ukrytyStart(), p.ukryty) << opis.toStdString();
+        EXPECT_EQ(f->Timer4->isActive(), p.sprawdzenie) << opis.toStdString();
+        EXPECT_EQ(f->zdarzenie_kom, p.sprawdzenie ? " - start systemu Windows" : "") << opis.toStdString();
+        if (p.sprawdzenie) {
+            EXPECT_EQ(f->Timer4->interval(), 10000);
+        }
+    }
+}
+
+TEST_F(StartTest, UszkodzonaBazaKonczyProgramINieJestRuszana) {
+    QDir().mkpath(foldery.PathAppData);
+    const QByteArray tresc("SQLite? nie, zwykły tekst");
+    test::zapiszPlik(dane("baza.db"), tresc);
+    auto f = uruchom();
+    EXPECT_EQ(wynik, Tform1::Start::Koniec);
+    ASSERT_FALSE(Wiadomosci::historia().empty());
+    EXPECT_TRUE(Wiadomosci::historia().back().tresc.contains(dane("baza.db")));
+    EXPECT_EQ(test::czytajPlik(dane("baza.db")), tresc);
+}
+
+TEST_F(StartTest, BrakWymaganychPlikowKonczyBezTworzeniaCzegokolwiek) {
+    const QString program = test::nowyFolder() + "/";
+    QFile::copy(test::folderProgramu() + "baza.db", program + "baza.db"); // lista.sql missing
+    foldery._PATH = program;
+    auto f = uruchom();
+    EXPECT_EQ(wynik, Tform1::Start::Koniec);
+    EXPECT_FALSE(QFileInfo::exists(foldery.PathAppData));
+}
+
+TEST_F(StartTest, BrakujacyWzorzecJestZglaszanyAStartTrwaZPustaLista) {
+    const QString program = test::nowyFolder() + "/";
+    for (const char* plik : {"baza.db", "lista.sql", "lista2.sql", "ustawienia.ini", "list_godz.dan"})
+        QFile::copy(test::folderProgramu() + plik, program + plik);
+    foldery._PATH = program;
+    auto f = uruchom();
+    ASSERT_EQ(wynik, Tform1::Start::Dalej);
+    ASSERT_EQ(Wiadomosci::historia().size(), 1u);
+    EXPECT_TRUE(Wiadomosci::historia()[0].tresc.contains("combo_godz.dan"));
+    EXPECT_EQ(f->ustawienia->ComboBoxGodzina->count(), 0);
+    EXPECT_FALSE(f->ustawienia->DodajGodzine->isEnabled());
+}
+
+TEST_F(StartTest, ZmianaUstawieniaZapisujeSieOdRazu) {
+    auto f = uruchom();
+    ASSERT_EQ(wynik, Tform1::Start::Dalej);
+    PlikIni ini(dane("ustawienia.ini"));
+    f->ustawienia->CheckBoxDzwiek->click();
+    EXPECT_EQ(ini.czytajTekst("Main", "dzwiek_co_godzine", ""), "Nie");
+    EXPECT_EQ(f->ust.dzwiek_co_godzine, "Nie");
+    f->ustawienia->TrackEkran->setValue(3);
+    EXPECT_EQ(ini.czytajTekst("Main", "CzasEkran", ""), "3");
+    EXPECT_EQ(f->ust.CzasEkran, 1500);
+    EXPECT_EQ(f->ustawienia->LabelEkran->text(), "Czas wyświetlania czarnego ekranu: 1,5 sek");
+    f->ustawienia->baza_1->click();
+    EXPECT_EQ(ini.czytajTekst("Main", "baza", ""), "baza_1");
+    f->ustawienia->razy_combo->setCurrentIndex(10);
+    emit f->ustawienia->razy_combo->activated(10);
+    EXPECT_EQ(ini.czytajTekst("Main", "razy", ""), "999");
+}
+
+} // namespace
