@@ -1,6 +1,7 @@
 #include "ustawienia.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace kt {
 
@@ -81,8 +82,17 @@ QString* Ustawienia::przelacznik(const QString& klucz) {
 }
 
 void Ustawienia::wczytaj(PlikIni& ini) {
+    // A refused write of a default must not leave the other settings unread: read them all, then
+    // report the first failure.
+    std::optional<BladZapisu> blad;
     for (const auto& [klucz, domyslna] : kluczeStartowe()) {
-        if (!ini.maKlucz(kSekcja, klucz)) ini.zapiszTekst(kSekcja, klucz, domyslna);
+        if (!ini.maKlucz(kSekcja, klucz)) {
+            try {
+                ini.zapiszTekst(kSekcja, klucz, domyslna);
+            } catch (const BladZapisu& e) {
+                if (!blad) blad = e;
+            }
+        }
         const QString w = ini.czytajTekst(kSekcja, klucz, domyslna);
         if (klucz == "dni") dni = w;
         else if (klucz == "razy") razy = PlikIni::liczbaZTekstu(w, 3);
@@ -94,6 +104,7 @@ void Ustawienia::wczytaj(PlikIni& ini) {
         } else if (klucz == "baza") baza_ = w;
         else if (QString* pole = przelacznik(klucz)) *pole = w;
     }
+    if (blad) throw *blad;
 }
 
 } // namespace kt

@@ -108,7 +108,12 @@ Tform1::Start Tform1::FormCreate() {
 
     // Settings.
     INI = std::make_unique<PlikIni>(m_foldery.danych(QStringLiteral("ustawienia.ini")));
-    ustawienia->wczytaj(*INI);
+    try {
+        ustawienia->wczytaj(*INI);
+    } catch (const BladZapisu& e) {
+        // Settings still hold what could be read; the user learns the file is not writable.
+        Aplikacja::pokazBlad(QString::fromUtf8(e.what()));
+    }
 
     const QDateTime teraz = Zegar::teraz();
     godzina = teraz.time().hour();

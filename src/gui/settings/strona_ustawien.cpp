@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace kt {
 
@@ -200,8 +201,12 @@ void StronaUstawien::baza_Click() {
 }
 
 void StronaUstawien::wczytaj(PlikIni& ini) {
-    m_ust.wczytaj(ini);
-    m_ini = &ini;
+    std::optional<BladZapisu> blad;
+    try {
+        m_ust.wczytaj(ini);
+    } catch (const BladZapisu& e) {
+        blad = e;
+    }
     // Copies: a handler run below may only write back what was read.
     const Ustawienia wczytane = m_ust;
     Ustawienia& u = m_ust;
@@ -222,6 +227,9 @@ void StronaUstawien::wczytaj(PlikIni& ini) {
     // A switch holding anything but "Tak"/"Nie" ("tak") is shown unticked but kept as read.
     u = wczytane;
     u.CzasEkran = wczytane.CzasEkranPozycja * 500;
+    // The handlers that ran above only repeat what the file holds; from now on they write.
+    m_ini = &ini;
+    if (blad) throw *blad;
 }
 
 } // namespace kt

@@ -168,3 +168,18 @@ TEST_F(StartTest, ZmianaUstawieniaZapisujeSieOdRazu) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StartTest, NiezapisywalnyPlikUstawienJestZglaszanyAProgramRuszaZDomyslnymi) {
+    // A directory in place of the file: no write can succeed, even for root.
+    QDir().mkpath(dane("ustawienia.ini"));
+    auto f = uruchom();
+    ASSERT_EQ(wynik, Tform1::Start::Dalej);
+    ASSERT_EQ(Wiadomosci::historia().size(), 1u);
+    EXPECT_EQ(Wiadomosci::historia()[0].tresc, "Unable to write to " + dane("ustawienia.ini"));
+    EXPECT_TRUE(f->ustawienia->CheckBoxEkran->isChecked());
+    EXPECT_EQ(f->ust.dni, "14");
+}
+
+} // namespace
