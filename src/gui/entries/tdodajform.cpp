@@ -15,12 +15,17 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -39,6 +44,46 @@ QColor kolorDlaRodzaju(const QString& rodzaj) {
     if (rodzaj == QLatin1String("Imieniny")) return QColor(QStringLiteral("#00FFFF"));
     return kTloOkna;
 }
+
+// A small list with a pen: the quick descriptions.
+QIcon ikonaListy() {
+    QPixmap obraz(32, 32);
+    obraz.fill(Qt::transparent);
+    QPainter p(&obraz);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(QStringLiteral("#1D3F6E")), 3, Qt::SolidLine, Qt::RoundCap));
+    for (int y : {8, 16, 24}) {
+        p.drawPoint(5, y);
+        p.drawLine(11, y, y == 24 ? 18 : 27, y);
+    }
+    p.setPen(QPen(QColor(QStringLiteral("#B8560B")), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(22, 29, 30, 21);
+    return QIcon(obraz);
+}
+
+// The kind selector paints itself in the colour of the chosen kind (its palette's Button colour).
+class ListaRodzajow : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(hasFocus() ? QColor(QStringLiteral("#2B4F81")) : QColor(QStringLiteral("#7F9DC7")),
+                      hasFocus() ? 1.6 : 1.0));
+        p.setBrush(palette().color(QPalette::Button));
+        p.drawRoundedRect(r, 3, 3);
+        p.setPen(Qt::black);
+        p.drawText(rect().adjusted(9, 0, -28, 0), Qt::AlignVCenter | Qt::AlignLeft, currentText());
+        QStyleOption strzalka;
+        strzalka.initFrom(this);
+        strzalka.rect = QRect(width() - 22, height() / 2 - 5, 12, 10);
+        strzalka.palette.setColor(QPalette::ButtonText, QColor(QStringLiteral("#1D3F6E")));
+        style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &strzalka, &p, this);
+    }
+};
 
 QLabel* etykieta(const QString& tekst, QWidget* rodzic) {
     auto* l = new QLabel(tekst, rodzic);
@@ -101,7 +146,7 @@ Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, TrybyWpisow tryby, QWi
 
     auto* wRodzaj = new QHBoxLayout;
     Label3 = etykieta(QStringLiteral("Rodzaj"), this);
-    rodzaj = new QComboBox(this);
+    rodzaj = new ListaRodzajow(this);
     rodzaj->setObjectName(QStringLiteral("rodzaj"));
     rodzaj->setMinimumHeight(28);
     wRodzaj->addWidget(Label3);
@@ -116,7 +161,9 @@ Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, TrybyWpisow tryby, QWi
     opis->setInsertPolicy(QComboBox::NoInsert);
     opis->setMaxVisibleItems(14);
     opis->setMinimumHeight(28);
-    btn2 = new PrzyciskKolorowy(QStringLiteral("…"), QColor(QStringLiteral("#A6CAF0")), kPodMysza, this);
+    btn2 = new PrzyciskKolorowy(QString(), QColor(QStringLiteral("#A6CAF0")), kPodMysza, this);
+    btn2->setIcon(ikonaListy());
+    btn2->setIconSize(QSize(16, 16));
     btn2->setObjectName(QStringLiteral("btn2"));
     btn2->setToolTip(QStringLiteral("Edytuj Szybkie Opisy"));
     btn2->setFixedSize(32, 28);
@@ -262,9 +309,9 @@ void Tdodajform::kolorRodzaju(const QColor& kolor) {
     p.setColor(QPalette::Base, kolor);
     p.setColor(QPalette::Highlight, kolor);
     p.setColor(QPalette::HighlightedText, Qt::black);
-    p.setColor(QPalette::ButtonText, Qt::black);
     rodzaj->setPalette(p);
     rodzaj->view()->setPalette(p);
+    rodzaj->update();
 }
 
 void Tdodajform::rodzajChange() {
@@ -415,8 +462,9 @@ void Tdodajform::pokazNaSrodku() {
         move(r.center() - QPoint(width() / 2, height() / 2));
     }
     show();
-    raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
     activateWindow();
+    rodzaj->setFocus();
 }
 
 } // namespace kt

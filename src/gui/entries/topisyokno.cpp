@@ -224,7 +224,7 @@ void TOpisyOkno::pokazNaSrodku() {
         move(r.center() - QPoint(width() / 2, height() / 2));
     }
     show();
-    raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
     activateWindow();
 }
 

@@ -136,13 +136,19 @@ void TpokazForm::ulozWiersze() {
         const int h = S(h96);
         panel->setGeometry(0, y, szer, h);
         panel->setVisible(h > 0);
+        y += h;
         // Caption on the left, value in the value column, both filling the row's height.
         const auto dzieci = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         for (QWidget* d : dzieci) {
             if (d->objectName() == QLatin1String("podpis")) {
                 const bool calaSzerokosc = d == LabelPrzyp;
+                // The notes caption stands by the first line of the notes.
+                if (panel == PanelUwagi) static_cast<QLabel*>(d)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
                 d->setGeometry(S(kLewy), 0, calaSzerokosc ? szer - 2 * S(kLewy) : S(kWartosci - kLewy - 4),
                                h);
+            } else if (d == opis) {
+                // A line edit keeps a small inner margin; align its text with the labels below.
+                d->setGeometry(S(kWartosci) - 2, 0, szer - S(kWartosci) - S(kLewy) + 2, h);
             } else if (d == zaDni) {
                 const int x = Label5->x() + Label5->fontMetrics().horizontalAdvance(Label5->text()) + S(5);
                 d->setGeometry(x, 0, szer - x - S(kLewy), h);
@@ -224,7 +230,7 @@ void TpokazForm::pokazNaSrodku() {
         move(r.center() - QPoint(width() / 2, height() / 2));
     }
     show();
-    raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
     activateWindow();
     BitBtn1->setFocus();
 }

@@ -150,7 +150,7 @@ TEST(SprawdzWpis, DlugosciLiczaZnakiNieBajty) {
     EXPECT_EQ(sprawdzWpis(skomponujWpis(w), kTeraz), kTekstUrodzinyPozniej);
 }
 
-class ZapisWpisu : public ::testing::Test {
+class ZapisWpisuDoBazy : public ::testing::Test {
 protected:
     void SetUp() override {
         Zegar::ustaw(kTeraz);
@@ -167,7 +167,7 @@ protected:
     std::unique_ptr<BazaDanych> baza;
 };
 
-TEST_F(ZapisWpisu, DodajeWszystkieKolumnyAWpisanyTekstJestParametrem) {
+TEST_F(ZapisWpisuDoBazy, DodajeWszystkieKolumnyAWpisanyTekstJestParametrem) {
     WejscieWpisu w = wejscie(QStringLiteral("Przypomnienie"), QDate(2025, 7, 1));
     w.opis = QStringLiteral("Zebranie \"Kół\"'); DROP TABLE zyga; --");
     w.uwagi = QStringLiteral("a < b & c");
@@ -194,7 +194,7 @@ TEST_F(ZapisWpisu, DodajeWszystkieKolumnyAWpisanyTekstJestParametrem) {
     EXPECT_TRUE(r.isNull("zapas2"));
 }
 
-TEST_F(ZapisWpisu, TenSamKluczToDuplikatINicNieZapisuje) {
+TEST_F(ZapisWpisuDoBazy, TenSamKluczToDuplikatINicNieZapisuje) {
     const SkladWpisu s = skomponujWpis(wejscie(QStringLiteral("Urodziny")));
     ASSERT_EQ(zapiszWpis(*baza, s, "dodaj", "", kTeraz), WynikZapisu::Zapisano);
     const int przed = ile();
@@ -211,7 +211,7 @@ TEST_F(ZapisWpisu, TenSamKluczToDuplikatINicNieZapisuje) {
     EXPECT_EQ(wiersz(QStringLiteral("id = :id"), {{"id", id}}).value("data").toString(), "2020-03-05");
 }
 
-TEST_F(ZapisWpisu, EdycjaZmieniaTylkoSwojWierszIZachowujeDateDodania) {
+TEST_F(ZapisWpisuDoBazy, EdycjaZmieniaTylkoSwojWierszIZachowujeDateDodania) {
     ASSERT_EQ(zapiszWpis(*baza, skomponujWpis(wejscie("Urodziny")), "dodaj", "", kTeraz),
               WynikZapisu::Zapisano);
     const QString id = wiersz(QStringLiteral("rodzaj = \"Urodziny\"")).value("id").toString();
