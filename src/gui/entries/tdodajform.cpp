@@ -1,0 +1,470 @@
+#include "tdodajform.h"
+
+#include "app/wiadomosc.h"
+#include "clock/zegar.h"
+#include "entries/cykle.h"
+#include "entries/opisy.h"
+#include "przycisk_kolorowy.h"
+#include "store/baza_danych.h"
+#include "topisyokno.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace kt {
+
+namespace {
+const QColor kTloOkna(QStringLiteral("#C7D8ED"));
+const QColor kSpoczynek(QStringLiteral("#8DB2E3"));
+const QColor kPodMysza(QStringLiteral("#5E91D7"));
+constexpr int kSzerokoscEtykiety = 78;
+
+QColor kolorDlaRodzaju(const QString& rodzaj) {
+    if (rodzaj == QLatin1String("Urodziny")) return QColor(QStringLiteral("#FFFF00"));
+    if (rodzaj == QLatin1String("Przypomnienie")) return QColor(QStringLiteral("#A6CAF0"));
+    if (rodzaj == QLatin1String("Rocznica")) return QColor(QStringLiteral("#00FF00"));
+    if (rodzaj == QLatin1String("Imieniny")) return QColor(QStringLiteral("#00FFFF"));
+    return kTloOkna;
+}
+
+// A small list with a pen: the quick descriptions.
+QIcon ikonaListy() {
+    QPixmap obraz(32, 32);
+    obraz.fill(Qt::transparent);
+    QPainter p(&obraz);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(QStringLiteral("#1D3F6E")), 3, Qt::SolidLine, Qt::RoundCap));
+    for (int y : {8, 16, 24}) {
+        p.drawPoint(5, y);
+        p.drawLine(11, y, y == 24 ? 18 : 27, y);
+    }
+    p.setPen(QPen(QColor(QStringLiteral("#B8560B")), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(22, 29, 30, 21);
+    return QIcon(obraz);
+}
+
+// The kind selector paints itself in the colour of the chosen kind (its palette's Button colour).
+class ListaRodzajow : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(hasFocus() ? QColor(QStringLiteral("#2B4F81")) : QColor(QStringLiteral("#7F9DC7")),
+                      hasFocus() ? 1.6 : 1.0));
+        p.setBrush(palette().color(QPalette::Button));
+        p.drawRoundedRect(r, 3, 3);
+        p.setPen(Qt::black);
+        p.drawText(rect().adjusted(9, 0, -28, 0), Qt::AlignVCenter | Qt::AlignLeft, currentText());
+        QStyleOption strzalka;
+        strzalka.initFrom(this);
+        strzalka.rect = QRect(width() - 22, height() / 2 - 5, 12, 10);
+        strzalka.palette.setColor(QPalette::ButtonText, QColor(QStringLiteral("#1D3F6E")));
+        style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &strzalka, &p, this);
+    }
+};
+
+QLabel* etykieta(const QString& tekst, QWidget* rodzic) {
+    auto* l = new QLabel(tekst, rodzic);
+    l->setFixedWidth(kSzerokoscEtykiety);
+    return l;
+}
+} // namespace
+
+Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, TrybyWpisow tryby, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_baza(baza), m_foldery(std::move(foldery)), m_tryby(tryby) {
+    setObjectName(QStringLiteral("dodajform"));
+    setWindowTitle(QStringLiteral("Dodaj"));
+    // A secondary window closing must never end the program (the main window may sit in the tray).
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFixedSize(450, 600);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kTloOkna);
+    setPalette(pal);
+    setFont(QFont(QStringLiteral("Tahoma"), 10));
+
+    auto* uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(18, 8, 18, 16);
+    uklad->setSpacing(10);
+
+    // Top row: the date, or month and day for a name day, in the same place.
+    m_wierszDaty = new QWidget(this);
+    m_wierszDaty->setFixedHeight(34);
+    auto* wDaty = new QHBoxLayout(m_wierszDaty);
+    wDaty->setContentsMargins(0, 0, 0, 0);
+    LabelData = etykieta(QStringLiteral("Data"), m_wierszDaty);
+    data = new QDateEdit(m_wierszDaty);
+    data->setObjectName(QStringLiteral("data"));
+    data->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    data->setCalendarPopup(true);
+    data->setMinimumDate(QDate(1601, 1, 1));
+    data->setFixedWidth(140);
+    data->setDate(Zegar::dzisiaj());
+    LabelMiesiac = etykieta(QStringLiteral("Miesiąc"), m_wierszDaty);
+    miesiac = new QComboBox(m_wierszDaty);
+    miesiac->setObjectName(QStringLiteral("miesiac"));
+    miesiac->addItems(miesiaceDialogu());
+    miesiac->setMaxVisibleItems(12);
+    miesiac->setFixedWidth(140);
+    LabelDzien = new QLabel(QStringLiteral("Dzień"), m_wierszDaty);
+    dzien = new QComboBox(m_wierszDaty);
+    dzien->setObjectName(QStringLiteral("dzien"));
+    dzien->setMaxVisibleItems(16);
+    dzien->setFixedWidth(70);
+    wDaty->addWidget(LabelData);
+    wDaty->addWidget(data);
+    wDaty->addWidget(LabelMiesiac);
+    wDaty->addWidget(miesiac);
+    wDaty->addSpacing(12);
+    wDaty->addWidget(LabelDzien);
+    wDaty->addWidget(dzien);
+    wDaty->addStretch();
+    uklad->addWidget(m_wierszDaty);
+
+    auto* wRodzaj = new QHBoxLayout;
+    Label3 = etykieta(QStringLiteral("Rodzaj"), this);
+    rodzaj = new ListaRodzajow(this);
+    rodzaj->setObjectName(QStringLiteral("rodzaj"));
+    rodzaj->setMinimumHeight(28);
+    wRodzaj->addWidget(Label3);
+    wRodzaj->addWidget(rodzaj, 1);
+    uklad->addLayout(wRodzaj);
+
+    auto* wOpis = new QHBoxLayout;
+    Label1 = etykieta(QStringLiteral("Opis"), this);
+    opis = new QComboBox(this);
+    opis->setObjectName(QStringLiteral("opis"));
+    opis->setEditable(true);
+    opis->setInsertPolicy(QComboBox::NoInsert);
+    opis->setMaxVisibleItems(14);
+    opis->setMinimumHeight(28);
+    btn2 = new PrzyciskKolorowy(QString(), QColor(QStringLiteral("#A6CAF0")), kPodMysza, this);
+    btn2->setIcon(ikonaListy());
+    btn2->setIconSize(QSize(16, 16));
+    btn2->setObjectName(QStringLiteral("btn2"));
+    btn2->setToolTip(QStringLiteral("Edytuj Szybkie Opisy"));
+    btn2->setFixedSize(32, 28);
+    wOpis->addWidget(Label1);
+    wOpis->addWidget(opis, 1);
+    wOpis->addWidget(btn2);
+    uklad->addLayout(wOpis);
+
+    auto* wUwagi = new QHBoxLayout;
+    Label2 = etykieta(QStringLiteral("Uwagi"), this);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    uwagi = new QPlainTextEdit(this);
+    uwagi->setObjectName(QStringLiteral("uwagi"));
+    wUwagi->addWidget(Label2, 0, Qt::AlignTop);
+    wUwagi->addWidget(uwagi, 1);
+    uklad->addLayout(wUwagi, 1);
+
+    auto* wPrzyp = new QHBoxLayout;
+    CheckPrzypomnij = new QCheckBox(QStringLiteral("Przypominaj"), this);
+    CheckPrzypomnij->setChecked(true);
+    wPrzyp->addSpacing(kSzerokoscEtykiety + wPrzyp->spacing());
+    wPrzyp->addWidget(CheckPrzypomnij);
+    wPrzyp->addStretch();
+    uklad->addLayout(wPrzyp);
+
+    // Reminder controls; shown for "Przypomnienie" only.
+    auto* ramka = new QFrame(this);
+    m_ramka = ramka;
+    ramka->setObjectName(QStringLiteral("ramkaPrzypomnienia"));
+    ramka->setStyleSheet(QStringLiteral("#ramkaPrzypomnienia { border: 1px solid #9DB7DA; border-radius: 6px;"
+                                        " background-color: #D6E3F3; }"));
+    auto* wRamka = new QVBoxLayout(ramka);
+    wRamka->setContentsMargins(12, 8, 12, 8);
+    wRamka->setSpacing(6);
+    auto* wGodzina = new QHBoxLayout;
+    CheckBoxGodzina = new QCheckBox(QStringLiteral("Cały dzień"), ramka);
+    CheckBoxGodzina->setChecked(true);
+    LabelGodzina = new QLabel(QStringLiteral("Godzina"), ramka);
+    Godzina = new QTimeEdit(ramka);
+    Godzina->setObjectName(QStringLiteral("Godzina"));
+    Godzina->setDisplayFormat(QStringLiteral("HH:mm"));
+    Godzina->setTime(QTime(0, 0));
+    Godzina->setFixedWidth(80);
+    LabelGodzina->setEnabled(false);
+    Godzina->setEnabled(false);
+    wGodzina->addWidget(CheckBoxGodzina);
+    wGodzina->addSpacing(20);
+    wGodzina->addWidget(LabelGodzina);
+    wGodzina->addWidget(Godzina);
+    wGodzina->addStretch();
+    wRamka->addLayout(wGodzina);
+    RadioButton1 =
+        new QRadioButton(QStringLiteral("Przypomnienie jednorazowe (usuń po przypomnieniu)"), ramka);
+    RadioButton1->setChecked(true);
+    wRamka->addWidget(RadioButton1);
+    auto* wCykl = new QHBoxLayout;
+    RadioButton2 = new QRadioButton(QStringLiteral("Przypomnienie cykliczne\nPowtarzaj co:"), ramka);
+    ComboPowtarzaj = new QComboBox(ramka);
+    ComboPowtarzaj->setObjectName(QStringLiteral("ComboPowtarzaj"));
+    ComboPowtarzaj->addItems(powtorzeniaDialogu());
+    ComboPowtarzaj->setCurrentIndex(0);
+    ComboPowtarzaj->setFixedWidth(150);
+    wCykl->addWidget(RadioButton2);
+    wCykl->addWidget(ComboPowtarzaj, 0, Qt::AlignBottom);
+    wCykl->addStretch();
+    wRamka->addLayout(wCykl);
+    uklad->addWidget(ramka);
+
+    auto* wPrzyciski = new QHBoxLayout;
+    dodajbtt = new PrzyciskKolorowy(QStringLiteral("Dodaj"), kSpoczynek, kPodMysza, this);
+    dodajbtt->setObjectName(QStringLiteral("dodajbtt"));
+    anulujbtt = new PrzyciskKolorowy(QStringLiteral("Anuluj"), kSpoczynek, kPodMysza, this);
+    anulujbtt->setObjectName(QStringLiteral("anulujbtt"));
+    for (PrzyciskKolorowy* p : {dodajbtt, anulujbtt}) {
+        p->setMinimumSize(120, 34);
+        p->setIconSize(QSize(20, 20));
+    }
+    wPrzyciski->addStretch();
+    wPrzyciski->addWidget(dodajbtt);
+    wPrzyciski->addSpacing(8);
+    wPrzyciski->addWidget(anulujbtt);
+    uklad->addLayout(wPrzyciski);
+
+    // Handlers run on the user's choices; selecting an item from code runs none of them.
+    connect(rodzaj, &QComboBox::activated, this, &Tdodajform::rodzajChange);
+    connect(miesiac, &QComboBox::activated, this, &Tdodajform::miesiacChange);
+    connect(dzien, &QComboBox::activated, this, &Tdodajform::dzienChange);
+    connect(opis, &QComboBox::editTextChanged, this, &Tdodajform::opisChange);
+    connect(CheckBoxGodzina, &QCheckBox::toggled, this, &Tdodajform::CheckBoxGodzinaClick);
+    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool zaznaczony) {
+        if (zaznaczony) RadioButton1Click();
+    });
+    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool zaznaczony) {
+        if (zaznaczony) RadioButton2Click();
+    });
+    connect(btn2, &QPushButton::clicked, this, &Tdodajform::OpisyPrzyciskClick);
+    connect(dodajbtt, &QPushButton::clicked, this, &Tdodajform::dodajbttClick);
+    connect(anulujbtt, &QPushButton::clicked, this, &Tdodajform::anulujbttClick);
+
+    ustawRodzaje();
+    miesiac->setCurrentIndex(-1);
+    LabelMiesiac->hide();
+    miesiac->hide();
+    LabelDzien->hide();
+    dzien->hide();
+    RadioButton1->hide();
+    RadioButton2->hide();
+    ComboPowtarzaj->hide();
+    FormCreate();
+}
+
+void Tdodajform::FormCreate() {
+    LabelData->hide();
+    data->hide();
+    rodzajChange();
+}
+
+void Tdodajform::wybierz(QComboBox* lista, int pozycja) {
+    const QSignalBlocker b(lista);
+    lista->setCurrentIndex(pozycja);
+}
+
+void Tdodajform::ustawRodzaje(const QStringList& rodzaje) {
+    const QSignalBlocker b(rodzaj);
+    rodzaj->clear();
+    rodzaj->addItems(rodzaje);
+    rodzaj->setCurrentIndex(-1);
+}
+
+void Tdodajform::ustawOpisy(const QStringList& opisy) {
+    const QString tekst = opis->currentText();
+    const QSignalBlocker b(opis);
+    opis->clear();
+    opis->addItems(opisy);
+    opis->setCurrentIndex(-1);
+    opis->setEditText(tekst);
+}
+
+void Tdodajform::kolorRodzaju(const QColor& kolor) {
+    // The selector and its highlighted item both take the kind's colour.
+    QPalette p = rodzaj->palette();
+    p.setColor(QPalette::Button, kolor);
+    p.setColor(QPalette::Base, kolor);
+    p.setColor(QPalette::Highlight, kolor);
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    rodzaj->setPalette(p);
+    rodzaj->view()->setPalette(p);
+    rodzaj->update();
+}
+
+void Tdodajform::rodzajChange() {
+    const QString r = rodzaj->currentIndex() >= 0 ? rodzaj->currentText() : QString();
+    kolorRodzaju(kolorDlaRodzaju(r));
+
+    const bool przypomnienie = r == QLatin1String("Przypomnienie");
+    if (r == QLatin1String("Urodziny") || r == QLatin1String("Rocznica") || przypomnienie) {
+        LabelData->show();
+        data->show();
+        LabelMiesiac->hide();
+        miesiac->hide();
+        LabelDzien->hide();
+        dzien->hide();
+    } else if (r == QLatin1String("Imieniny")) {
+        LabelData->hide();
+        data->hide();
+        LabelMiesiac->show();
+        miesiac->show();
+        LabelDzien->show();
+        dzien->show();
+    }
+
+    RadioButton1->setVisible(przypomnienie);
+    RadioButton2->setVisible(przypomnienie);
+    CheckBoxGodzina->setVisible(przypomnienie);
+    LabelGodzina->setVisible(przypomnienie);
+    Godzina->setVisible(przypomnienie);
+    ComboPowtarzaj->setVisible(przypomnienie && !RadioButton1->isChecked());
+    m_ramka->setVisible(przypomnienie);
+
+    opisChange();
+}
+
+void Tdodajform::miesiacChange() {
+    dzien->clear();
+    const int n = dniMiesiacaDialogu(miesiac->currentIndex());
+    for (int d = 1; d <= n; ++d)
+        dzien->addItem(QString::number(d));
+    dzien->setCurrentIndex(-1);
+    opisChange();
+}
+
+void Tdodajform::dzienChange() {
+    opisChange();
+}
+
+void Tdodajform::opisChange() {
+    bool mozna = !opis->currentText().isEmpty() && rodzaj->currentIndex() >= 0;
+    if (mozna && rodzaj->currentText() == QLatin1String("Imieniny"))
+        mozna = miesiac->currentIndex() >= 0 && dzien->currentIndex() >= 0;
+    dodajbtt->setEnabled(mozna);
+}
+
+void Tdodajform::CheckBoxGodzinaClick() {
+    const bool caly = CheckBoxGodzina->isChecked();
+    LabelGodzina->setEnabled(!caly);
+    Godzina->setEnabled(!caly);
+    if (caly) Godzina->setTime(QTime(0, 0));
+}
+
+void Tdodajform::RadioButton1Click() {
+    ComboPowtarzaj->setVisible(!RadioButton1->isChecked());
+}
+
+void Tdodajform::RadioButton2Click() {
+    RadioButton1Click();
+}
+
+void Tdodajform::OpisyPrzyciskClick() {
+    if (m_opisy) m_opisy->pokazDlaDialogu(opis->currentText());
+}
+
+void Tdodajform::anulujbttClick() {
+    hide();
+    emit anulowano();
+    ustawRodzaje();
+}
+
+WejscieWpisu Tdodajform::wejscie() const {
+    WejscieWpisu w;
+    w.rodzaj = rodzaj->currentIndex() >= 0 ? rodzaj->currentText() : QString();
+    w.opis = opis->currentText();
+    w.uwagi = uwagi->toPlainText();
+    w.data = data->date();
+    w.miesiac = miesiac->currentIndex();
+    w.dzien = dzien->currentIndex() >= 0 ? dzien->currentText() : QString();
+    w.przypomnij = CheckPrzypomnij->isChecked();
+    w.calyDzien = CheckBoxGodzina->isChecked();
+    w.godzina = Godzina->time();
+    w.jednorazowe = RadioButton1->isChecked();
+    w.powtarzaj = ComboPowtarzaj->currentIndex();
+    return w;
+}
+
+void Tdodajform::dodajbttClick() {
+    // The button's rule also guards calls from code.
+    opisChange();
+    if (!dodajbtt->isEnabled()) return;
+
+    wpis = skomponujWpis(wejscie());
+    const QString blad = sprawdzWpis(wpis, Zegar::teraz());
+    if (!blad.isEmpty()) {
+        WiadomoscOK(QStringLiteral("Dodawanie"), blad);
+        return;
+    }
+    zapisz();
+
+    if (!m_tryby.tryb2.isEmpty()) emit wybierzEdytowany(m_tryby.tryb2, m_tryby.index);
+    m_tryby.tryb2.clear();
+}
+
+bool Tdodajform::zapisz() {
+    const WynikZapisu wynik = zapiszWpis(m_baza, wpis, m_tryby.tryb, m_tryby.wiersz, Zegar::teraz());
+    if (wynik == WynikZapisu::Duplikat) {
+        WiadomoscOK(QStringLiteral("Dodawanie"), kTekstTakiWpisIstnieje);
+        return false;
+    }
+    // An edited entry deleted meanwhile: nothing is written and no other row is touched.
+    if (wynik == WynikZapisu::Brak) WiadomoscOK(QStringLiteral("Edycja"), QStringLiteral("Pusta lista"));
+
+    ustawRodzaje();
+    hide();
+    CykleClickLista(m_baza, Zegar::dzisiaj().year());
+    emit zapisano();
+    if (wynik == WynikZapisu::Brak) return false;
+    reakcjaOpisu();
+    return true;
+}
+
+void Tdodajform::reakcjaOpisu() {
+    if (!m_opisy) return;
+    const QString tekst = opis->currentText();
+    if (tekst.isEmpty() || m_opisy->zawiera(tekst)) return;
+    const QString reakcja = m_opisy->biezacaReakcja();
+    if (reakcja == kReakcjaNic) return;
+    if (reakcja == kReakcjaPytaj &&
+        !Wiadomosc(
+            QStringLiteral("Dodawanie"),
+            QStringLiteral("Brak takiego opisu na liście szybkich opisów. Czy dodać ten opis do listy?")))
+        return;
+    m_opisy->dodajPoZapisie(tekst);
+}
+
+void Tdodajform::pokazNaSrodku() {
+    if (const QScreen* ekran = QGuiApplication::primaryScreen()) {
+        const QRect r = ekran->availableGeometry();
+        move(r.center() - QPoint(width() / 2, height() / 2));
+    }
+    show();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
+    activateWindow();
+    rodzaj->setFocus();
+}
+
+} // namespace kt

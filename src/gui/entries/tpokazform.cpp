@@ -1,0 +1,265 @@
+#include "tpokazform.h"
+
+#include "przycisk_kolorowy.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <cmath>
+
+namespace kt {
+
+namespace {
+const QColor kTloOkna(QStringLiteral("#C7D8ED"));
+constexpr int kSzerokosc = 726;
+constexpr int kLewy = 16;      // caption column
+constexpr int kWartosci = 200; // value column
+} // namespace
+
+void PoleRodzaju::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (rysuj) rysuj(p);
+}
+
+int TpokazForm::S(int wartosc) const {
+    return static_cast<int>(std::lround(wartosc * dpi / 96.0));
+}
+
+TpokazForm::TpokazForm(QWidget* parent)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("pokazForm"));
+    setWindowTitle(QStringLiteral("Pokaż"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kTloOkna);
+    pal.setColor(QPalette::Base, kTloOkna);
+    setPalette(pal);
+    setFont(QFont(QStringLiteral("Tahoma"), 10));
+    dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+
+    QFont pogrubiona = font();
+    pogrubiona.setBold(true);
+
+    PanelRodzaj = new QWidget(this);
+    PaintBoxRodzaj = new PoleRodzaju(PanelRodzaj);
+    PaintBoxRodzaj->rysuj = [this](QPainter& p) { PaintBoxRodzajPaint(p); };
+
+    opis = new QLineEdit;
+    opis->setObjectName(QStringLiteral("opis"));
+    opis->setReadOnly(true);
+    opis->setFrame(false);
+    opis->setFont(pogrubiona);
+    opis->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    PanelOpis = wiersz(QStringLiteral("Opis:"), opis);
+
+    dataL = new QLabel;
+    PanelData = wiersz(QStringLiteral("Data:"), dataL);
+    dataZd = new QLabel;
+    PanelDataZd = wiersz(QStringLiteral("Najbliższe zdarzenie:"), dataZd);
+    zaDni = new QLabel;
+    PanelZaDni = wiersz(QString(), zaDni, &Label5);
+    rocznica = new QLabel;
+    PanelRocznica = wiersz(QStringLiteral("Rocznica:"), rocznica);
+    godzina = new QLabel;
+    PanelGodzina = wiersz(QStringLiteral("Godzina:"), godzina);
+    PanelPrzypomnienie = wiersz(QStringLiteral("Przypomnienie"), nullptr, &LabelPrzyp);
+    LabelPrzyp->setFont(pogrubiona);
+    LabelPrzyp->setStyleSheet(QStringLiteral("color: #1D4F91;"));
+    LabelDataWpisania = new QLabel;
+    PanelWpisane = wiersz(QStringLiteral("Data wprowadzenia:"), LabelDataWpisania);
+    LabelDataWpisania->setFont(font());
+
+    PanelPrzyp = new QWidget(this);
+    CheckBoxPrzyp = new QCheckBox(QStringLiteral("Przypominaj"), PanelPrzyp);
+    CheckBoxPrzyp->setFocusPolicy(Qt::NoFocus);
+
+    uwagi = new QPlainTextEdit;
+    uwagi->setObjectName(QStringLiteral("uwagi"));
+    uwagi->setReadOnly(true);
+    uwagi->setFrameShape(QFrame::NoFrame);
+    uwagi->document()->setDocumentMargin(0);
+    uwagi->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    PanelUwagi = wiersz(QStringLiteral("Uwagi:"), uwagi);
+
+    PanelPrzycisk = new QWidget(this);
+    BitBtn1 = new PrzyciskKolorowy(QStringLiteral("Zamknij"), QColor(QStringLiteral("#8DB2E3")),
+                                   QColor(QStringLiteral("#5E91D7")), PanelPrzycisk);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+
+    for (QWidget* w : {PanelRodzaj, PanelOpis, PanelData, PanelDataZd, PanelZaDni, PanelRocznica,
+                       PanelGodzina, PanelPrzypomnienie, PanelWpisane, PanelPrzyp, PanelUwagi, PanelPrzycisk})
+        m_wysokosci.emplace_back(w, 24);
+    ustawWysokosc(PanelRodzaj, 44);
+    ustawWysokosc(PanelUwagi, 0);
+    ustawWysokosc(PanelPrzycisk, 56);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TpokazForm::BitBtn1Click);
+    connect(CheckBoxPrzyp, &QCheckBox::clicked, this, &TpokazForm::CheckBoxPrzypClick);
+    ulozWiersze();
+}
+
+QWidget* TpokazForm::wiersz(const QString& podpis, QWidget* wartosc, QLabel** etykieta) {
+    auto* panel = new QWidget(this);
+    auto* l = new QLabel(podpis, panel);
+    l->setObjectName(QStringLiteral("podpis"));
+    if (etykieta) *etykieta = l;
+    if (wartosc) {
+        wartosc->setParent(panel);
+        if (auto* lab = qobject_cast<QLabel*>(wartosc)) {
+            QFont f = font();
+            f.setBold(true);
+            lab->setFont(f);
+        }
+    }
+    return panel;
+}
+
+void TpokazForm::ustawWysokosc(QWidget* panel, int wysokosc96) {
+    for (auto& [p, h] : m_wysokosci)
+        if (p == panel) h = wysokosc96;
+}
+
+void TpokazForm::ulozWiersze() {
+    const int szer = S(kSzerokosc);
+    int y = S(6);
+    for (auto& [panel, h96] : m_wysokosci) {
+        const int h = S(h96);
+        panel->setGeometry(0, y, szer, h);
+        panel->setVisible(h > 0);
+        y += h;
+        // Caption on the left, value in the value column, both filling the row's height.
+        const auto dzieci = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* d : dzieci) {
+            if (d->objectName() == QLatin1String("podpis")) {
+                const bool calaSzerokosc = d == LabelPrzyp;
+                // The notes caption stands by the first line of the notes.
+                if (panel == PanelUwagi) static_cast<QLabel*>(d)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                d->setGeometry(S(kLewy), 0, calaSzerokosc ? szer - 2 * S(kLewy) : S(kWartosci - kLewy - 4),
+                               h);
+            } else if (d == opis) {
+                // A line edit keeps a small inner margin; align its text with the labels below.
+                d->setGeometry(S(kWartosci) - 2, 0, szer - S(kWartosci) - S(kLewy) + 2, h);
+            } else if (d == zaDni) {
+                const int x = Label5->x() + Label5->fontMetrics().horizontalAdvance(Label5->text()) + S(5);
+                d->setGeometry(x, 0, szer - x - S(kLewy), h);
+            } else if (d == uwagi) {
+                d->setGeometry(S(kWartosci), 0, szer - S(kWartosci) - S(kLewy), h);
+            } else if (d == PaintBoxRodzaj) {
+                d->setGeometry(S(kLewy), 0, szer - 2 * S(kLewy), h);
+            } else if (d == CheckBoxPrzyp) {
+                d->setGeometry(S(kWartosci), 0, S(200), h);
+            } else if (d == BitBtn1) {
+                d->setGeometry(szer - S(kLewy) - S(130), S(14), S(130), S(34));
+            } else {
+                d->setGeometry(S(kWartosci), 0, szer - S(kWartosci) - S(kLewy), h);
+            }
+        }
+    }
+    setFixedSize(szer, PanelPrzycisk->y() + PanelPrzycisk->height() + S(4));
+}
+
+int TpokazForm::liniiUwag() const {
+    QTextDocument doc;
+    doc.setDefaultFont(uwagi->font());
+    doc.setDocumentMargin(uwagi->document()->documentMargin());
+    doc.setPlainText(uwagi->toPlainText());
+    doc.setTextWidth(S(kSzerokosc) - S(kWartosci) - S(kLewy));
+    doc.documentLayout()->documentSize();
+    int linie = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        linie += b.layout() ? std::max(1, b.layout()->lineCount()) : 1;
+    return linie;
+}
+
+void TpokazForm::wypelnij(const Szczegoly& s) {
+    setUpdatesEnabled(false);
+    dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+
+    if (s.wyglad) {
+        rodzajKolor = s.wyglad->nazwa;
+        rodzajTlo = QColor(s.wyglad->kolor);
+    }
+    PaintBoxRodzaj->update();
+
+    Przypominaj = s.przyp;
+    Usun_przyp = s.usun;
+    CheckBoxPrzyp->setChecked(s.przyp == QLatin1String("tak"));
+    if (s.linijkaPrzyp) LabelPrzyp->setText(*s.linijkaPrzyp);
+
+    opis->setText(s.opis);
+    opis->setCursorPosition(0);
+    uwagi->setPlainText(s.uwagi);
+
+    godzina->setText(s.godzina.value_or(QString()));
+    ustawWysokosc(PanelGodzina, s.godzina ? 24 : 0);
+    dataL->setText(s.dataL);
+    dataZd->setText(s.dataZd);
+    Label5->setText(s.Label5);
+    zaDni->setText(s.zaDni);
+    rocznica->setText(s.rocznica ? QString::number(*s.rocznica) : QString());
+    ustawWysokosc(PanelRocznica, s.rocznica ? 24 : 0);
+    ustawWysokosc(PanelPrzypomnienie, s.panelPrzypomnienie ? 24 : 0);
+    ustawWysokosc(PanelPrzyp, s.panelPrzyp ? 24 : 0);
+    if (s.dataWpisania) LabelDataWpisania->setText(*s.dataWpisania);
+    ustawWysokosc(PanelWpisane, s.panelPrzyp && s.dataWpisania ? 24 : 0);
+
+    int wysUwag = 0;
+    if (!s.uwagi.isEmpty()) {
+        const int linie = liniiUwag();
+        wysUwag = linie <= 1 ? 20 : linie == 2 ? 40 : 60;
+    }
+    ustawWysokosc(PanelUwagi, wysUwag);
+
+    ulozWiersze();
+    setUpdatesEnabled(true);
+}
+
+void TpokazForm::pokazNaSrodku() {
+    if (const QScreen* ekran = QGuiApplication::primaryScreen()) {
+        const QRect r = ekran->availableGeometry();
+        move(r.center() - QPoint(width() / 2, height() / 2));
+    }
+    show();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
+    activateWindow();
+    BitBtn1->setFocus();
+}
+
+void TpokazForm::BitBtn1Click() {
+    hide();
+}
+
+void TpokazForm::CheckBoxPrzypClick() {
+    CheckBoxPrzyp->setChecked(Przypominaj == QLatin1String("tak"));
+}
+
+void TpokazForm::PaintBoxRodzajPaint(QPainter& p) {
+    const QString podpis = QStringLiteral("Rodzaj: ");
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSize(12);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    const QFontMetrics fm(f);
+    const int w1 = fm.horizontalAdvance(podpis);
+    const int h = fm.height();
+    p.fillRect(QRect(QPoint(0, S(5)), QPoint(w1 + S(10), h + S(15))), kTloOkna);
+    p.drawText(QRect(0, S(10), w1 + S(10), h), Qt::AlignLeft | Qt::AlignTop, podpis);
+
+    f.setBold(true);
+    p.setFont(f);
+    const int w2 = QFontMetrics(f).horizontalAdvance(rodzajKolor);
+    p.fillRect(QRect(QPoint(w1 + S(10), S(5)), QPoint(w1 + w2 + S(30), h + S(15))), rodzajTlo);
+    p.drawText(QRect(w1 + S(20), S(10), w2 + S(10), h), Qt::AlignLeft | Qt::AlignTop, rodzajKolor);
+}
+
+} // namespace kt

@@ -1,0 +1,69 @@
+#pragma once
+// The details window: a column of full-width rows, each with a caption and a value; a row is
+// hidden by giving it height 0. It only shows; the "Przypominaj" box cannot be changed here.
+#include "entries/szczegoly.h"
+
+#include <QColor>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace kt {
+
+class PrzyciskKolorowy;
+
+class PoleRodzaju : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    std::function<void(QPainter&)> rysuj;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+class TpokazForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TpokazForm(QWidget* parent = nullptr);
+
+    QWidget *PanelRodzaj, *PanelOpis, *PanelData, *PanelDataZd, *PanelZaDni, *PanelRocznica, *PanelGodzina,
+        *PanelPrzypomnienie, *PanelWpisane, *PanelPrzyp, *PanelUwagi, *PanelPrzycisk;
+    PoleRodzaju* PaintBoxRodzaj;
+    QLineEdit* opis;
+    QLabel *dataL, *dataZd, *Label5, *zaDni, *rocznica, *godzina, *LabelPrzyp, *LabelDataWpisania;
+    QCheckBox* CheckBoxPrzyp;
+    QPlainTextEdit* uwagi;
+    PrzyciskKolorowy* BitBtn1;
+
+    // State of the entry last shown; an unknown kind or repeat code keeps the previous one.
+    QString Przypominaj, Usun_przyp, rodzajKolor;
+    QColor rodzajTlo{QStringLiteral("#C7D8ED")};
+    int dpi = 96;
+
+    // Fills every row from the entry's texts and sizes the window; does not show it.
+    void wypelnij(const Szczegoly& s);
+    void pokazNaSrodku();
+
+    void BitBtn1Click();
+    void CheckBoxPrzypClick();
+    void PaintBoxRodzajPaint(QPainter& p);
+
+    // Rows of notes the box shows at its width.
+    int liniiUwag() const;
+
+private:
+    int S(int wartosc) const;
+    QWidget* wiersz(const QString& podpis, QWidget* wartosc, QLabel** etykieta = nullptr);
+    void ustawWysokosc(QWidget* panel, int wysokosc96);
+    void ulozWiersze();
+
+    std::vector<std::pair<QWidget*, int>> m_wysokosci;
+};
+
+} // namespace kt

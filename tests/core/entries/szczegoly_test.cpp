@@ -1,0 +1,236 @@
+// Details of one entry (next event, rows of the details window) and the delete rules.
+#include "clock/zegar.h"
+#include "entries/szczegoly.h"
+#include "store/baza_danych.h"
+#include "wspolne/srodowisko.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace kt {
+namespace {
+
+class SzczegolyWpisu : public ::testing::Test {
+protected:
+    void SetUp() override { baza = std::make_unique<BazaDanych>(test::kopiaBazyWzorcowej()); }
+    void TearDown() override { Zegar::reset(); }
+
+    // Inserts a row; the columns not given stay NULL. Returns the id as text.
+    QString wstaw(const QVariantMap& kolumny) {
+        QStringList nazwy, miejsca;
+        for (auto it = kolumny.cbegin(); it != kolumny.cend(); ++it) {
+            nazwy << it.key();
+            miejsca << QLatin1Char(':') + it.key();
+        }
+        baza->wykonaj(
+            QStringLiteral("INSERT INTO zyga (%1) VALUES (%2)").arg(nazwy.join(','), miejsca.join(',')),
+            kolumny);
+        return baza->wartosc(QStringLiteral("SELECT last_insert_rowid()")).toString();
+    }
+    QString wpis(const QString& rodzaj, const QString& data, const QString& usun = {},
+                 const QString& opis = "X") {
+        return wstaw({{"opis", opis},
+                      {"rodzaj", rodzaj},
+                      {"data", data},
+                      {"rok", data.left(4)},
+                      {"miesiac", data.mid(5, 2)},
+                      {"dzien", data.mid(8, 2)},
+                      {"przyp", "tak"},
+                      {"usun", usun},
+                      {"zapas1", ""}});
+    }
+    Szczegoly pokaz(const QString& id, const QDate& dzis) {
+        Zegar::ustaw(dzis);
+        const std::optional<Szczegoly> s = szczegolyWpisu(*baza, id, dzis);
+        EXPECT_TRUE(s.has_value());
+        return s.value_or(Szczegoly{});
+    }
+    int ile(const QString& warunek) {
+        return baza->wartosc(QStringLiteral("SELECT COUNT(*) FROM zyga WHERE ") + warunek).toInt();
+    }
+
+    std::unique_ptr<BazaDanych> baza;
+};
+
+TEST_F(SzczegolyWpisu, UrodzinyNajblizszeZdarzenieIRocznica) {
+    const QString id = wpis("Urodziny", "1990-05-17");
+    Szczegoly s = pokaz(id, QDate(2025, 6, 10));
+    EXPECT_EQ(s.dataL, "17.05.1990r. (Czwartek)");
+    EXPECT_EQ(s.dataZd, "17.05.2026r. (Niedziela)");
+    EXPECT_EQ(s.Label5, "Najbiższe zdarzenie za:");
+    EXPECT_EQ(s.zaDni, "341 dni");
+    EXPECT_EQ(s.rocznica, 36);
+    ASSERT_TRUE(s.wyglad.has_value());
+    EXPECT_EQ(s.wyglad->nazwa, "Urodziny");
+    EXPECT_EQ(s.wyglad->kolor, "#FFFF00");
+    EXPECT_FALSE(s.godzina.has_value());
+    EXPECT_FALSE(s.panelPrzypomnienie);
+    EXPECT_TRUE(s.panelPrzyp);
+
+    s = pokaz(id, QDate(2025, 5, 17));
+    EXPECT_EQ(s.dataZd, "17.05.2025r. (Sobota)");
+    EXPECT_EQ(s.Label5, "Najbiższe zdarzenie:");
+    EXPECT_EQ(s.zaDni, "Dzisiaj");
+    EXPECT_EQ(s.rocznica, 35);
+
+    s = pokaz(id, QDate(2025, 5, 16));
+    EXPECT_EQ(s.zaDni, "Jutro");
+    EXPECT_EQ(s.Label5, "Najbiższe zdarzenie:");
+}
+
+TEST_F(SzczegolyWpisu, DwudziestyDziewiatyLutego) {
+    const QString id = wpis("Urodziny", "2000-02-29");
+    struct Przypadek {
+        QDate dzis;
+        QString dataZd;
+        int rocznica;
+    } przypadki[] = {
+        {QDate(2025, 6, 10), "28.02.2026r. (Sobota)", 26},
+        {QDate(2028, 3, 10), "28.02.2029r. (Środa)", 29},
+        {QDate(2028, 1, 10), "29.02.2028r. (Wtorek)", 28},
+        {QDate(2025, 2, 28), "28.02.2025r. (Piątek)", 25},
+    };
+    for (const Przypadek& p : przypadki) {
+        const Szczegoly s = pokaz(id, p.dzis);
+        EXPECT_EQ(s.dataZd, p.dataZd) << p.dzis.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(s.rocznica, p.rocznica) << p.dzis.toString(Qt::ISODate).toStdString();
+    }
+}
+
+TEST_F(SzczegolyWpisu, DataBezRokuDlaImieninISwiatStalych) {
+    Szczegoly s = pokaz(wpis("Imieniny", "1604-05-17"), QDate(2025, 6, 10));
+    EXPECT_EQ(s.dataL, "17 maj");
+    EXPECT_EQ(s.dataZd, "17.05.2026r. (Niedziela)");
+    EXPECT_FALSE(s.rocznica.has_value());
+
+    const QString swieto =
+        baza->wartosc("SELECT id FROM zyga WHERE rodzaj2=\"stale\" AND opis=\"Święto Pracy\"").toString();
+    s = pokaz(swieto, QDate(2025, 6, 10));
+    EXPECT_EQ(s.dataL, "1 maj");
+    EXPECT_EQ(s.wyglad->nazwa, "Święto (wolne)");
+    EXPECT_FALSE(s.panelPrzyp);
+    EXPECT_FALSE(s.dataWpisania.has_value());
+
+    // Movable feasts and trading Sundays show their full date.
+    s = pokaz(
+        wstaw({{"opis", "Wielkanoc"}, {"rodzaj", "swieto"}, {"rodzaj2", "ruchome"}, {"data", "2025-04-20"}}),
+        QDate(2025, 3, 1));
+    EXPECT_EQ(s.dataL, "20.04.2025r. (Niedziela)");
+    s = pokaz(
+        wstaw({{"opis", "Niedziela handlowa"}, {"rodzaj", "niedziela handlowa"}, {"data", "2025-04-13"}}),
+        QDate(2025, 3, 1));
+    EXPECT_EQ(s.dataL, "13.04.2025r. (Niedziela)");
+    EXPECT_EQ(s.wyglad->nazwa, "Niedziela Handlowa");
+}
+
+TEST_F(SzczegolyWpisu, PrzypomnieniaGodzinaILinijkaPowtarzania) {
+    const QString id = wpis("Przypomnienie", "2026-05-17", "tak");
+    Szczegoly s = pokaz(id, QDate(2025, 5, 17));
+    EXPECT_EQ(s.dataZd, "17.05.2026r. (Niedziela)");
+    EXPECT_EQ(s.zaDni, "365 dni");
+    EXPECT_EQ(s.godzina, "Cały dzień");
+    EXPECT_EQ(s.linijkaPrzyp, "Przypomnienie jednorazowe (usuń po przypomnieniu)");
+    EXPECT_TRUE(s.panelPrzypomnienie);
+
+    baza->wykonaj(
+        "UPDATE zyga SET zapas1=\"09:05\", usun=\"nie\", data_dodania=\"2025-01-02 08:09:10\" WHERE id=" +
+        id);
+    s = pokaz(id, QDate(2025, 5, 17));
+    EXPECT_EQ(s.godzina, "09:05");
+    EXPECT_EQ(s.linijkaPrzyp, "Przypomnienie cykliczne - Powtarzaj co roku");
+    EXPECT_EQ(s.dataWpisania, "02.01.2025r. godz. 08:09:10");
+
+    // A yearly reminder whose date is past counts to its next anniversary.
+    s = pokaz(id, QDate(2026, 5, 18));
+    EXPECT_EQ(s.dataZd, "17.05.2027r. (Poniedziałek)");
+}
+
+TEST_F(SzczegolyWpisu, WystapienieStoiZaRodzicem) {
+    const QString rodzic = wpis("Przypomnienie", "2025-01-15", "n01", "Czynsz");
+    baza->wykonaj("UPDATE zyga SET opis2=\"przelew\" WHERE id=" + rodzic);
+    // Occurrences as the expansion writes them (zapas2 is the parent's id).
+    QString pierwsze;
+    for (const char* d : {"2025-06-15", "2025-07-15", "2025-08-15"}) {
+        const QString id = wpis("Przypomnienie", d, "gen", "Czynsz");
+        baza->wykonaj("UPDATE zyga SET zapas2=\"" + rodzic + "\", opis2=\"1\" WHERE id=" + id);
+        if (pierwsze.isEmpty()) pierwsze = id;
+    }
+    Szczegoly s = pokaz(pierwsze, QDate(2025, 6, 16));
+    EXPECT_EQ(s.wiersz, rodzic);
+    EXPECT_EQ(s.opis, "Czynsz");
+    EXPECT_EQ(s.uwagi, "przelew");
+    EXPECT_EQ(s.linijkaPrzyp, "Przypomnienie cykliczne - Powtarzaj co miesiąc");
+    EXPECT_EQ(s.dataZd, "15.07.2025r. (Wtorek)");
+
+    // Showing the parent itself gives the same next event.
+    EXPECT_EQ(pokaz(rodzic, QDate(2025, 6, 16)).dataZd, "15.07.2025r. (Wtorek)");
+
+    // Nothing from today on in the series.
+    s = pokaz(pierwsze, QDate(2025, 9, 1));
+    EXPECT_EQ(s.dataZd, "13.02.2099r. (Piątek)");
+
+    // Another series' occurrences do not count.
+    const QString inny = wpis("Przypomnienie", "2025-01-20", "n01", "Inny");
+    baza->wykonaj("UPDATE zyga SET zapas2=\"" + inny + "\" WHERE id=" + pierwsze);
+    EXPECT_EQ(pokaz(rodzic, QDate(2025, 6, 1)).dataZd, "15.07.2025r. (Wtorek)");
+}
+
+TEST_F(SzczegolyWpisu, ZnikajacyWpisLubRodzic) {
+    Zegar::ustaw(QDate(2025, 6, 10));
+    EXPECT_FALSE(szczegolyWpisu(*baza, "999999", QDate(2025, 6, 10)).has_value());
+    EXPECT_FALSE(szczegolyWpisu(*baza, "1 OR 1=1", QDate(2025, 6, 10)).has_value());
+    const QString osierocone = wpis("Przypomnienie", "2025-07-15", "gen");
+    baza->wykonaj("UPDATE zyga SET zapas2=\"999999\" WHERE id=" + osierocone);
+    EXPECT_FALSE(szczegolyWpisu(*baza, osierocone, QDate(2025, 6, 10)).has_value());
+    EXPECT_FALSE(czytajWpisLubRodzica(*baza, osierocone).has_value());
+}
+
+TEST(RegulyUsuwania, PubliczneICykliczne) {
+    EXPECT_TRUE(jestPubliczny("swieto", "stale"));
+    EXPECT_TRUE(jestPubliczny("wazny", "stale"));
+    EXPECT_TRUE(jestPubliczny("swieto", "ruchome"));
+    EXPECT_TRUE(jestPubliczny("niedziela handlowa", ""));
+    EXPECT_FALSE(jestPubliczny("Urodziny", ""));
+    EXPECT_FALSE(jestPubliczny("swieto", ""));
+
+    for (const char* u : {"gen", "n01", "n02", "n03", "n06", "n12", "nie"})
+        EXPECT_EQ(ostrzezenieUsuwania(u),
+                  "Usuwasz przypomnienie cykliczne. Zostaną usunięte wszystkie powtórzenia "
+                  "przypomnienia.")
+            << u;
+    for (const char* u : {"tak", ""})
+        EXPECT_EQ(ostrzezenieUsuwania(u), "") << u;
+}
+
+TEST_F(SzczegolyWpisu, UsuniecieWystapieniaUsuwaRodzicaIJegoPowtorzenia) {
+    const QString rodzic = wpis("Przypomnienie", "2025-01-15", "n01", "Czynsz");
+    const QString inny = wpis("Przypomnienie", "2025-01-20", "n02", "Inny");
+    QString wystapienie;
+    for (const char* d : {"2025-06-15", "2025-07-15"}) {
+        wystapienie = wpis("Przypomnienie", d, "gen", "Czynsz");
+        baza->wykonaj("UPDATE zyga SET zapas2=\"" + rodzic + "\" WHERE id=" + wystapienie);
+    }
+    const QString obce = wpis("Przypomnienie", "2025-07-20", "gen", "Inny");
+    baza->wykonaj("UPDATE zyga SET zapas2=\"" + inny + "\" WHERE id=" + obce);
+    const int innych = ile("usun IS NOT \"gen\" AND id <> " + rodzic);
+
+    // The regeneration is not merged yet (it does nothing here): the occurrences of the deleted
+    // series disappear through the delete's own statement.
+    usunWpis(*baza, *czytajWpis(*baza, wystapienie), 2025);
+    EXPECT_EQ(ile("id = " + rodzic), 0);
+    EXPECT_EQ(ile("zapas2 = \"" + rodzic + "\""), 0);
+    EXPECT_EQ(ile("usun IS NOT \"gen\""), innych);
+    EXPECT_EQ(ile("id = " + obce), 1) << "occurrences of other series are the regeneration's business";
+}
+
+TEST_F(SzczegolyWpisu, UsuniecieZwyklegoWpisuUsuwaTylkoJego) {
+    const QString a = wpis("Urodziny", "1990-05-17", "", "A");
+    const QString b = wpis("Urodziny", "1990-05-17", "", "B");
+    const int przed = ile("1");
+    usunWpis(*baza, *czytajWpis(*baza, a), 2025);
+    EXPECT_EQ(ile("1"), przed - 1);
+    EXPECT_EQ(ile("id = " + b), 1);
+}
+
+} // namespace
+} // namespace kt

@@ -1,0 +1,178 @@
+// The quick-descriptions window and the reaction of the dialog after a save.
+#include "entries/opisy.h"
+#include "entries/topisyokno.h"
+#include "store/pliki_tekstowe.h"
+#include "wpisy_fixture.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+
+namespace kt {
+namespace {
+
+class SzybkieOpisyOkno : public test::OknaWpisow {
+protected:
+    QByteArray ustawieniaPoczatkowe() override { return reakcja; }
+    TOpisyOkno& o() { return *wpisy->OpisyOkno; }
+    QStringList lista() { return o().opisy(); }
+    QStringList wDialogu() {
+        QStringList l;
+        for (int i = 0; i < d().opis->count(); ++i)
+            l << d().opis->itemText(i);
+        return l;
+    }
+    QStringList wPliku() {
+        QStringList l;
+        czytajListe(foldery.danych("opisy.dan"), &l);
+        return l;
+    }
+    void zapiszWpis(const QString& opis) {
+        otworz(QDate(2000, 1, 1));
+        wybierzRodzaj("Urodziny");
+        d().opis->setEditText(opis);
+        kliknij(d().dodajbtt);
+        ASSERT_EQ(ile("opis = :o", {{"o", opis}}), 1);
+    }
+
+    QByteArray reakcja = "[Main]\n";
+};
+
+TEST_F(SzybkieOpisyOkno, PierwszyStartKopiujeListeProgramuPosortowana) {
+    QStringList wzorzec;
+    ASSERT_TRUE(czytajListe(foldery.programu("opisy.dan"), &wzorzec));
+    ASSERT_FALSE(wzorzec.isEmpty());
+    sortujOpisy(wzorzec);
+    EXPECT_EQ(lista(), wzorzec);
+    EXPECT_EQ(wDialogu(), wzorzec);
+    EXPECT_EQ(d().opis->currentText(), "");
+    EXPECT_TRUE(QFileInfo::exists(foldery.danych("opisy.dan")));
+    EXPECT_EQ(ini->czytajTekst("Main", "OpisReakcja_", ""), "pytaj");
+    EXPECT_TRUE(o().RadioOpis1->isChecked());
+    EXPECT_EQ(o().windowTitle(), "Szybkie opisy");
+}
+
+TEST_F(SzybkieOpisyOkno, DodawanieUsuwanieIAnuluj) {
+    const QByteArray plik = test::czytajPlik(foldery.danych("opisy.dan"));
+    wpisy->OpisyPrzyciskClick();
+    ASSERT_TRUE(o().isVisible());
+    EXPECT_EQ(o().OpisyLista->currentRow(), 0);
+    EXPECT_EQ(o().opis->text(), "");
+
+    // Empty text: nothing.
+    const int n = o().OpisyLista->count();
+    kliknij(o().dodajbtt);
+    EXPECT_EQ(o().OpisyLista->count(), n);
+
+    o().opis->setText("Kawa");
+    kliknij(o().dodajbtt);
+    EXPECT_EQ(o().OpisyLista->currentItem()->text(), "Kawa");
+    EXPECT_EQ(o().opis->text(), "");
+    EXPECT_EQ(lista(), [&] {
+        QStringList l = lista();
+        sortujOpisy(l);
+        return l;
+    }());
+
+    o().opis->setText("kawa");
+    kliknij(o().dodajbtt);
+    ASSERT_FALSE(Wiadomosci::historia().empty());
+    EXPECT_EQ(Wiadomosci::historia().back().tytul, "Dodawanie");
+    EXPECT_EQ(Wiadomosci::historia().back().tresc, "Istnieje już taki opis !!!");
+    EXPECT_EQ(o().OpisyLista->count(), n + 1);
+
+    // "Usuń" without a selection deletes nothing and selects the first entry.
+    o().OpisyLista->clearSelection();
+    kliknij(o().usun);
+    EXPECT_EQ(o().OpisyLista->count(), n + 1);
+    EXPECT_EQ(o().OpisyLista->currentRow(), 0);
+
+    kliknij(o().anulujbtt);
+    EXPECT_FALSE(o().isVisible());
+    EXPECT_EQ(test::czytajPlik(foldery.danych("opisy.dan")), plik);
+    EXPECT_FALSE(wDialogu().contains("Kawa"));
+    wpisy->OpisyPrzyciskClick();
+    EXPECT_TRUE(lista().contains("Kawa"));
+
+    // A click on an entry puts it into the text field; "Usuń" removes the selected one.
+    o().OpisyLista->setCurrentRow(lista().indexOf("Kawa"));
+    EXPECT_EQ(o().opis->text(), "Kawa");
+    kliknij(o().usun);
+    EXPECT_FALSE(lista().contains("Kawa"));
+}
+
+TEST_F(SzybkieOpisyOkno, ZatwierdzZapisujeListeIWybranyOpisTrafiaDoDialogu) {
+    otworz(QDate(2000, 1, 1));
+    wybierzRodzaj("Urodziny");
+    d().opis->setEditText("łódź");
+    kliknij(d().btn2);
+    ASSERT_TRUE(o().isVisible());
+    EXPECT_EQ(o().opis->text(), "łódź");
+
+    o().opis->setText("Łódź Kaliska");
+    kliknij(o().dodajbtt);
+    o().RadioOpis3->setChecked(true);
+    kliknij(o().dataZatwierdz);
+
+    EXPECT_FALSE(o().isVisible());
+    EXPECT_TRUE(wPliku().contains("Łódź Kaliska")) << "Polish letters survive the save";
+    EXPECT_EQ(wDialogu(), lista());
+    EXPECT_EQ(d().opis->currentText(), "Łódź Kaliska");
+    EXPECT_TRUE(d().dodajbtt->isEnabled());
+    EXPECT_EQ(ini->czytajTekst("Main", "OpisReakcja_", ""), "nic");
+}
+
+TEST_F(SzybkieOpisyOkno, PytajDodajePoZgodzie) {
+    Wiadomosci::odpowiedz({"Tak"});
+    zapiszWpis("Basen");
+    ASSERT_FALSE(Wiadomosci::historia().empty());
+    EXPECT_EQ(Wiadomosci::historia().back().tytul, "Dodawanie");
+    EXPECT_EQ(Wiadomosci::historia().back().tresc,
+              "Brak takiego opisu na liście szybkich opisów. Czy dodać ten opis do listy?");
+    EXPECT_TRUE(lista().contains("Basen"));
+    EXPECT_TRUE(wDialogu().contains("Basen"));
+    EXPECT_TRUE(wPliku().contains("Basen"));
+
+    // Already on the list in another letter case: no question.
+    Wiadomosci::historia().clear();
+    zapiszWpis("BASEN");
+    EXPECT_TRUE(Wiadomosci::historia().empty());
+
+    // "Nie": the list stays as it was.
+    Wiadomosci::odpowiedz({"Nie"});
+    zapiszWpis("Siłownia");
+    EXPECT_FALSE(lista().contains("Siłownia"));
+    EXPECT_FALSE(wPliku().contains("Siłownia"));
+}
+
+TEST_F(SzybkieOpisyOkno, DodawajBezPytaniaINicNieRob) {
+    o().RadioOpis2->setChecked(true);
+    zapiszWpis("Rower");
+    EXPECT_TRUE(Wiadomosci::historia().empty());
+    EXPECT_TRUE(wPliku().contains("Rower"));
+    EXPECT_EQ(ini->czytajTekst("Main", "OpisReakcja_", ""), "pytaj") << "a radio alone is not saved";
+
+    o().RadioOpis3->setChecked(true);
+    zapiszWpis("Kajak");
+    EXPECT_TRUE(Wiadomosci::historia().empty());
+    EXPECT_FALSE(lista().contains("Kajak"));
+}
+
+class NieznanaReakcja : public SzybkieOpisyOkno {
+protected:
+    void SetUp() override {
+        reakcja = "[Main]\nOpisReakcja_=zawsze\n";
+        SzybkieOpisyOkno::SetUp();
+    }
+};
+
+TEST_F(NieznanaReakcja, ZaznaczaPytajIZatwierdzZapisujePytaj) {
+    EXPECT_TRUE(o().RadioOpis1->isChecked());
+    EXPECT_EQ(o().OpisReakcja, "zawsze");
+    wpisy->OpisyPrzyciskClick();
+    kliknij(o().dataZatwierdz);
+    EXPECT_EQ(ini->czytajTekst("Main", "OpisReakcja_", ""), "pytaj");
+}
+
+} // namespace
+} // namespace kt

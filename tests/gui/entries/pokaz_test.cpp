@@ -1,0 +1,269 @@
+// Show, edit and delete from the calendar page's day grid, and the details window.
+#include "entries/tpokazform.h"
+#include "wpisy_fixture.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTimeEdit>
+
+namespace kt {
+namespace {
+
+class PoleceniaWpisow : public test::OknaWpisow {
+protected:
+    TpokazForm& p() { return *wpisy->pokazForm; }
+    const Wiadomosci::Wpis& ostatnia() { return Wiadomosci::historia().back(); }
+};
+
+TEST_F(PoleceniaWpisow, OknoSzczegolowUrodzin) {
+    const QString id = wpis("Urodziny", "1990-05-17", "", "Ola");
+    wpisy->BitBtnPokazClick(siatka({id}, 1));
+    ASSERT_TRUE(p().isVisible());
+    EXPECT_EQ(p().windowTitle(), "Pokaż");
+    EXPECT_EQ(p().opis->text(), "Ola");
+    EXPECT_EQ(p().dataL->text(), "17.05.1990r. (Czwartek)");
+    EXPECT_EQ(p().dataZd->text(), "17.05.2026r. (Niedziela)");
+    EXPECT_EQ(p().Label5->text(), "Najbiższe zdarzenie za:");
+    EXPECT_EQ(p().zaDni->text(), "341 dni");
+    EXPECT_EQ(p().rocznica->text(), "36");
+    EXPECT_EQ(p().rodzajKolor, "Urodziny");
+    EXPECT_EQ(p().rodzajTlo.name(), "#ffff00");
+    EXPECT_GT(p().PanelRocznica->height(), 0);
+    EXPECT_EQ(p().PanelGodzina->height(), 0);
+    EXPECT_EQ(p().PanelPrzypomnienie->height(), 0);
+    EXPECT_EQ(p().PanelUwagi->height(), 0);
+    EXPECT_GE(p().zaDni->x(),
+              p().Label5->x() + p().Label5->fontMetrics().horizontalAdvance(p().Label5->text()));
+    EXPECT_EQ(wiersz, id);
+    // Shown rows stand one under another, inside the window.
+    int dol = 0;
+    for (QWidget* w : {p().PanelRodzaj, p().PanelOpis, p().PanelData, p().PanelDataZd, p().PanelZaDni,
+                       p().PanelRocznica, p().PanelPrzyp, p().PanelPrzycisk}) {
+        EXPECT_GE(w->y(), dol);
+        dol = w->y() + w->height();
+    }
+    EXPECT_LE(dol, p().height());
+
+    // "Przypominaj" is a display only.
+    ASSERT_TRUE(p().CheckBoxPrzyp->isChecked());
+    p().CheckBoxPrzyp->click();
+    EXPECT_TRUE(p().CheckBoxPrzyp->isChecked());
+}
+
+TEST_F(PoleceniaWpisow, WierszUwagIGodzinaPrzypomnienia) {
+    const QString id = wpis("Przypomnienie", "2025-07-01", "tak", "Dentysta");
+    baza->wykonaj("UPDATE zyga SET zapas1=\"09:05\" WHERE id=" + id);
+    struct Przypadek {
+        QString uwagi;
+        int wysokosc;
+    } przypadki[] = {{"", 0}, {"jedna", 20}, {"jedna\ndwie", 40}, {"1\n2\n3\n4\n5", 60}};
+    for (const Przypadek& u : przypadki) {
+        baza->wykonaj("UPDATE zyga SET opis2=:u WHERE id=" + id, {{"u", u.uwagi}});
+        wiersz = id;
+        wpisy->PokazOkno();
+        EXPECT_EQ(p().PanelUwagi->height(), u.wysokosc) << u.uwagi.toStdString();
+    }
+    EXPECT_EQ(p().godzina->text(), "09:05");
+    EXPECT_GT(p().PanelGodzina->height(), 0);
+    EXPECT_EQ(p().LabelPrzyp->text(), "Przypomnienie jednorazowe (usuń po przypomnieniu)");
+    EXPECT_FALSE(p().CheckBoxPrzyp->isHidden());
+}
+
+TEST_F(PoleceniaWpisow, EdycjaWystapieniaZapisujeRodzica) {
+    const QString rodzic = wpis("Przypomnienie", "2025-01-15", "n01", "Czynsz");
+    const QString wystapienie = wpis("Przypomnienie", "2025-06-15", "gen", "Czynsz", rodzic);
+    QTableView& s = siatka({rodzic, wystapienie}, 2);
+
+    wpisy->BitBtnEdytujClick(s);
+    ASSERT_TRUE(d().isVisible());
+    EXPECT_EQ(d().windowTitle(), "Edytuj");
+    EXPECT_EQ(d().dodajbtt->text(), "Zapisz");
+    EXPECT_EQ(tryb, "edytuj");
+    EXPECT_EQ(tryb2, "edycja_kalendarza");
+    EXPECT_EQ(wiersz, rodzic);
+    EXPECT_EQ(d().rodzaj->currentText(), "Przypomnienie");
+    EXPECT_EQ(d().data->date(), QDate(2025, 1, 15));
+    EXPECT_TRUE(d().RadioButton2->isChecked());
+    EXPECT_EQ(d().ComboPowtarzaj->currentText(), "miesiąc");
+    EXPECT_FALSE(d().ComboPowtarzaj->isHidden());
+
+    d().opis->setEditText("Czynsz za mieszkanie");
+    kliknij(d().dodajbtt);
+    EXPECT_EQ(pole("id = " + rodzic, "opis"), "Czynsz za mieszkanie");
+    EXPECT_EQ(pole("id = " + rodzic, "usun"), "n01");
+    EXPECT_EQ(pole("id = " + wystapienie, "opis"), "Czynsz") << "generated rows are never edited";
+    EXPECT_EQ(tryb2, "");
+    EXPECT_EQ(s.currentIndex().row(), 2);
+}
+
+TEST_F(PoleceniaWpisow, EdycjaPrzywracaPolaWpisu) {
+    const QString id = wpis("Przypomnienie", "2025-08-01", "nie", "Ubezpieczenie");
+    baza->wykonaj("UPDATE zyga SET zapas1=\"14:30\", przyp=\"nie\", opis2=\"polisa\" WHERE id=" + id);
+    wpisy->BitBtnEdytujClick(siatka({id}, 1));
+    EXPECT_EQ(d().opis->currentText(), "Ubezpieczenie");
+    EXPECT_EQ(d().uwagi->toPlainText(), "polisa");
+    EXPECT_FALSE(d().CheckPrzypomnij->isChecked());
+    EXPECT_FALSE(d().CheckBoxGodzina->isChecked());
+    EXPECT_TRUE(d().Godzina->isEnabled());
+    EXPECT_EQ(d().Godzina->time(), QTime(14, 30));
+    EXPECT_EQ(d().ComboPowtarzaj->currentText(), "roku");
+    kliknij(d().anulujbtt);
+
+    // A name day on 29 February opens on the 28th in a common calendar year.
+    const QString imieniny = wpis("Imieniny", "1604-02-29", "", "Roman");
+    rokKalendarza = 2025;
+    wpisy->BitBtnEdytujClick(siatka({imieniny}, 1));
+    EXPECT_EQ(d().rodzaj->currentText(), "Imieniny");
+    EXPECT_EQ(d().miesiac->currentText(), "Luty");
+    EXPECT_EQ(d().dzien->currentText(), "29");
+    EXPECT_EQ(d().data->date(), QDate(2025, 2, 28));
+    EXPECT_FALSE(d().miesiac->isHidden());
+    kliknij(d().dodajbtt);
+    EXPECT_EQ(pole("id = " + imieniny, "data"), "1604-02-29");
+    EXPECT_EQ(pole("id = " + imieniny, "rok"), "2025");
+
+    // An anniversary shows as "Rocznica".
+    const QString rocznica = wpis("Rocznice", "2001-09-09", "", "Ślub");
+    wpisy->BitBtnEdytujClick(siatka({rocznica}, 1));
+    EXPECT_EQ(d().rodzaj->currentText(), "Rocznica");
+}
+
+TEST_F(PoleceniaWpisow, UsuniecieWystapieniaUsuwaCalePrzypomnienie) {
+    const QString rodzic = wpis("Przypomnienie", "2025-01-15", "n01", "Czynsz");
+    QString wystapienie;
+    for (const char* data : {"2025-06-15", "2025-07-15", "2025-08-15"})
+        wystapienie = wpis("Przypomnienie", data, "gen", "Czynsz", rodzic);
+    const QString inny = wpis("Urodziny", "1990-01-01", "", "Inny");
+
+    Wiadomosci::odpowiedz({"Tak"});
+    QTableView& s = siatka({inny, wystapienie}, 2);
+    wpisy->usunClick(s);
+    ASSERT_EQ(Wiadomosci::historia().size(), 1u);
+    EXPECT_EQ(ostatnia().tytul, "Usuwanie");
+    EXPECT_TRUE(ostatnia().pytanie);
+    EXPECT_EQ(ostatnia().tresc,
+              "Czy napewno chcesz skasować: \"<b>Czynsz</b>\" ?? Usuwasz przypomnienie cykliczne. "
+              "Zostaną usunięte wszystkie powtórzenia przypomnienia.");
+    // The expansion is not merged yet and does nothing here: the occurrences go through the
+    // delete's own statement.
+    EXPECT_EQ(ile("id = " + rodzic), 0);
+    EXPECT_EQ(ile("zapas2 = \"" + rodzic + "\""), 0);
+    EXPECT_EQ(ile("id = " + inny), 1);
+    EXPECT_EQ(odswiezenia, (std::vector<QString>{"lista bez filtrow", "kalendarz"}));
+    EXPECT_EQ(s.currentIndex().row(), 2);
+}
+
+TEST_F(PoleceniaWpisow, PytanieOUsuniecieZnosiKazdyOpis) {
+    const QString opis = "Kot \"Filemon\" <b>& Bonifacy</b>'; DELETE FROM zyga; --";
+    const QString id = wstaw({{"opis", opis}, {"rodzaj", "Urodziny"}, {"data", "2000-01-01"}, {"usun", ""}});
+    const int wszystkie = ile("1");
+
+    Wiadomosci::odpowiedz({"Nie"});
+    wpisy->usunClick(siatka({id}, 1));
+    EXPECT_EQ(ostatnia().tresc, "Czy napewno chcesz skasować: \"<b>Kot &quot;Filemon&quot; &lt;b&gt;&amp; "
+                                "Bonifacy&lt;/b&gt;'; DELETE FROM zyga; --</b>\" ?? ");
+    EXPECT_EQ(ile("1"), wszystkie);
+    EXPECT_TRUE(odswiezenia.empty());
+
+    Wiadomosci::odpowiedz({"Tak"});
+    wpisy->usunClick(siatka({id}, 1));
+    EXPECT_EQ(ile("1"), wszystkie - 1);
+    EXPECT_EQ(ile("id = " + id), 0);
+}
+
+TEST_F(PoleceniaWpisow, DniPubliczneMoznaPokazacAleNieEdytowacAniUsunac) {
+    const QString stale = pole("rodzaj2 = \"stale\" AND opis = \"Nowy Rok\"", "id");
+    const QString ruchome = wstaw({{"opis", "Boże Ciało"},
+                                   {"rodzaj", "swieto"},
+                                   {"rodzaj2", "ruchome"},
+                                   {"data", "2025-06-19"},
+                                   {"rok", "2025"},
+                                   {"miesiac", "06"},
+                                   {"dzien", "19"}});
+    const QString niedziela = wstaw({{"opis", "Niedziela handlowa"},
+                                     {"rodzaj", "niedziela handlowa"},
+                                     {"data", "2025-06-29"},
+                                     {"rok", "2025"},
+                                     {"miesiac", "06"},
+                                     {"dzien", "29"}});
+    for (const QString& id : {stale, ruchome, niedziela}) {
+        ASSERT_FALSE(id.isEmpty());
+        const int wszystkie = ile("1");
+        Wiadomosci::historia().clear();
+        wpisy->BitBtnEdytujClick(siatka({id}, 1));
+        ASSERT_EQ(Wiadomosci::historia().size(), 1u);
+        EXPECT_EQ(ostatnia().tytul, "Edycja");
+        EXPECT_EQ(ostatnia().tresc, "Nie można edytować świąt, dni ważnych, ani niedziel handlowych.");
+        EXPECT_FALSE(d().isVisible());
+
+        Wiadomosci::historia().clear();
+        Wiadomosci::odpowiedz({"Tak"});
+        wpisy->usunClick(siatka({id}, 1));
+        ASSERT_EQ(Wiadomosci::historia().size(), 1u);
+        EXPECT_EQ(ostatnia().tytul, "Usuwanie");
+        EXPECT_EQ(ostatnia().tresc, "Nie można skasować świąt, dni ważnych, ani niedziel handlowych");
+        EXPECT_FALSE(ostatnia().pytanie);
+        EXPECT_EQ(ile("1"), wszystkie);
+        Wiadomosci::kolejka().clear();
+
+        Wiadomosci::historia().clear();
+        wpisy->BitBtnPokazClick(siatka({id}, 1));
+        EXPECT_TRUE(Wiadomosci::historia().empty());
+        EXPECT_TRUE(p().isVisible());
+        p().hide();
+    }
+}
+
+TEST_F(PoleceniaWpisow, WpisUsunietyWMiedzyczasieToPustaLista) {
+    const QString id = wpis("Urodziny", "1990-05-17", "", "Ola");
+    const QString inny = wpis("Urodziny", "1991-05-17", "", "Ela");
+    QTableView& s = siatka({id}, 1);
+    baza->wykonaj("DELETE FROM zyga WHERE id = " + id);
+    const int wszystkie = ile("1");
+
+    struct Polecenie {
+        QString tytul;
+        std::function<void()> uruchom;
+    } polecenia[] = {
+        {"Pokaż", [&] { wpisy->BitBtnPokazClick(s); }},
+        {"Edycja", [&] { wpisy->BitBtnEdytujClick(s); }},
+        {"Usuwanie", [&] { wpisy->usunClick(s); }},
+    };
+    for (const Polecenie& pol : polecenia) {
+        Wiadomosci::historia().clear();
+        pol.uruchom();
+        ASSERT_EQ(Wiadomosci::historia().size(), 1u) << pol.tytul.toStdString();
+        EXPECT_EQ(ostatnia().tytul, pol.tytul);
+        EXPECT_EQ(ostatnia().tresc, "Pusta lista");
+    }
+    EXPECT_FALSE(p().isVisible());
+    EXPECT_FALSE(d().isVisible());
+    EXPECT_EQ(ile("1"), wszystkie);
+    EXPECT_EQ(pole("id = " + inny, "opis"), "Ela");
+
+    // Deleted while its dialog was open: saving writes nothing and touches no other row.
+    wpisy->BitBtnEdytujClick(siatka({inny}, 1));
+    baza->wykonaj("DELETE FROM zyga WHERE id = " + inny);
+    d().opis->setEditText("Zmieniona");
+    kliknij(d().dodajbtt);
+    EXPECT_EQ(ostatnia().tresc, "Pusta lista");
+    EXPECT_EQ(ile("opis = \"Zmieniona\""), 0);
+    EXPECT_FALSE(d().isVisible());
+}
+
+TEST_F(PoleceniaWpisow, SiatkaBezWpisow) {
+    // Only the heading row, selected: nothing happens.
+    wpisy->BitBtnPokazClick(siatka({}, 0));
+    EXPECT_TRUE(Wiadomosci::historia().empty());
+    // A row without an id.
+    wpisy->usunClick(siatka({""}, 1));
+    ASSERT_EQ(Wiadomosci::historia().size(), 1u);
+    EXPECT_EQ(ostatnia().tresc, "Pusta lista");
+}
+
+} // namespace
+} // namespace kt

@@ -1,0 +1,124 @@
+#pragma once
+// The entry windows on a fresh template database, a private data folder and a settings file,
+// with today fixed at 10 June 2025 and the refresh signals recorded.
+#include "app/wiadomosc.h"
+#include "clock/zegar.h"
+#include "entries/przycisk_kolorowy.h"
+#include "entries/tdodajform.h"
+#include "entries/wpisy.h"
+#include "store/baza_danych.h"
+#include "store/plik_ini.h"
+#include "wspolne/srodowisko.h"
+
+#include <QComboBox>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace kt::test {
+
+class OknaWpisow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Zegar::ustaw(dzis, QTime(12, 0));
+        Wiadomosci::trybTestowy(true);
+        foldery._PATH = folderProgramu();
+        foldery.PathAppData = nowyFolder();
+        zapiszPlik(foldery.danych("ustawienia.ini"), ustawieniaPoczatkowe());
+        ini = std::make_unique<PlikIni>(foldery.danych("ustawienia.ini"));
+        baza = std::make_unique<BazaDanych>(kopiaBazyWzorcowej());
+        wpisy = std::make_unique<Wpisy>(*baza, *ini, foldery, TrybyWpisow{tryb, tryb2, wiersz, index});
+        wpisy->rokKalendarza = [this] { return rokKalendarza; };
+        QObject::connect(wpisy.get(), &Wpisy::odswiezListe, [this] { odswiezenia.push_back("lista"); });
+        QObject::connect(wpisy.get(), &Wpisy::odswiezKalendarz,
+                         [this] { odswiezenia.push_back("kalendarz"); });
+        QObject::connect(wpisy.get(), &Wpisy::odswiezListePoUsunieciu,
+                         [this] { odswiezenia.push_back("lista bez filtrow"); });
+        QObject::connect(wpisy.get(), &Wpisy::zaznaczNaLiscie,
+                         [this](int id) { odswiezenia.push_back("zaznacz " + QString::number(id)); });
+    }
+    void TearDown() override {
+        wpisy.reset();
+        Zegar::reset();
+        Wiadomosci::trybTestowy(true);
+    }
+    virtual QByteArray ustawieniaPoczatkowe() { return "[Main]\nOpisReakcja_=nic\n"; }
+
+    Tdodajform& d() { return *wpisy->dodajform; }
+
+    void otworz(const QDate& dzien) { wpisy->dodajClick(dzien); }
+    static void wybierzZListy(QComboBox* lista, const QString& tekst) {
+        const int i = lista->findText(tekst);
+        ASSERT_GE(i, 0) << tekst.toStdString();
+        lista->setCurrentIndex(i);
+        emit lista->activated(i);
+    }
+    void wybierzRodzaj(const QString& r) { wybierzZListy(d().rodzaj, r); }
+    static void kliknij(QWidget* przycisk) { QTest::mouseClick(przycisk, Qt::LeftButton); }
+
+    int ile(const QString& warunek, const QVariantMap& p = {}) {
+        return baza->wartosc("SELECT COUNT(*) FROM zyga WHERE " + warunek, p).toInt();
+    }
+    QString pole(const QString& warunek, const QString& kolumna) {
+        return baza->wartosc("SELECT " + kolumna + " FROM zyga WHERE " + warunek).toString();
+    }
+    QString wstaw(const QVariantMap& kolumny) {
+        QStringList nazwy, miejsca;
+        for (auto it = kolumny.cbegin(); it != kolumny.cend(); ++it) {
+            nazwy << it.key();
+            miejsca << QLatin1Char(':') + it.key();
+        }
+        baza->wykonaj(
+            QStringLiteral("INSERT INTO zyga (%1) VALUES (%2)").arg(nazwy.join(','), miejsca.join(',')),
+            kolumny);
+        return baza->wartosc("SELECT last_insert_rowid()").toString();
+    }
+    QString wpis(const QString& rodzaj, const QString& data, const QString& usun = {},
+                 const QString& opis = "X", const QString& zapas2 = {}) {
+        return wstaw({{"opis", opis},
+                      {"rodzaj", rodzaj},
+                      {"data", data},
+                      {"rok", data.left(4)},
+                      {"miesiac", data.mid(5, 2)},
+                      {"dzien", data.mid(8, 2)},
+                      {"przyp", "tak"},
+                      {"usun", usun},
+                      {"zapas1", ""},
+                      {"zapas2", zapas2}});
+    }
+
+    // The day grid as the calendar page shows it: a heading row, then one row per entry
+    // (description, kind, id, hour). `wybrany` is the current row.
+    QTableView& siatka(const QStringList& id, int wybrany) {
+        model.clear();
+        model.setColumnCount(4);
+        model.appendRow({new QStandardItem("Opis"), new QStandardItem("Rodzaj"), new QStandardItem(""),
+                         new QStandardItem("Godzina")});
+        for (const QString& i : id) {
+            const QString opis = pole("id = " + (i.toInt() > 0 ? i : QString("0")), "opis");
+            model.appendRow({new QStandardItem(opis.isEmpty() ? QString("?") : opis), new QStandardItem(""),
+                             new QStandardItem(i), new QStandardItem("")});
+        }
+        widok.setModel(&model);
+        widok.setCurrentIndex(model.index(wybrany, 0));
+        return widok;
+    }
+
+    const QDate dzis{2025, 6, 10};
+    int rokKalendarza = 2025;
+    Foldery foldery;
+    std::unique_ptr<PlikIni> ini;
+    std::unique_ptr<BazaDanych> baza;
+    QString tryb, tryb2, wiersz;
+    int index = 0;
+    std::unique_ptr<Wpisy> wpisy;
+    std::vector<QString> odswiezenia;
+    QStandardItemModel model;
+    QTableView widok;
+};
+
+} // namespace kt::test
