@@ -390,6 +390,8 @@ void StronaKalendarza::stalelabel() {
 }
 
 void StronaKalendarza::lewoClick() {
+    // The year field cannot go below its range; the month would turn over without the year.
+    if (miesiac_e->currentIndex() == 0 && rokPokazany() <= rok_e->minimum()) return;
     if (miesiac_e->currentIndex() == 0) {
         miesiac_e->setCurrentIndex(11);
         ustawRok(rokPokazany() - 1);
@@ -405,6 +407,7 @@ void StronaKalendarza::lewoClick() {
 }
 
 void StronaKalendarza::prawoClick() {
+    if (miesiac_e->currentIndex() == 11 && rokPokazany() >= rok_e->maximum()) return;
     if (miesiac_e->currentIndex() == 11) {
         miesiac_e->setCurrentIndex(0);
         ustawRok(rokPokazany() + 1);

@@ -204,6 +204,12 @@ TEST_F(StronaKalendarzaTest, StrzalkiZmieniajaMiesiacIRokZRegeneracja) {
     EXPECT_EQ(strona->ZygaKalendarz->GRok(), 2200);
     EXPECT_EQ(strona->ZygaKalendarz->GMiesiac(), 1);
     EXPECT_EQ(regeneracja.count(), 0);
+
+    // At the end of the year field's range the arrow stays put instead of turning the month alone.
+    pokaz(3000, 12);
+    QTest::mouseClick(strona->prawo, Qt::LeftButton);
+    EXPECT_EQ(strona->ZygaKalendarz->GRok(), 3000);
+    EXPECT_EQ(strona->ZygaKalendarz->GMiesiac(), 12);
 }
 
 TEST_F(StronaKalendarzaTest, WyborDnia) {
