@@ -20,6 +20,8 @@ CREATE UNIQUE INDEX idx_unikalny_cykl ON zyga(opis, rok, miesiac, dzien);
 CREATE INDEX idx_zyga_miesiac_dzien ON zyga(miesiac, dzien);
 CREATE INDEX idx_zyga_usun ON zyga(usun);
 CREATE INDEX idx_zyga_rodzaj ON zyga(rodzaj);
+-- Marks of a month on the calendar page, read from the index alone.
+CREATE INDEX idx_zyga_znaczniki ON zyga(miesiac, dzien, rodzaj, rok, usun);
 
 -- Fixed public holidays (days off) and well-known important days. The year 2000 is only a past
 -- year with every month and day; the base query counts the next yearly occurrence from it.

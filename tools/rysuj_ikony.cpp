@@ -1,10 +1,10 @@
 // Draws the program's pictures into the program folder at build time: logo.ico, lupa.png, ok.png,
-// plus.png, gora.png, dol.png.
+// plus.png, gora.png, dol.png and the pictures of the side buttons.
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QDir>
 #include <cstdio>
 
 namespace {
@@ -102,6 +102,133 @@ QImage strzalka(int r, bool wGore) {
     return img;
 }
 
+// Side-button pictures: white line drawings on a dark blue rounded tile, drawn on a 32 grid.
+const QColor kGranat("#2B4F81");
+
+void kafelek(QImage& img, QPainter& p, int r) {
+    p.begin(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(r / 32.0, r / 32.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGranat);
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+}
+
+QImage ikonaKalendarz(int r) {
+    QImage img = plotno(r);
+    QPainter p;
+    kafelek(img, p, r);
+    p.drawRoundedRect(QRectF(7, 8, 18, 17), 2, 2);
+    p.drawLine(QPointF(7, 13), QPointF(25, 13));
+    p.drawLine(QPointF(12, 6), QPointF(12, 10));
+    p.drawLine(QPointF(20, 6), QPointF(20, 10));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor("#FFFF00"));
+    p.drawRect(QRectF(10, 16, 4, 3));
+    p.setBrush(QColor("#FF8080"));
+    p.drawRect(QRectF(18, 16, 4, 3));
+    p.setBrush(QColor("#A6CAF0"));
+    p.drawRect(QRectF(10, 20.5, 4, 3));
+    return img;
+}
+
+QImage ikonaLista(int r) {
+    QImage img = plotno(r);
+    QPainter p;
+    kafelek(img, p, r);
+    for (int i = 0; i < 3; ++i) {
+        const qreal y = 10 + i * 6;
+        p.drawPoint(QPointF(9, y));
+        p.drawLine(QPointF(13, y), QPointF(24, y));
+    }
+    return img;
+}
+
+QImage ikonaUstawienia(int r) {
+    QImage img = plotno(r);
+    QPainter p;
+    kafelek(img, p, r);
+    const QPointF s(16, 16);
+    for (int i = 0; i < 8; ++i) {
+        p.save();
+        p.translate(s);
+        p.rotate(i * 45);
+        p.setPen(QPen(Qt::white, 3.4, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(0, -7), QPointF(0, -10));
+        p.restore();
+    }
+    p.drawEllipse(s, 6.5, 6.5);
+    p.drawEllipse(s, 2.5, 2.5);
+    return img;
+}
+
+QImage ikonaImieniny(int r) {
+    QImage img = plotno(r);
+    QPainter p;
+    kafelek(img, p, r);
+    // a flower
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor("#00FFFF"));
+    for (int i = 0; i < 5; ++i) {
+        p.save();
+        p.translate(16, 13);
+        p.rotate(i * 72);
+        p.drawEllipse(QPointF(0, -4.5), 2.8, 3.6);
+        p.restore();
+    }
+    p.setBrush(QColor("#FFFF00"));
+    p.drawEllipse(QPointF(16, 13), 2.6, 2.6);
+    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(16, 19), QPointF(16, 27));
+    p.drawLine(QPointF(16, 24), QPointF(20, 21));
+    return img;
+}
+
+QImage ikonaKalkulator(int r) {
+    QImage img = plotno(r);
+    QPainter p;
+    kafelek(img, p, r);
+    p.drawRoundedRect(QRectF(9, 6, 14, 20), 2, 2);
+    p.drawRect(QRectF(12, 9, 8, 4));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 2; ++j)
+            p.drawRect(QRectF(12 + j * 5, 15.5 + i * 3.5, 3, 2.2));
+    return img;
+}
+
+QImage ikonaKopia(int r) {
+    QImage img = plotno(r);
+    QPainter p;
+    kafelek(img, p, r);
+    // a floppy disk
+    QPainterPath d;
+    d.moveTo(8, 7);
+    d.lineTo(21, 7);
+    d.lineTo(25, 11);
+    d.lineTo(25, 25);
+    d.lineTo(8, 25);
+    d.closeSubpath();
+    p.drawPath(d);
+    p.drawRect(QRectF(12, 7, 8, 5));
+    p.drawRect(QRectF(11.5, 17, 10, 8));
+    return img;
+}
+
+QImage ikonaInfo(int r) {
+    QImage img = plotno(r);
+    QPainter p;
+    kafelek(img, p, r);
+    p.drawEllipse(QPointF(16, 16), 10, 10);
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(16, 15), QPointF(16, 21));
+    p.drawPoint(QPointF(16, 10.5));
+    return img;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -112,10 +239,18 @@ int main(int argc, char** argv) {
     }
     QDir dir(QString::fromLocal8Bit(argv[1]));
     dir.mkpath(".");
-    bool ok1 = logo(32).save(dir.filePath("logo.ico"), "ICO") && logo(64).save(dir.filePath("logo.png"), "PNG") &&
+    bool ok1 = logo(32).save(dir.filePath("logo.ico"), "ICO") &&
+               logo(64).save(dir.filePath("logo.png"), "PNG") &&
                lupa(24).save(dir.filePath("lupa.png"), "PNG") && ok(24).save(dir.filePath("ok.png"), "PNG") &&
                plus(24).save(dir.filePath("plus.png"), "PNG") &&
                strzalka(24, true).save(dir.filePath("gora.png"), "PNG") &&
-               strzalka(24, false).save(dir.filePath("dol.png"), "PNG");
+               strzalka(24, false).save(dir.filePath("dol.png"), "PNG") &&
+               ikonaKalendarz(32).save(dir.filePath("kalendarz.png"), "PNG") &&
+               ikonaLista(32).save(dir.filePath("lista.png"), "PNG") &&
+               ikonaUstawienia(32).save(dir.filePath("ustawienia.png"), "PNG") &&
+               ikonaImieniny(32).save(dir.filePath("imieniny.png"), "PNG") &&
+               ikonaKalkulator(32).save(dir.filePath("kalkulator.png"), "PNG") &&
+               ikonaKopia(32).save(dir.filePath("kopia.png"), "PNG") &&
+               ikonaInfo(32).save(dir.filePath("info.png"), "PNG");
     return ok1 ? 0 : 1;
 }

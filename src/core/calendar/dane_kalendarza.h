@@ -1,0 +1,56 @@
+#pragma once
+// Database reads of the calendar page: the day marks of a month, the personal entries of a day
+// and the public days of a day. Each is one query; the page only paints what they return.
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+#include <vector>
+
+namespace kt {
+
+class BazaDanych;
+struct Ustawienia;
+
+using KolorRgb = quint32; // 0xRRGGBB
+
+// Mark colour of a kind in the month view; none for a kind the program does not know.
+std::optional<KolorRgb> kolorZnacznika(const QString& rodzaj);
+// Text colour of a public day's label under the day panel (black for other kinds).
+KolorRgb ZmienKolor(const QString& rodzaj);
+// Background of a "Rodzaj" cell of the day table, chosen by the cell text ("Urodziny (34)").
+std::optional<KolorRgb> kolorKomorkiRodzaju(const QString& tekst);
+
+struct ZnacznikDnia {
+    QString dzien; // day number as shown in the grid ("7", not "07")
+    KolorRgb kolor;
+};
+
+struct WpisDnia {
+    QString opis;   // with " ●" when the entry has notes
+    QString rodzaj; // "Urodziny (34)", "Rocznica (24)", "Imieniny", "Przypomnienie"
+    QString id;
+    QString godzina; // zapas1
+};
+
+struct SwietoDnia {
+    QString opis; // empty when the row is a personal entry
+    KolorRgb kolor = 0;
+};
+
+// SQL of the three reads, with the calendar switches of `ust` that are "Nie" applied. Parameters:
+// :mm, :dd (two digits) and :rok (four digits).
+QString zapytanieZnacznikow(const Ustawienia& ust);
+QString zapytanieWpisowDnia(const Ustawienia& ust);
+QString zapytanieSwiatDnia(const Ustawienia& ust);
+
+// Marks of a month as shown in `rok`: every day once per kind, the kinds of one day in the order
+// of their first row. Birthdays and anniversaries appear from their year on; a reminder in its
+// own year, and in later years too when it repeats yearly (usun "nie"); every other kind in
+// every year.
+std::vector<ZnacznikDnia> znacznikiMiesiaca(BazaDanych& baza, const Ustawienia& ust, int rok, int miesiac);
+// Birthdays, name days, anniversaries and reminders of one day of `rok`, in row order.
+std::vector<WpisDnia> wpisyDnia(BazaDanych& baza, const Ustawienia& ust, int rok, int miesiac, int dzien);
+// The first three public days (fixed, movable, trading Sundays) on that month and day.
+std::vector<SwietoDnia> swietaDnia(BazaDanych& baza, const Ustawienia& ust, int miesiac, int dzien);
+
+} // namespace kt

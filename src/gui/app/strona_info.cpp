@@ -1,0 +1,123 @@
+#include "strona_info.h"
+
+#include "wiadomosc.h"
+
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kt {
+
+const QString StronaInfo::kWersja = QStringLiteral("4.8 (29.09.2026r.) 64-bit");
+
+Odnosnik::Odnosnik(const QString& tekst, const QUrl& adres, QWidget* parent)
+    : QLabel(tekst, parent), m_adres(adres) {
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(adres.toString());
+    ustawWyglad();
+}
+
+void Odnosnik::ustawWyglad() {
+    QFont f = font();
+    f.setUnderline(!m_podMysza);
+    setFont(f);
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, m_podMysza ? QColor(0x00, 0x00, 0x80) : QColor(0x00, 0x00, 0xFF));
+    setPalette(p);
+}
+
+void Odnosnik::enterEvent(QEnterEvent* e) {
+    m_podMysza = true;
+    ustawWyglad();
+    QLabel::enterEvent(e);
+}
+
+void Odnosnik::leaveEvent(QEvent* e) {
+    m_podMysza = false;
+    ustawWyglad();
+    QLabel::leaveEvent(e);
+}
+
+void Odnosnik::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
+        emit otwarto(m_adres);
+        // Tests must not start a browser or a mail program.
+        if (!Wiadomosci::testowy()) QDesktopServices::openUrl(m_adres);
+    }
+    QLabel::mouseReleaseEvent(e);
+}
+
+StronaInfo::StronaInfo(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TabInfo"));
+    auto* uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(16, 14, 16, 14);
+    auto* grupa = new QGroupBox(QStringLiteral("O programie"));
+    uklad->addWidget(grupa);
+    uklad->addStretch();
+    auto* wnetrze = new QVBoxLayout(grupa);
+    wnetrze->setContentsMargins(16, 16, 16, 16);
+    wnetrze->setSpacing(10);
+
+    tekst = new QPlainTextEdit;
+    tekst->setObjectName(QStringLiteral("tekst"));
+    tekst->setReadOnly(true);
+    tekst->setPlainText(
+        QStringLiteral("Kalendarz & Terminolik\n"
+                       "Wersja: ") +
+        kWersja +
+        QStringLiteral("\n\n"
+                       "Program jest darmowy: można go używać bez opłat i bez ograniczeń.\n"
+                       "Można go też swobodnie przekazywać innym osobom.\n\n"
+                       "Program napisano w C++ z biblioteką Qt; wpisy przechowuje baza danych "
+                       "SQLite.\n\n"
+                       "Bardzo mile widziane pomysły i uwagi na temat programu."));
+    tekst->setFixedHeight(190);
+    wnetrze->addWidget(tekst);
+
+    strona = new Odnosnik(QStringLiteral("terminolik.pl"), QUrl(QStringLiteral("https://terminolik.pl")));
+    email1 = new Odnosnik(QStringLiteral("kontakt@terminolik.pl"),
+                          QUrl(QStringLiteral("mailto:kontakt@terminolik.pl")));
+    email2 = new Odnosnik(QStringLiteral("autor@terminolik.pl"),
+                          QUrl(QStringLiteral("mailto:autor@terminolik.pl")));
+    android = new Odnosnik(QStringLiteral("terminolik.pl/android"),
+                           QUrl(QStringLiteral("https://terminolik.pl/android")));
+    auto* linki = new QGridLayout;
+    linki->setHorizontalSpacing(12);
+    linki->setVerticalSpacing(6);
+    linki->addWidget(new QLabel(QStringLiteral("Strona:")), 0, 0);
+    linki->addWidget(strona, 0, 1);
+    linki->addWidget(new QLabel(QStringLiteral("E-mail:")), 1, 0);
+    auto* maile = new QHBoxLayout;
+    maile->setSpacing(16);
+    maile->addWidget(email1);
+    maile->addWidget(email2);
+    maile->addStretch();
+    linki->addLayout(maile, 1, 1);
+    linki->addWidget(new QLabel(QStringLiteral("Wersja na telefon (Android):")), 2, 0);
+    linki->addWidget(android, 2, 1);
+    linki->addWidget(new QLabel(QStringLiteral("lub pobierz poprzez Sklep Play wyszukując „Terminolik”")), 3,
+                     1);
+    linki->setColumnStretch(1, 1);
+    wnetrze->addLayout(linki);
+
+    auto* przyciski = new QHBoxLayout;
+    odinstalujBit = new QPushButton(QStringLiteral("Odinstaluj aplikację"));
+    odinstalujBit->setObjectName(QStringLiteral("odinstalujBit"));
+    SprAkt = new QPushButton(QStringLiteral("Sprawdź aktualizacje programu"));
+    SprAkt->setObjectName(QStringLiteral("SprAkt"));
+    for (QPushButton* b : {odinstalujBit, SprAkt}) {
+        b->setMinimumHeight(34);
+        b->setMinimumWidth(230);
+        przyciski->addWidget(b);
+    }
+    przyciski->addStretch();
+    wnetrze->addSpacing(6);
+    wnetrze->addLayout(przyciski);
+}
+
+} // namespace kt

@@ -1,0 +1,527 @@
+#include "strona_kalendarza.h"
+
+#include "zyga_kalendarz.h"
+
+#include "calendar/dane_kalendarza.h"
+#include "clock/zegar.h"
+#include "dates/daty.h"
+#include "dates/niedziele.h"
+#include "dates/wielkanoc.h"
+#include "entries/cykle.h"
+#include "store/baza_danych.h"
+#include "store/ustawienia.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace kt {
+
+namespace {
+
+constexpr int kKolumnaOpis = 0;
+constexpr int kKolumnaRodzaj = 1;
+constexpr int kKolumnaId = 2;
+constexpr int kKolumnaGodzina = 3;
+
+bool czyNumerDnia(const QString& t) {
+    if (t.isEmpty()) return false;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+class DelegatListy : public QStyledItemDelegate {
+public:
+    DelegatListy(const StronaKalendarza* strona, QObject* rodzic)
+        : QStyledItemDelegate(rodzic), m_strona(strona) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        m_strona->listagrid99DrawCell(p, o, i);
+    }
+    void rysujDomyslnie(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const {
+        QStyledItemDelegate::paint(p, o, i);
+    }
+
+private:
+    const StronaKalendarza* m_strona;
+};
+
+// A legend square: filled with a mark colour, or white and framed like the grid's frames.
+QPixmap znakLegendy(const QColor& kolor, bool ramka) {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    if (ramka) {
+        p.fillRect(1, 1, 14, 14, Qt::white);
+        p.setPen(QPen(kolor, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawRect(2, 2, 11, 11);
+    } else {
+        p.fillRect(1, 1, 14, 14, kolor);
+        p.setPen(QColor(0x80, 0x80, 0x80));
+        p.drawRect(1, 1, 13, 13);
+    }
+    return pm;
+}
+
+} // namespace
+
+StronaKalendarza::StronaKalendarza(std::unique_ptr<BazaDanych>& baza, Ustawienia& ust, QWidget* parent)
+    : QWidget(parent), m_baza(baza), m_ust(ust) {
+    setObjectName(QStringLiteral("kalendarz"));
+
+    // Month navigation: "<", month, ">", year.
+    lewo = new QToolButton(this);
+    lewo->setObjectName(QStringLiteral("lewo"));
+    lewo->setText(QStringLiteral("<"));
+    lewo->setAutoRaise(true);
+    lewo->setGeometry(12, 12, 30, 30);
+    miesiac_e = new QComboBox(this);
+    miesiac_e->setObjectName(QStringLiteral("miesiac_e"));
+    miesiac_e->addItems({"Styczeń", "Luty", "Marzec", "Kwiecień", "Maj", "Czerwiec", "Lipiec", "Sierpień",
+                         "Wrzesień", "Październik", "Listopad", "Grudzień"});
+    miesiac_e->setMaxVisibleItems(12);
+    miesiac_e->setCurrentIndex(0);
+    miesiac_e->setGeometry(46, 12, 150, 30);
+    prawo = new QToolButton(this);
+    prawo->setObjectName(QStringLiteral("prawo"));
+    prawo->setText(QStringLiteral(">"));
+    prawo->setAutoRaise(true);
+    prawo->setGeometry(200, 12, 30, 30);
+    rok_e = new QSpinBox(this);
+    rok_e->setObjectName(QStringLiteral("rok_e"));
+    rok_e->setRange(1000, 3000);
+    rok_e->setValue(1900);
+    rok_e->setAlignment(Qt::AlignCenter);
+    rok_e->setGeometry(240, 12, 86, 30);
+    for (QWidget* w : {static_cast<QWidget*>(lewo), static_cast<QWidget*>(prawo)}) {
+        QFont f;
+        f.setBold(true);
+        f.setPixelSize(18);
+        w->setFont(f);
+    }
+
+    ZygaKalendarz = new TZygaKalendarz(this);
+    ZygaKalendarz->setObjectName(QStringLiteral("ZygaKalendarz"));
+    {
+        QFont f = ZygaKalendarz->font();
+        f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
+        f.setPixelSize(20);
+        ZygaKalendarz->setFont(f);
+    }
+    ZygaKalendarz->setGeometry(12, 50, 314, 308);
+    ZygaKalendarz->setKorektaWidth(0);
+    ZygaKalendarz->setKorektaHeight(0);
+
+    // Legend of the marks and frames.
+    auto* legenda = new QGroupBox(QStringLiteral("Legenda"), this);
+    legenda->setObjectName(QStringLiteral("legenda"));
+    legenda->setGeometry(12, 372, 314, 126);
+    struct Pozycja {
+        const char* tekst;
+        QRgb kolor;
+        bool ramka;
+    };
+    const Pozycja pozycje[] = {
+        {"Urodziny", 0xFFFF00, false},           {"Imieniny", 0x00FFFF, false},
+        {"Rocznica", 0x00FF00, false},           {"Przypomnienie", 0xA6CAF0, false},
+        {"Święto (wolne)", 0xFF8080, false},     {"Ważny dzień", 0xC0C0C0, false},
+        {"Niedziela handlowa", 0xFF8040, false}, {"Dzisiaj", 0xFF0000, true},
+        {"Wybrany dzień", 0x000000, true},
+    };
+    for (int i = 0; i < int(std::size(pozycje)); ++i) {
+        const int x = 12 + (i % 2) * 160;
+        const int y = 24 + (i / 2) * 19;
+        auto* kwadrat = new QLabel(legenda);
+        kwadrat->setPixmap(znakLegendy(QColor(pozycje[i].kolor), pozycje[i].ramka));
+        kwadrat->setGeometry(x, y, 16, 16);
+        auto* opis = new QLabel(QString::fromUtf8(pozycje[i].tekst), legenda);
+        opis->setGeometry(x + 22, y - 1, 136, 18);
+    }
+
+    Button1 = new QPushButton(QStringLiteral("Ustaw na dzisiaj"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(12, 508, 314, 34);
+
+    zbudujPanelDnia();
+    zbudujTabele();
+    zbudujMenu();
+
+    connect(lewo, &QToolButton::clicked, this, &StronaKalendarza::lewoClick);
+    connect(prawo, &QToolButton::clicked, this, &StronaKalendarza::prawoClick);
+    connect(rok_e, &QSpinBox::valueChanged, this, &StronaKalendarza::rok_eChange);
+    connect(miesiac_e, &QComboBox::activated, this, &StronaKalendarza::miesiac_eChange);
+    connect(Button1, &QPushButton::clicked, this, &StronaKalendarza::ustawnadzisiaj);
+    connect(ZygaKalendarz, &TZygaKalendarz::klik, this, &StronaKalendarza::StringGrid1Click);
+    connect(ZygaKalendarz, &TZygaKalendarz::myszWcisnieta, this, &StronaKalendarza::ZygaKalendarzMouseDown);
+    connect(BitBtnPokaz, &QPushButton::clicked, this, &StronaKalendarza::pokazZadany);
+    connect(BitBtnDodajClick, &QPushButton::clicked, this, &StronaKalendarza::dodajZadany);
+    connect(BitBtnEdytuj, &QPushButton::clicked, this, &StronaKalendarza::edytujZadany);
+    connect(BitBtnUsun, &QPushButton::clicked, this, &StronaKalendarza::usunZadany);
+}
+
+void StronaKalendarza::zbudujPanelDnia() {
+    auto* panel = new QGroupBox(QStringLiteral("Wybrany dzień"), this);
+    panel->setObjectName(QStringLiteral("panelDnia"));
+    panel->setGeometry(340, 6, 462, 242);
+
+    auto etykieta = [panel](const char* nazwa, int x, int y, int w, int h, int px, bool pogrubiona) {
+        auto* l = new QLabel(panel);
+        l->setObjectName(QString::fromLatin1(nazwa));
+        l->setGeometry(x, y, w, h);
+        if (px > 0 || pogrubiona) {
+            QFont f;
+            f.setPixelSize(px > 0 ? px : 13);
+            f.setBold(pogrubiona);
+            l->setFont(f);
+        }
+        return l;
+    };
+    Labeldata = etykieta("Labeldata", 14, 22, 300, 32, 24, true);
+    Labeldata->setStyleSheet(QStringLiteral("color:#1F3F6B;"));
+    LabelDni = etykieta("LabelDni", 300, 26, 150, 24, 15, true);
+    LabelDni->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LabelDni->setStyleSheet(QStringLiteral("color:#2F6DB5;"));
+    Labeldzien = etykieta("Labeldzien", 14, 54, 300, 20, 15, false);
+    tydzien = etykieta("tydzien", 14, 80, 436, 36, 0, false);
+    tydzien->setWordWrap(true);
+    znak = etykieta("znak", 14, 118, 436, 18, 0, false);
+    Labelimieninytekst = etykieta("Labelimieninytekst", 14, 142, 436, 18, 0, true);
+    Labelimieninytekst->setText(QStringLiteral("Imieniny obchodzi:"));
+    LabelImieniny = etykieta("LabelImieniny", 14, 160, 436, 18, 0, false);
+    LabelImieniny->setWordWrap(true);
+    stale = etykieta("stale", 14, 180, 436, 18, 0, true);
+    stale2 = etykieta("stale2", 14, 199, 436, 18, 0, true);
+    stale3 = etykieta("stale3", 14, 218, 436, 18, 0, true);
+}
+
+void StronaKalendarza::zbudujTabele() {
+    auto* ramka = new QGroupBox(QStringLiteral("Wpisy wybranego dnia"), this);
+    ramka->setObjectName(QStringLiteral("ramkaWpisow"));
+    ramka->setGeometry(340, 254, 462, 288);
+
+    listagrid = new QTableWidget(0, 4, ramka);
+    listagrid->setObjectName(QStringLiteral("listagrid"));
+    listagrid->setGeometry(10, 22, 442, 212);
+    listagrid->setHorizontalHeaderLabels({"Opis", "Rodzaj", "id", "Godzina"});
+    listagrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    listagrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    listagrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listagrid->verticalHeader()->hide();
+    listagrid->verticalHeader()->setDefaultSectionSize(26);
+    listagrid->horizontalHeader()->setHighlightSections(false);
+    listagrid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    listagrid->horizontalHeader()->setSectionResizeMode(kKolumnaOpis, QHeaderView::Stretch);
+    listagrid->setColumnWidth(kKolumnaRodzaj, 130);
+    listagrid->setColumnWidth(kKolumnaGodzina, 70);
+    listagrid->setColumnHidden(kKolumnaId, true);
+    listagrid->setWordWrap(false);
+    listagrid->setItemDelegate(new DelegatListy(this, listagrid));
+    listagrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(listagrid, &QTableWidget::customContextMenuRequested, this,
+            &StronaKalendarza::listagridMouseDown);
+
+    BitBtnPokaz = new QPushButton(QStringLiteral("Pokaż"), ramka);
+    BitBtnPokaz->setObjectName(QStringLiteral("BitBtnPokaz"));
+    BitBtnDodajClick = new QPushButton(QStringLiteral("Dodaj"), ramka);
+    BitBtnDodajClick->setObjectName(QStringLiteral("BitBtnDodajClick"));
+    BitBtnEdytuj = new QPushButton(QStringLiteral("Edytuj"), ramka);
+    BitBtnEdytuj->setObjectName(QStringLiteral("BitBtnEdytuj"));
+    BitBtnUsun = new QPushButton(QStringLiteral("Usuń"), ramka);
+    BitBtnUsun->setObjectName(QStringLiteral("BitBtnUsun"));
+    int x = 10;
+    for (QPushButton* b : {BitBtnPokaz, BitBtnDodajClick, BitBtnEdytuj, BitBtnUsun}) {
+        b->setGeometry(x, 242, 104, 34);
+        x += 112;
+    }
+}
+
+void StronaKalendarza::zbudujMenu() {
+    PopupMenuKalendarz = new QMenu(this);
+    PopupMenuKalendarz->setObjectName(QStringLiteral("PopupMenuKalendarz"));
+    m_kalPokaz = PopupMenuKalendarz->addAction(QStringLiteral("Pokaż"), this, &StronaKalendarza::pokazZadany);
+    PopupMenuKalendarz->addAction(QStringLiteral("Dodaj"), this, &StronaKalendarza::dodajZadany);
+    m_kalEdytuj =
+        PopupMenuKalendarz->addAction(QStringLiteral("Edytuj"), this, &StronaKalendarza::edytujZadany);
+    m_kalUsun = PopupMenuKalendarz->addAction(QStringLiteral("Usuń"), this, &StronaKalendarza::usunZadany);
+
+    PopupMenuListaGrid = new QMenu(this);
+    PopupMenuListaGrid->setObjectName(QStringLiteral("PopupMenuListaGrid"));
+    m_listaPokaz =
+        PopupMenuListaGrid->addAction(QStringLiteral("Pokaż"), this, &StronaKalendarza::pokazZadany);
+    PopupMenuListaGrid->addAction(QStringLiteral("Dodaj"), this, &StronaKalendarza::dodajZadany);
+    m_listaEdytuj =
+        PopupMenuListaGrid->addAction(QStringLiteral("Edytuj"), this, &StronaKalendarza::edytujZadany);
+    m_listaUsun = PopupMenuListaGrid->addAction(QStringLiteral("Usuń"), this, &StronaKalendarza::usunZadany);
+}
+
+QList<QPushButton*> StronaKalendarza::przyciskiAkcji() const {
+    return {Button1, BitBtnPokaz, BitBtnDodajClick, BitBtnEdytuj, BitBtnUsun};
+}
+
+BazaDanych& StronaKalendarza::db() {
+    if (!m_baza) throw BladBazy("Brak połączenia z bazą danych.");
+    return *m_baza;
+}
+
+int StronaKalendarza::rokPokazany() const {
+    return rok_e->value();
+}
+int StronaKalendarza::miesiacPokazany() const {
+    return miesiac_e->currentIndex() + 1;
+}
+
+QString StronaKalendarza::tekstWybranej() const {
+    if (ZygaKalendarz->Row() == 0) return {};
+    return ZygaKalendarz->Cells(ZygaKalendarz->Col(), ZygaKalendarz->Row());
+}
+
+QDate StronaKalendarza::wybranaData() const {
+    const QString t = tekstWybranej();
+    if (t.isEmpty()) return {};
+    return QDate(rokPokazany(), miesiacPokazany(), t.toInt());
+}
+
+QString StronaKalendarza::wybraneId() const {
+    const int r = listagrid->currentRow();
+    if (r < 0 || r >= listagrid->rowCount()) return {};
+    const QTableWidgetItem* it = listagrid->item(r, kKolumnaId);
+    return it ? it->text() : QString();
+}
+
+void StronaKalendarza::ustawRok(int rok) {
+    rok_e->setValue(rok);
+}
+
+void StronaKalendarza::wypelnij() {
+    ZygaKalendarz->BeginUpdate();
+    ZygaKalendarz->Rysuj(miesiacPokazany(), rokPokazany());
+    PobierzDane();
+    ZygaKalendarz->EndUpdate();
+}
+
+void StronaKalendarza::PobierzDane() {
+    warunek2 = zapytanieZnacznikow(m_ust);
+    const auto znaczniki = znacznikiMiesiaca(db(), m_ust, rokPokazany(), miesiacPokazany());
+    ZygaKalendarz->KasujWszystko();
+    for (const ZnacznikDnia& z : znaczniki)
+        ZygaKalendarz->AddDzien(z.dzien, QColor(QRgb(z.kolor)));
+    ZygaKalendarz->update();
+}
+
+void StronaKalendarza::UstawKomorke() {
+    const QDate dzis = Zegar::dzisiaj();
+    int c = 0, r = 0;
+    const QString szukany = rokPokazany() == dzis.year() && miesiacPokazany() == dzis.month()
+                                ? QString::number(dzis.day())
+                                : QStringLiteral("1");
+    if (ZygaKalendarz->ZnajdzKomorke(szukany, &c, &r)) ZygaKalendarz->Zaznacz(c, r);
+    StringGrid1Click();
+}
+
+void StronaKalendarza::ustawnadzisiaj() {
+    const QDate dzis = Zegar::dzisiaj();
+    ustawRok(dzis.year());
+    miesiac_e->setCurrentIndex(dzis.month() - 1);
+    ZygaKalendarz->BeginUpdate();
+    ZygaKalendarz->Rysuj(dzis.month(), dzis.year());
+    PobierzDane();
+    ZygaKalendarz->EndUpdate();
+    int c = 0, r = 0;
+    if (ZygaKalendarz->ZnajdzKomorke(QString::number(dzis.day()), &c, &r)) ZygaKalendarz->Zaznacz(c, r);
+    StringGrid1Click();
+}
+
+void StronaKalendarza::StringGrid1Click() {
+    const QString t = tekstWybranej();
+    if (t.isEmpty()) return;
+    mc = miesiacPokazany();
+    dz2 = t.toInt();
+    zodiak();
+    dataDuza();
+    iledni();
+    imieniny();
+    tydzienile();
+    wypelnijKalendarzClick();
+    stalelabel();
+    if (listagrid->rowCount() > 0) listagrid->selectRow(0);
+}
+
+void StronaKalendarza::wypelnijKalendarzClick() {
+    const QDate d = wybranaData();
+    warunek4 = zapytanieWpisowDnia(m_ust);
+    const auto wpisy =
+        d.isValid() ? wpisyDnia(db(), m_ust, rokPokazany(), d.month(), d.day()) : std::vector<WpisDnia>{};
+    listagrid->setUpdatesEnabled(false);
+    listagrid->clearContents();
+    listagrid->setRowCount(int(wpisy.size()));
+    for (int r = 0; r < int(wpisy.size()); ++r) {
+        const WpisDnia& w = wpisy[size_t(r)];
+        listagrid->setItem(r, kKolumnaOpis, new QTableWidgetItem(w.opis));
+        listagrid->setItem(r, kKolumnaRodzaj, new QTableWidgetItem(w.rodzaj));
+        listagrid->setItem(r, kKolumnaId, new QTableWidgetItem(w.id));
+        listagrid->setItem(r, kKolumnaGodzina, new QTableWidgetItem(w.godzina));
+    }
+    listagrid->setUpdatesEnabled(true);
+}
+
+void StronaKalendarza::stalelabel() {
+    QLabel* etykiety[] = {stale, stale2, stale3};
+    for (QLabel* l : etykiety)
+        l->clear();
+    warunek3 = zapytanieSwiatDnia(m_ust);
+    const QDate d = wybranaData();
+    if (!d.isValid()) return;
+    const auto swieta = swietaDnia(db(), m_ust, d.month(), d.day());
+    for (size_t i = 0; i < swieta.size() && i < 3; ++i) {
+        if (swieta[i].opis.isEmpty()) continue;
+        etykiety[i]->setText(swieta[i].opis);
+        QPalette pal = etykiety[i]->palette();
+        pal.setColor(QPalette::WindowText, QColor(QRgb(swieta[i].kolor)));
+        etykiety[i]->setPalette(pal);
+    }
+}
+
+void StronaKalendarza::lewoClick() {
+    // The year field cannot go below its range; the month would turn over without the year.
+    if (miesiac_e->currentIndex() == 0 && rokPokazany() <= rok_e->minimum()) return;
+    if (miesiac_e->currentIndex() == 0) {
+        miesiac_e->setCurrentIndex(11);
+        ustawRok(rokPokazany() - 1);
+    } else {
+        miesiac_e->setCurrentIndex(miesiac_e->currentIndex() - 1);
+    }
+    wypelnij();
+    UstawKomorke();
+    dataDuza();
+    iledni();
+    imieniny();
+    tydzienile();
+}
+
+void StronaKalendarza::prawoClick() {
+    if (miesiac_e->currentIndex() == 11 && rokPokazany() >= rok_e->maximum()) return;
+    if (miesiac_e->currentIndex() == 11) {
+        miesiac_e->setCurrentIndex(0);
+        ustawRok(rokPokazany() + 1);
+    } else {
+        miesiac_e->setCurrentIndex(miesiac_e->currentIndex() + 1);
+    }
+    wypelnij();
+    UstawKomorke();
+    dataDuza();
+    iledni();
+    imieniny();
+    tydzienile();
+}
+
+void StronaKalendarza::rok_eChange() {
+    const int rok = rokPokazany();
+    if (rok <= 1800 || rok >= 2200) return;
+    CykleClick(db(), rok);
+    kopiuj_ruchomeClick(db(), rok);
+    WypelnijNiedziele(db(), rok);
+    emit rokWygenerowany(rok);
+    // The panel texts read the selected cell, so the month is laid out before the day is chosen.
+    wypelnij();
+    UstawKomorke();
+}
+
+void StronaKalendarza::miesiac_eChange() {
+    wypelnij();
+    UstawKomorke();
+    dataDuza();
+    iledni();
+    imieniny();
+    tydzienile();
+    zodiak();
+}
+
+void StronaKalendarza::zodiak() {
+    znak->setText(kt::zodiak(mc, dz2));
+}
+
+void StronaKalendarza::dataDuza() {
+    const QString t = tekstWybranej();
+    Labeldata->setText(t.isEmpty() ? QString()
+                                   : tekstDataDuza(t, miesiac_e->currentText(), rok_e->cleanText()));
+}
+
+void StronaKalendarza::iledni() {
+    if (tekstWybranej().isEmpty()) {
+        LabelDni->clear();
+        Labeldzien->clear();
+        return;
+    }
+    dt = wybranaData();
+    LabelDni->setText(tekstIleDni(dt, Zegar::dzisiaj()));
+    Labeldzien->setText(tekstDzienTygodnia(dt));
+}
+
+void StronaKalendarza::tydzienile() {
+    if (tekstWybranej().isEmpty()) {
+        tydzien->clear();
+        return;
+    }
+    dt = wybranaData();
+    tydzien->setText(tekstTydzien(dt));
+}
+
+void StronaKalendarza::imieniny() {}
+
+void StronaKalendarza::ZygaKalendarzMouseDown(Qt::MouseButton przycisk, const QPoint& pozycja) {
+    if (przycisk != Qt::RightButton) return;
+    int c = 0, r = 0;
+    const bool komorka = ZygaKalendarz->MouseToCell(pozycja, &c, &r);
+    const bool dzienMiesiaca = komorka && r > 0 && czyNumerDnia(ZygaKalendarz->Cells(c, r));
+    if (dzienMiesiaca) {
+        ZygaKalendarz->Zaznacz(c, r);
+        StringGrid1Click();
+    }
+    const bool saWpisy = listagrid->rowCount() > 0;
+    for (QAction* a : {m_kalPokaz, m_kalEdytuj, m_kalUsun})
+        a->setVisible(saWpisy);
+    if (dzienMiesiaca) PopupMenuKalendarz->popup(ZygaKalendarz->mapToGlobal(pozycja));
+}
+
+void StronaKalendarza::listagridMouseDown(const QPoint& pozycja) {
+    for (QAction* a : {m_listaPokaz, m_listaEdytuj, m_listaUsun})
+        a->setVisible(false);
+    const QModelIndex i = listagrid->indexAt(pozycja);
+    if (i.isValid()) {
+        listagrid->selectRow(i.row());
+        for (QAction* a : {m_listaPokaz, m_listaEdytuj, m_listaUsun})
+            a->setVisible(true);
+    }
+    PopupMenuListaGrid->popup(listagrid->viewport()->mapToGlobal(pozycja));
+}
+
+void StronaKalendarza::listagrid99DrawCell(QPainter* p, const QStyleOptionViewItem& opcje,
+                                           const QModelIndex& indeks) const {
+    const auto* delegat = static_cast<const DelegatListy*>(listagrid->itemDelegate());
+    const std::optional<KolorRgb> kolor =
+        indeks.column() == kKolumnaRodzaj ? kolorKomorkiRodzaju(indeks.data().toString()) : std::nullopt;
+    if (!kolor) {
+        delegat->rysujDomyslnie(p, opcje, indeks);
+        return;
+    }
+    const QRect r = opcje.rect;
+    p->save();
+    p->setPen(QColor(0xD0, 0xD0, 0xD0));
+    p->setBrush(QColor(QRgb(*kolor)));
+    p->drawRect(r.adjusted(0, 0, -1, -1));
+    p->setPen(Qt::black);
+    p->setFont(opcje.font);
+    const QFontMetrics fm(opcje.font);
+    p->drawText(r.left() + 3, r.top() + 5 + fm.ascent(), indeks.data().toString());
+    p->restore();
+}
+
+} // namespace kt

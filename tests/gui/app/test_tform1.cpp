@@ -1,0 +1,215 @@
+// The main window shell after a real start-up: first display of the calendar, page selection and
+// side-button colours, the closing rule and the page "O programie".
+#include "app/strona_info.h"
+#include "app/tform1.h"
+#include "calendar/strona_kalendarza.h"
+#include "calendar/zyga_kalendarz.h"
+#include "clock/zegar.h"
+#include "wspolne/srodowisko.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kt {
+namespace {
+
+const QColor kSpoczynek(0x98, 0xB8, 0xDE);
+const QColor kNajechany(0x59, 0x8C, 0xCA);
+
+class Tform1Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Zegar::ustaw(QDate(2024, 6, 15));
+        Tform1::trayWymuszony() = true;
+    }
+    void TearDown() override {
+        okno.reset();
+        Tform1::trayWymuszony().reset();
+        Zegar::reset();
+    }
+    void uruchom(const QStringList& argumenty = {}) {
+        okno = std::make_unique<Tform1>(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"},
+                                        argumenty);
+        ASSERT_EQ(okno->FormCreate(), Tform1::Start::Dalej);
+        koniec = std::make_unique<QSignalSpy>(okno.get(), &Tform1::koniecProgramu);
+        if (!okno->ukrytyStart()) okno->show();
+    }
+    static void wejdz(QWidget* w) {
+        QEvent e(QEvent::Enter);
+        QCoreApplication::sendEvent(w, &e);
+    }
+    static void wyjdz(QWidget* w) {
+        QEvent e(QEvent::Leave);
+        QCoreApplication::sendEvent(w, &e);
+    }
+
+    std::unique_ptr<Tform1> okno;
+    std::unique_ptr<QSignalSpy> koniec;
+};
+
+TEST_F(Tform1Test, PierwszyWidokKalendarza) {
+    uruchom();
+    EXPECT_EQ(okno->windowTitle(), "Kalendarz & Terminolik");
+    EXPECT_EQ(okno->size(), QSize(986, 611));
+    EXPECT_EQ(okno->page->currentWidget(), okno->kalendarz);
+    const QStringList karty = {"Kalendarz",  "Lista",          "Ustawienia", "Imieniny",
+                               "Kalkulator", "Kopia zapasowa", "O programie"};
+    for (int i = 0; i < karty.size(); ++i)
+        EXPECT_EQ(okno->page->tabText(i), karty[i]);
+
+    TZygaKalendarz* grid = okno->kalendarz->ZygaKalendarz;
+    EXPECT_EQ(okno->kalendarz->rok_e->value(), 2024);
+    EXPECT_EQ(okno->kalendarz->miesiac_e->currentIndex(), 5);
+    EXPECT_EQ(grid->Cells(grid->Col(), grid->Row()), "15");
+    EXPECT_EQ(grid->KorektaWidth(), Tform1::Scale(10, okno->dpi));
+    EXPECT_EQ(grid->KorektaHeight(), Tform1::Scale(12, okno->dpi));
+    EXPECT_EQ(grid->height(), 7 * grid->ColWidth() + grid->KorektaHeight());
+
+    EXPECT_EQ(okno->przycisk, "btn1");
+    EXPECT_EQ(Tform1::kolor(okno->btn1), kNajechany);
+    EXPECT_EQ(Tform1::kolor(okno->btn2), kSpoczynek);
+}
+
+TEST_F(Tform1Test, Skalowanie) {
+    struct Przypadek {
+        int wartosc, ppi, wynik;
+    };
+    for (const auto& p : {Przypadek{10, 144, 15}, Przypadek{12, 120, 15}, Przypadek{10, 96, 10},
+                          Przypadek{7, 120, 9}, Przypadek{12, 144, 18}})
+        EXPECT_EQ(Tform1::Scale(p.wartosc, p.ppi), p.wynik) << p.wartosc << " " << p.ppi;
+}
+
+TEST_F(Tform1Test, KartyIPrzyciskiBoczne) {
+    uruchom();
+    // Picking a tab acts as the page's side button.
+    okno->page->setCurrentIndex(2);
+    EXPECT_EQ(okno->przycisk, "btn3");
+    EXPECT_EQ(Tform1::kolor(okno->btn3), kNajechany);
+    EXPECT_EQ(Tform1::kolor(okno->btn1), kSpoczynek);
+
+    QTest::mouseClick(okno->BitBtnInfo, Qt::LeftButton);
+    EXPECT_EQ(okno->page->currentWidget(), okno->TabInfo);
+    EXPECT_EQ(okno->przycisk, "BitBtnInfo");
+
+    // Hover: the selected button keeps its colour when the mouse leaves it, the others return.
+    wejdz(okno->btn4);
+    EXPECT_EQ(Tform1::kolor(okno->btn4), kNajechany);
+    wyjdz(okno->btn4);
+    EXPECT_EQ(Tform1::kolor(okno->btn4), kSpoczynek);
+    wejdz(okno->BitBtnInfo);
+    wyjdz(okno->BitBtnInfo);
+    EXPECT_EQ(Tform1::kolor(okno->BitBtnInfo), kNajechany);
+
+    // Action buttons.
+    QPushButton* dzisiaj = okno->kalendarz->Button1;
+    EXPECT_EQ(Tform1::kolor(dzisiaj), QColor(0x8D, 0xB2, 0xE3));
+    wejdz(dzisiaj);
+    EXPECT_EQ(Tform1::kolor(dzisiaj), QColor(0x5E, 0x91, 0xD7));
+    wyjdz(dzisiaj);
+    EXPECT_EQ(Tform1::kolor(dzisiaj), QColor(0x8D, 0xB2, 0xE3));
+
+    // The calendar's side button refreshes the shown year.
+    QSignalSpy regeneracja(okno->kalendarz, &StronaKalendarza::rokWygenerowany);
+    QTest::mouseClick(okno->btn1, Qt::LeftButton);
+    EXPECT_EQ(okno->page->currentWidget(), okno->kalendarz);
+    EXPECT_EQ(regeneracja.count(), 1);
+}
+
+TEST_F(Tform1Test, ZamkniecieChowaZakonczKonczy) {
+    uruchom();
+    okno->close();
+    EXPECT_FALSE(okno->isVisible());
+    EXPECT_TRUE(okno->tray->isVisible());
+    EXPECT_TRUE(okno->MogeSkonczyc);
+    EXPECT_EQ(koniec->count(), 0);
+
+    // Opening from the icon brings back the shown state; the next close hides again.
+    okno->trayClick();
+    EXPECT_TRUE(okno->isVisible());
+    EXPECT_FALSE(okno->tray->isVisible());
+    EXPECT_FALSE(okno->MogeSkonczyc);
+    okno->close();
+    EXPECT_EQ(koniec->count(), 0);
+
+    okno->Zakocz1->trigger();
+    EXPECT_EQ(koniec->count(), 1);
+}
+
+TEST_F(Tform1Test, PoUkrytymStarciePierwszeZakonczTylkoUzbraja) {
+    uruchom({"/ukryj"});
+    ASSERT_TRUE(okno->ukrytyStart());
+    EXPECT_TRUE(okno->tray->isVisible());
+    okno->Zakocz1->trigger();
+    EXPECT_EQ(koniec->count(), 0);
+    EXPECT_TRUE(okno->MogeSkonczyc);
+    okno->Zakocz1->trigger();
+    EXPECT_EQ(koniec->count(), 1);
+}
+
+TEST_F(Tform1Test, WylogowanieOdrzuconeRazZOknemPokazanym) {
+    uruchom();
+    EXPECT_FALSE(okno->FormCloseQuery());
+    EXPECT_FALSE(okno->isVisible());
+    EXPECT_TRUE(okno->FormCloseQuery());
+}
+
+TEST_F(Tform1Test, BezZasobnikaOknoSieMinimalizuje) {
+    Tform1::trayWymuszony() = false;
+    uruchom();
+    okno->close();
+    EXPECT_TRUE(okno->isVisible());
+    EXPECT_TRUE(okno->isMinimized());
+    EXPECT_EQ(koniec->count(), 0);
+
+    // Restoring it from the task bar counts as opening it again.
+    okno->showNormal();
+    EXPECT_FALSE(okno->MogeSkonczyc);
+    okno->close();
+    okno->close();
+    EXPECT_EQ(koniec->count(), 1);
+}
+
+TEST_F(Tform1Test, UkrytyStartBezZasobnikaPokazujeZminimalizowane) {
+    Tform1::trayWymuszony() = false;
+    uruchom({"/ukryj"});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(okno->isVisible());
+    EXPECT_TRUE(okno->isMinimized());
+}
+
+TEST_F(Tform1Test, StronaOProgramie) {
+    uruchom();
+    StronaInfo* info = okno->TabInfo;
+    const QString tekst = info->tekst->toPlainText();
+    EXPECT_TRUE(tekst.startsWith("Kalendarz & Terminolik\nWersja: 4.8 (29.09.2026r.) 64-bit\n\n"));
+    EXPECT_TRUE(tekst.contains("SQLite"));
+    EXPECT_TRUE(tekst.endsWith("Bardzo mile widziane pomysły i uwagi na temat programu."));
+    EXPECT_EQ(info->strona->adres().scheme(), "https");
+    EXPECT_EQ(info->android->adres().scheme(), "https");
+    EXPECT_EQ(info->email1->adres().scheme(), "mailto");
+    EXPECT_EQ(info->email2->adres().scheme(), "mailto");
+
+    okno->BitBtnInfoClick(okno->BitBtnInfo);
+    QSignalSpy otwarte(info->email1, &Odnosnik::otwarto);
+    wejdz(info->email1);
+    EXPECT_EQ(info->email1->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x80));
+    EXPECT_FALSE(info->email1->font().underline());
+    wyjdz(info->email1);
+    EXPECT_EQ(info->email1->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0xFF));
+    EXPECT_TRUE(info->email1->font().underline());
+    QTest::mouseClick(info->email1, Qt::LeftButton);
+    ASSERT_EQ(otwarte.count(), 1);
+    EXPECT_EQ(otwarte.at(0).at(0).toUrl(), info->email1->adres());
+}
+
+} // namespace
+} // namespace kt

@@ -1,0 +1,274 @@
+// The calendar page driven through its controls on a copy of the template database.
+#include "calendar/strona_kalendarza.h"
+#include "calendar/zyga_kalendarz.h"
+#include "clock/zegar.h"
+#include "store/baza_danych.h"
+#include "store/ustawienia.h"
+#include "wspolne/srodowisko.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace kt {
+namespace {
+
+const QColor kZolty(0xFF, 0xFF, 0x00);
+const QColor kAqua(0x00, 0xFF, 0xFF);
+const QColor kLime(0x00, 0xFF, 0x00);
+const QColor kPrzypomnienie(0xA6, 0xCA, 0xF0);
+const QColor kSwieto(0xFF, 0x80, 0x80);
+
+class StronaKalendarzaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Zegar::ustaw(QDate(2024, 6, 15));
+        baza = std::make_unique<BazaDanych>(test::kopiaBazyWzorcowej());
+        strona = std::make_unique<StronaKalendarza>(baza, ust);
+        strona->resize(820, 560);
+        strona->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(strona.get()));
+    }
+    void TearDown() override {
+        strona.reset();
+        baza.reset();
+        Zegar::reset();
+    }
+
+    void dodaj(const QString& opis, const QString& rodzaj, const QDate& data, const QString& usun = {},
+               const QString& opis2 = {}, const QString& godzina = {}) {
+        const QString d = rodzaj == "Imieniny" ? QStringLiteral("1604-") + data.toString("MM-dd")
+                                               : data.toString("yyyy-MM-dd");
+        baza->wykonaj(
+            "INSERT INTO zyga (opis, opis2, data, rodzaj, rok, miesiac, dzien, przyp, usun, zapas1) "
+            "VALUES (:opis, :opis2, :data, :rodzaj, :rok, :mm, :dd, 'tak', :usun, :godz)",
+            {{":opis", opis},
+             {":opis2", opis2},
+             {":data", d},
+             {":rodzaj", rodzaj},
+             {":rok", data.toString("yyyy")},
+             {":mm", data.toString("MM")},
+             {":dd", data.toString("dd")},
+             {":usun", usun},
+             {":godz", godzina}});
+    }
+
+    // Shows a month as the user would: the year typed into the field, the month picked.
+    void pokaz(int rok, int miesiac) {
+        strona->rok_e->setValue(rok);
+        strona->miesiac_e->setCurrentIndex(miesiac - 1);
+        emit strona->miesiac_e->activated(miesiac - 1);
+    }
+    QVector<QColor> kolory(int dzien) { return strona->ZygaKalendarz->KoloryDnia(QString::number(dzien)); }
+    QPoint srodekDnia(int dzien) {
+        int c = 0, r = 0;
+        EXPECT_TRUE(strona->ZygaKalendarz->ZnajdzKomorke(QString::number(dzien), &c, &r));
+        return strona->ZygaKalendarz->CellRect(c, r).center();
+    }
+    void kliknij(int dzien) {
+        QTest::mouseClick(strona->ZygaKalendarz, Qt::LeftButton, {}, srodekDnia(dzien));
+    }
+    QString wybrany() const {
+        return strona->ZygaKalendarz->Cells(strona->ZygaKalendarz->Col(), strona->ZygaKalendarz->Row());
+    }
+    QStringList kolumna(int k) const {
+        QStringList l;
+        for (int r = 0; r < strona->listagrid->rowCount(); ++r)
+            l << strona->listagrid->item(r, k)->text();
+        return l;
+    }
+    QStringList widoczne(QMenu* m) const {
+        QStringList l;
+        for (QAction* a : m->actions())
+            if (a->isVisible()) l << a->text();
+        return l;
+    }
+
+    Ustawienia ust;
+    std::unique_ptr<BazaDanych> baza;
+    std::unique_ptr<StronaKalendarza> strona;
+};
+
+TEST_F(StronaKalendarzaTest, UrodzinyIRocznicaOdSwojegoRoku) {
+    dodaj("Ala", "Urodziny", QDate(1990, 5, 14));
+    dodaj("Ślub", "Rocznice", QDate(2000, 5, 14));
+    dodaj("Przyszłe", "Urodziny", QDate(2030, 5, 20));
+    dodaj("Ola", "Imieniny", QDate(2024, 5, 21));
+
+    pokaz(1989, 5);
+    EXPECT_TRUE(kolory(14).isEmpty());
+    pokaz(1990, 5);
+    EXPECT_EQ(kolory(14), QVector<QColor>{kZolty});
+    pokaz(2024, 5);
+    EXPECT_EQ(kolory(14), (QVector<QColor>{kZolty, kLime}));
+    // A birthday of a later year hides only itself.
+    EXPECT_TRUE(kolory(20).isEmpty());
+    EXPECT_EQ(kolory(21), QVector<QColor>{kAqua});
+    EXPECT_FALSE(kolory(3).isEmpty()); // the fixed holiday of May 3rd
+
+    kliknij(14);
+    EXPECT_EQ(wybrany(), "14");
+    EXPECT_EQ(kolumna(0), (QStringList{"Ala", "Ślub"}));
+    EXPECT_EQ(kolumna(1), (QStringList{"Urodziny (34)", "Rocznica (24)"}));
+    EXPECT_EQ(strona->listagrid->currentRow(), 0);
+    EXPECT_FALSE(strona->wybraneId().isEmpty());
+    EXPECT_TRUE(strona->listagrid->isColumnHidden(2));
+}
+
+TEST_F(StronaKalendarzaTest, PrzypomnienieJednorazoweICoroczne) {
+    dodaj("Raz", "Przypomnienie", QDate(2024, 3, 10), "tak");
+    dodaj("Co rok", "Przypomnienie", QDate(2024, 3, 11), "nie", {}, "14:30");
+    struct Przypadek {
+        int rok;
+        bool raz, coRok;
+    };
+    for (const auto& p : {Przypadek{2023, false, false}, Przypadek{2024, true, true},
+                          Przypadek{2025, false, true}, Przypadek{2031, false, true}}) {
+        SCOPED_TRACE(p.rok);
+        pokaz(p.rok, 3);
+        EXPECT_EQ(kolory(10), p.raz ? QVector<QColor>{kPrzypomnienie} : QVector<QColor>{});
+        EXPECT_EQ(kolory(11), p.coRok ? QVector<QColor>{kPrzypomnienie} : QVector<QColor>{});
+        kliknij(11);
+        EXPECT_EQ(kolumna(3), p.coRok ? QStringList{"14:30"} : QStringList{});
+    }
+}
+
+TEST_F(StronaKalendarzaTest, TrzyRodzajeDniaWKolejnosciWierszy) {
+    // May 3rd holds the template's fixed holiday; a birthday and a name day are added after it.
+    dodaj("Ala", "Urodziny", QDate(1990, 5, 3), {}, "prezent");
+    dodaj("Ola", "Imieniny", QDate(2024, 5, 3));
+    pokaz(2024, 5);
+    EXPECT_EQ(kolory(3), (QVector<QColor>{kSwieto, kZolty, kAqua}));
+
+    // The stripes as painted.
+    const QImage img = strona->ZygaKalendarz->grab().toImage();
+    int c = 0, r = 0;
+    strona->ZygaKalendarz->ZnajdzKomorke("3", &c, &r);
+    const QRect k = strona->ZygaKalendarz->CellRect(c, r);
+    const int s = (k.width() - 2) / 3;
+    const QColor wKolejnosci[] = {kSwieto, kZolty, kAqua};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(img.pixelColor(k.left() + 1 + i * s + s / 2, k.top() + 4), wKolejnosci[i]);
+
+    kliknij(3);
+    EXPECT_EQ(strona->stale->text(), "Święto Narodowe Trzeciego Maja");
+    EXPECT_EQ(strona->stale->palette().color(QPalette::WindowText), kSwieto);
+    EXPECT_TRUE(strona->stale2->text().isEmpty());
+    EXPECT_EQ(kolumna(0), (QStringList{"Ala ●", "Ola"}));
+}
+
+TEST_F(StronaKalendarzaTest, UkryteUrodzinyNieSaZaznaczaneAniWypisywane) {
+    dodaj("Ala", "Urodziny", QDate(1990, 5, 14));
+    dodaj("Ola", "Imieniny", QDate(2024, 5, 14));
+    ust.stUrodzinykalendarz = kNie;
+    pokaz(2024, 5);
+    EXPECT_EQ(kolory(14), QVector<QColor>{kAqua});
+    kliknij(14);
+    EXPECT_EQ(kolumna(0), QStringList{"Ola"});
+}
+
+TEST_F(StronaKalendarzaTest, StrzalkiZmieniajaMiesiacIRokZRegeneracja) {
+    pokaz(2024, 1);
+    QSignalSpy regeneracja(strona.get(), &StronaKalendarza::rokWygenerowany);
+
+    QTest::mouseClick(strona->lewo, Qt::LeftButton);
+    EXPECT_EQ(strona->miesiac_e->currentIndex(), 11);
+    EXPECT_EQ(strona->rok_e->value(), 2023);
+    EXPECT_EQ(strona->ZygaKalendarz->GMiesiac(), 12);
+    EXPECT_EQ(strona->ZygaKalendarz->GRok(), 2023);
+    ASSERT_EQ(regeneracja.count(), 1);
+    EXPECT_EQ(regeneracja.at(0).at(0).toInt(), 2023);
+
+    // Within a year nothing is regenerated.
+    QTest::mouseClick(strona->prawo, Qt::LeftButton);
+    QTest::mouseClick(strona->prawo, Qt::LeftButton);
+    EXPECT_EQ(strona->ZygaKalendarz->GMiesiac(), 2);
+    EXPECT_EQ(strona->ZygaKalendarz->GRok(), 2024);
+    EXPECT_EQ(regeneracja.count(), 2); // only the turn of the year
+
+    // Past 2199 the calendar moves on but generates nothing.
+    pokaz(2199, 12);
+    regeneracja.clear();
+    QTest::mouseClick(strona->prawo, Qt::LeftButton);
+    EXPECT_EQ(strona->rok_e->value(), 2200);
+    EXPECT_EQ(strona->ZygaKalendarz->GRok(), 2200);
+    EXPECT_EQ(strona->ZygaKalendarz->GMiesiac(), 1);
+    EXPECT_EQ(regeneracja.count(), 0);
+
+    // At the end of the year field's range the arrow stays put instead of turning the month alone.
+    pokaz(3000, 12);
+    QTest::mouseClick(strona->prawo, Qt::LeftButton);
+    EXPECT_EQ(strona->ZygaKalendarz->GRok(), 3000);
+    EXPECT_EQ(strona->ZygaKalendarz->GMiesiac(), 12);
+}
+
+TEST_F(StronaKalendarzaTest, WyborDnia) {
+    pokaz(2024, 6);
+    EXPECT_EQ(wybrany(), "15"); // today
+    pokaz(2024, 7);
+    EXPECT_EQ(wybrany(), "1");
+    pokaz(2023, 6);
+    EXPECT_EQ(wybrany(), "1");
+
+    // Headings and blank places do not take the selection.
+    kliknij(20);
+    QTest::mouseClick(strona->ZygaKalendarz, Qt::LeftButton, {},
+                      strona->ZygaKalendarz->CellRect(2, 0).center());
+    QTest::mouseClick(strona->ZygaKalendarz, Qt::LeftButton, {},
+                      strona->ZygaKalendarz->CellRect(0, 6).center());
+    EXPECT_EQ(wybrany(), "20");
+
+    QTest::mouseClick(strona->Button1, Qt::LeftButton);
+    EXPECT_EQ(strona->rok_e->value(), 2024);
+    EXPECT_EQ(strona->miesiac_e->currentIndex(), 5);
+    EXPECT_EQ(wybrany(), "15");
+    EXPECT_EQ(strona->wybranaData(), QDate(2024, 6, 15));
+}
+
+TEST_F(StronaKalendarzaTest, MenuPodPrawymPrzyciskiem) {
+    dodaj("Ala", "Urodziny", QDate(1990, 6, 20));
+    pokaz(2024, 6);
+    QMenu* menu = strona->PopupMenuKalendarz;
+
+    QTest::mouseClick(strona->ZygaKalendarz, Qt::RightButton, {}, srodekDnia(10));
+    EXPECT_EQ(wybrany(), "10");
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(widoczne(menu), QStringList{"Dodaj"});
+    menu->hide();
+
+    QTest::mouseClick(strona->ZygaKalendarz, Qt::RightButton, {}, srodekDnia(20));
+    EXPECT_EQ(widoczne(menu), (QStringList{"Pokaż", "Dodaj", "Edytuj", "Usuń"}));
+    menu->hide();
+
+    // A heading opens nothing.
+    QTest::mouseClick(strona->ZygaKalendarz, Qt::RightButton, {},
+                      strona->ZygaKalendarz->CellRect(1, 0).center());
+    EXPECT_FALSE(menu->isVisible());
+
+    // The table's menu: a row offers all four, the empty area only "Dodaj".
+    QMenu* menuTabeli = strona->PopupMenuListaGrid;
+    strona->listagridMouseDown(
+        strona->listagrid->visualRect(strona->listagrid->model()->index(0, 0)).center());
+    EXPECT_EQ(widoczne(menuTabeli), (QStringList{"Pokaż", "Dodaj", "Edytuj", "Usuń"}));
+    menuTabeli->hide();
+    strona->listagridMouseDown(QPoint(5, strona->listagrid->viewport()->height() - 5));
+    EXPECT_EQ(widoczne(menuTabeli), QStringList{"Dodaj"});
+    menuTabeli->hide();
+
+    QSignalSpy dodawanie(strona.get(), &StronaKalendarza::dodajZadany);
+    QTest::mouseClick(strona->BitBtnDodajClick, Qt::LeftButton);
+    EXPECT_EQ(dodawanie.count(), 1);
+}
+
+} // namespace
+} // namespace kt
