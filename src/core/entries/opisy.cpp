@@ -62,8 +62,7 @@ bool zapiszOpisy(const Foldery& foldery, const QStringList& opisy) {
 }
 
 QString wczytajReakcjeOpisu(PlikIni& ini) {
-    if (!ini.maKlucz(kSekcja, kKluczReakcji)) ini.zapiszTekst(kSekcja, kKluczReakcji, kReakcjaPytaj);
-    return ini.czytajTekst(kSekcja, kKluczReakcji, kReakcjaPytaj);
+    return ini.czytajZDomyslna(kSekcja, kKluczReakcji, kReakcjaPytaj);
 }
 
 void zapiszReakcjeOpisu(PlikIni& ini, const QString& reakcja) {

@@ -67,6 +67,17 @@ QString PlikIni::czytajTekst(const QString& sekcja, const QString& klucz, const 
     return w;
 }
 
+QString PlikIni::czytajZDomyslna(const QString& sekcja, const QString& klucz, const QString& domyslna) {
+    if (!maKlucz(sekcja, klucz)) {
+        try {
+            zapiszTekst(sekcja, klucz, domyslna);
+        } catch (const BladZapisu&) {
+            return domyslna;
+        }
+    }
+    return czytajTekst(sekcja, klucz, domyslna);
+}
+
 int PlikIni::liczbaZTekstu(const QString& tekst, int domyslna) {
     QString t = tekst.trimmed();
     bool ok = false;

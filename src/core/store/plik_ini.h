@@ -25,6 +25,10 @@ public:
     // Dates are kept in the Polish short form dd.mm.yyyy; unreadable text gives the default.
     QDate czytajDate(const QString& sekcja, const QString& klucz, const QDate& domyslna) const;
 
+    // Writes the default first when the key is missing. A refused write is not repeated to the
+    // user here: the main window's start already reported the same file.
+    QString czytajZDomyslna(const QString& sekcja, const QString& klucz, const QString& domyslna);
+
     // Throws BladZapisu("Unable to write to <path>") when the file cannot be written.
     void zapiszTekst(const QString& sekcja, const QString& klucz, const QString& wartosc);
     void zapiszLiczbe(const QString& sekcja, const QString& klucz, int wartosc);

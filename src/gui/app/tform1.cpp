@@ -3,6 +3,7 @@
 #include "aplikacja.h"
 #include "calendar/strona_kalendarza.h"
 #include "calendar/zyga_kalendarz.h"
+#include "entries/wpisy.h"
 #include "settings/strona_ustawien.h"
 #include "strona_info.h"
 #include "wiadomosc.h"
@@ -27,6 +28,7 @@
 #include <QSpinBox>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -401,6 +403,15 @@ Tform1::Start Tform1::FormCreate() {
     kalendarz->PobierzDane();
     kalendarz->stalelabel();
 
+    // The other windows come after the main window's start-up, as they read its state.
+    wpisy = std::make_unique<Wpisy>(*baza, *INI, m_foldery, TrybyWpisow{tryb, tryb2, wiersz, index}, this);
+    wpisy->rokKalendarza = [this] { return kalendarz->rok_e->value(); };
+    connect(wpisy.get(), &Wpisy::odswiezKalendarz, this, [this] {
+        kalendarz->StringGrid1Click();
+        kalendarz->PobierzDane();
+    });
+    connect(ustawienia->SzybkieOpisy, &QPushButton::clicked, wpisy.get(), &Wpisy::OpisyPrzyciskClick);
+
     dpi = screen() ? qRound(screen()->logicalDotsPerInch()) : 96;
     kalendarz->ZygaKalendarz->setKorektaWidth(Scale(10, dpi));
     kalendarz->ZygaKalendarz->setKorektaHeight(Scale(12, dpi));
@@ -631,10 +642,18 @@ void Tform1::showEvent(QShowEvent* e) {
 
 // ---- Hooks filled by the entry windows, backup and update ----
 
-void Tform1::BitBtnPokazClick() {}
-void Tform1::dodajClick() {}
-void Tform1::BitBtnEdytujClick() {}
-void Tform1::usunClick() {}
+void Tform1::BitBtnPokazClick() {
+    if (wpisy) wpisy->BitBtnPokazClick(*kalendarz->listagrid);
+}
+void Tform1::dodajClick() {
+    if (wpisy) wpisy->dodajClick(kalendarz->wybranaData());
+}
+void Tform1::BitBtnEdytujClick() {
+    if (wpisy) wpisy->BitBtnEdytujClick(*kalendarz->listagrid);
+}
+void Tform1::usunClick() {
+    if (wpisy) wpisy->usunClick(*kalendarz->listagrid);
+}
 void Tform1::odinstalujBitClick() {}
 void Tform1::SprAktClick() {}
 

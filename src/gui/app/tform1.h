@@ -22,6 +22,8 @@ class QTimer;
 
 namespace kt {
 
+class Wpisy;
+
 class StronaInfo;
 class StronaKalendarza;
 class StronaUstawien;
@@ -44,6 +46,8 @@ public:
     std::unique_ptr<PlikIni> INI;
     Ustawienia ust;
     std::unique_ptr<BazaDanych> baza;
+    // Show, add, edit and delete of entries with their windows; made once the database is open.
+    std::unique_ptr<Wpisy> wpisy;
     QString zapytanie1, zapytanie2;
     QString str, sort, warunek, RodzajSort, szuk;
     QString zdarzenie_kom;
