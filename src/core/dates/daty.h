@@ -6,19 +6,22 @@
 
 namespace kt {
 
-QString DodajZero(int liczba);          // 7 -> "07", 10 -> "10"
-bool IsDigitsOnly(const QString& tekst); // non-empty and only 0-9
-QString Miesiac(unsigned short m);       // "styczeń" ... ; empty outside 1..12
-QString miesiac(unsigned short m);       // "Styczeń" ... ; empty outside 1..12
+QString DodajZero(int liczba);            // 7 -> "07", 10 -> "10"
+bool IsDigitsOnly(const QString& tekst);  // non-empty and only 0-9
+QString Miesiac(unsigned short m);        // "styczeń" ... ; empty outside 1..12
+QString miesiac(unsigned short m);        // "Styczeń" ... ; empty outside 1..12
 QString DzienTygodnia(const QString& nr); // "1" Niedziela ... "7" Sobota; empty otherwise
+// "yyyy-mm-dd", the date text of the table zyga.
+QString tekstDaty(const QDate& d);
 // Weekday number text "1" (Sunday) .. "7" (Saturday) of a date.
 QString numerDniaTygodnia(const QDate& d);
 
-// Day-panel texts.
-QString tekstIleDni(const QDate& wybrana, const QDate& dzis);           // LabelDni
-QString tekstDzienTygodnia(const QDate& wybrana);                       // Labeldzien
-QString tekstDataDuza(const QString& dzien, const QString& miesiacTekst, const QString& rokTekst); // Labeldata
-QString tekstTydzien(const QDate& wybrana);                             // tydzien
-QString zodiak(int mc, int dz2);                                        // znak
+// Day-panel texts; an invalid date gives an empty text.
+QString tekstIleDni(const QDate& wybrana, const QDate& dzis); // LabelDni
+QString tekstDzienTygodnia(const QDate& wybrana);             // Labeldzien
+QString tekstDataDuza(const QString& dzien, const QString& miesiacTekst,
+                      const QString& rokTekst); // Labeldata
+QString tekstTydzien(const QDate& wybrana);     // tydzien
+QString zodiak(int mc, int dz2);                // znak
 
 } // namespace kt

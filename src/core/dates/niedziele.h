@@ -10,7 +10,7 @@ class BazaDanych;
 
 // Last Sunday of "styczen", "kwiecien", "czerwiec" or "sierpien" of the year.
 QDate oblicz_niedziele(int rok, const QString& miesiac);
-// The seven Sundays of a year in their fixed order.
+// The seven Sundays of a year in their fixed order (the Easter one invalid outside 33..2499).
 std::array<QDate, 7> niedzieleHandlowe(int rok);
 
 // Sundays of the calendar page's year, without reminder flag.

@@ -11,6 +11,12 @@ void CykleClick(BazaDanych& baza, int rok);
 // Occurrences for the twelve months that begin today. The argument does not influence the result.
 void CykleClickLista(BazaDanych& baza, int rok);
 
+// The three generators as their callers run them, as one transaction with a single commit:
+// for the reminder check and the list page (feasts, Sundays, occurrences from today)
+void regenerujOdDzisiaj(BazaDanych& baza);
+// and for a change of year on the calendar page (occurrences, feasts and Sundays of `rok`).
+void regenerujRok(BazaDanych& baza, int rok);
+
 // Month arithmetic: keeps the day when the target month has it, else its last day.
 QDate dodajMiesiace(const QDate& d, int miesiace);
 

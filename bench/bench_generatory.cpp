@@ -1,0 +1,158 @@
+// Regeneration of the generated rows: movable feasts, trading Sundays and the occurrences of
+// 1,000 cyclic reminders, in the order the reminder check runs them; and Easter over its range.
+#include "clock/zegar.h"
+#include "dates/niedziele.h"
+#include "dates/wielkanoc.h"
+#include "entries/cykle.h"
+#include "store/baza_danych.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// A private copy of the template database with `rodzice` cyclic reminders, codes n01/n02/n03/n06
+// in turn, dates spread over the past three years.
+struct BazaPomiarowa {
+    QTemporaryDir folder;
+    std::unique_ptr<kt::BazaDanych> baza;
+
+    explicit BazaPomiarowa(int rodzice) {
+        const QString sciezka = folder.filePath(QStringLiteral("baza.db"));
+        if (!QFile::copy(QStringLiteral(KT_PROGRAM_DIR "/baza.db"), sciezka)) {
+            std::fprintf(stderr, "Brak %s/baza.db: zbuduj folder_programu.\n", KT_PROGRAM_DIR);
+            std::exit(1);
+        }
+        QFile::setPermissions(sciezka, QFile::permissions(sciezka) | QFileDevice::WriteOwner);
+        baza = std::make_unique<kt::BazaDanych>(sciezka);
+        const char* kody[] = {"n01", "n02", "n03", "n06"};
+        kt::Transakcja t(*baza);
+        for (int i = 0; i < rodzice; ++i) {
+            const QDate d = QDate(2022, 1, 1).addDays(i % 1100);
+            baza->wykonaj(
+                QStringLiteral("INSERT INTO zyga (opis, opis2, data, rodzaj, rok, miesiac, dzien, przyp, "
+                               "usun, zapas1) VALUES (:opis, :opis2, :data, \"Przypomnienie\", :rok, :mc, "
+                               ":dz, \"tak\", :usun, :godz)"),
+                {{"opis", QStringLiteral("Przypomnienie %1").arg(i)},
+                 {"opis2", i % 3 ? QStringLiteral("Uwagi") : QString(QLatin1String(""))},
+                 {"data", d.toString(Qt::ISODate)},
+                 {"rok", QString::number(d.year())},
+                 {"mc", d.toString(QStringLiteral("MM"))},
+                 {"dz", d.toString(QStringLiteral("dd"))},
+                 {"usun", QString::fromLatin1(kody[i % 4])},
+                 {"godz", i % 2 ? QStringLiteral("08:30") : QString(QLatin1String(""))}});
+        }
+        t.zatwierdz();
+    }
+};
+
+constexpr int kRodzice = 1000;
+
+// The reminder check's sequence, each generator committing by itself.
+void BM_GeneratoryOdDzisiaj(benchmark::State& state) {
+    kt::Zegar::ustaw(QDate(2025, 3, 11), QTime(8, 0));
+    BazaPomiarowa b(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        kt::kopiuj_ruchome_2Click(*b.baza);
+        kt::wypelnij_niedziele_2Click(*b.baza);
+        kt::CykleClickLista(*b.baza, 2025);
+    }
+    state.counters["wiersze_gen"] =
+        b.baza->wartosc(QStringLiteral("SELECT count(*) FROM zyga WHERE usun = \"gen\"")).toDouble();
+    kt::Zegar::reset();
+}
+BENCHMARK(BM_GeneratoryOdDzisiaj)
+    ->Arg(kRodzice)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+// The same sequence with one commit.
+void BM_RegenerujOdDzisiaj(benchmark::State& state) {
+    kt::Zegar::ustaw(QDate(2025, 3, 11), QTime(8, 0));
+    BazaPomiarowa b(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        kt::regenerujOdDzisiaj(*b.baza);
+    kt::Zegar::reset();
+}
+BENCHMARK(BM_RegenerujOdDzisiaj)
+    ->Arg(kRodzice)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+// A change of year on the calendar page.
+void BM_GeneratoryRokuKalendarza(benchmark::State& state) {
+    BazaPomiarowa b(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        kt::CykleClick(*b.baza, 2025);
+        kt::kopiuj_ruchomeClick(*b.baza, 2025);
+        kt::WypelnijNiedziele(*b.baza, 2025);
+    }
+}
+BENCHMARK(BM_GeneratoryRokuKalendarza)
+    ->Arg(kRodzice)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+// Each generator alone, for the breakdown.
+void BM_CykleClickLista(benchmark::State& state) {
+    kt::Zegar::ustaw(QDate(2025, 3, 11), QTime(8, 0));
+    BazaPomiarowa b(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        kt::CykleClickLista(*b.baza, 2025);
+    kt::Zegar::reset();
+}
+BENCHMARK(BM_CykleClickLista)->Arg(kRodzice)->Unit(benchmark::kMillisecond);
+
+void BM_kopiuj_ruchome_2Click(benchmark::State& state) {
+    kt::Zegar::ustaw(QDate(2025, 3, 11), QTime(8, 0));
+    BazaPomiarowa b(kRodzice);
+    for (auto _ : state)
+        kt::kopiuj_ruchome_2Click(*b.baza);
+    kt::Zegar::reset();
+}
+BENCHMARK(BM_kopiuj_ruchome_2Click)->Unit(benchmark::kMillisecond);
+
+void BM_wypelnij_niedziele_2Click(benchmark::State& state) {
+    kt::Zegar::ustaw(QDate(2025, 3, 11), QTime(8, 0));
+    BazaPomiarowa b(kRodzice);
+    for (auto _ : state)
+        kt::wypelnij_niedziele_2Click(*b.baza);
+    kt::Zegar::reset();
+}
+BENCHMARK(BM_wypelnij_niedziele_2Click)->Unit(benchmark::kMillisecond);
+
+void BM_ObliczWielkanocCalyZakres(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int rok = 33; rok <= 2499; ++rok)
+            benchmark::DoNotOptimize(kt::ObliczWielkanoc(rok));
+    }
+}
+BENCHMARK(BM_ObliczWielkanocCalyZakres)->Unit(benchmark::kMicrosecond);
+
+void BM_dataWielkanocyCalyZakres(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int rok = 33; rok <= 2499; ++rok)
+            benchmark::DoNotOptimize(kt::dataWielkanocy(rok));
+    }
+}
+BENCHMARK(BM_dataWielkanocyCalyZakres)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

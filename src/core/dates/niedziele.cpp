@@ -1,0 +1,107 @@
+#include "niedziele.h"
+
+#include "clock/zegar.h"
+#include "daty.h"
+#include "polecenia.h"
+#include "store/baza_danych.h"
+#include "wielkanoc.h"
+
+namespace kt {
+
+namespace {
+
+// The day itself when it is a Sunday, else the Sunday before it.
+QDate niedzielaNaLubPrzed(QDate d) {
+    if (!d.isValid()) return d;
+    return d.addDays(-(d.dayOfWeek() % 7));
+}
+
+QDate niedzielaPrzedBozymNarodzeniem(int rok) {
+    return niedzielaNaLubPrzed(QDate(rok, 12, 25));
+}
+
+// Sunday `nr` (0-based, table order) of a year.
+QDate niedziela(int rok, std::size_t nr) {
+    static const char* const kMiesiace[] = {"styczen", "kwiecien", "czerwiec", "sierpien"};
+    switch (nr) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+        return oblicz_niedziele(rok, QLatin1String(kMiesiace[nr]));
+    case 4:
+        return niedzielaPrzedBozymNarodzeniem(rok);
+    case 5:
+        return niedzielaNaLubPrzed(niedzielaPrzedBozymNarodzeniem(rok).addDays(-1));
+    default: {
+        const QDate wielkanoc = dataWielkanocy(rok);
+        return wielkanoc.isValid() ? wielkanoc.addDays(-7) : QDate();
+    }
+    }
+}
+
+void zapiszNiedziele(BazaDanych& baza, const std::array<QDate, 7>& daty, bool zPrzypomnieniem) {
+    polecenia::TransakcjaGeneratora t(baza);
+    baza.wykonaj(QStringLiteral("DELETE FROM zyga WHERE rodzaj = \"niedziela handlowa\""));
+    QSqlQuery& q = baza.baza();
+    polecenia::przygotuj(
+        q, zPrzypomnieniem
+               ? QStringLiteral("INSERT INTO zyga (opis,data,rodzaj,rok,miesiac,dzien,przyp) VALUES "
+                                "(\"Niedziela Handlowa\",:data,\"niedziela handlowa\",:rok,:mc,:dz,\"tak\")")
+               : QStringLiteral("INSERT INTO zyga (opis,data,rodzaj,rok,miesiac,dzien) VALUES "
+                                "(\"Niedziela Handlowa\",:data,\"niedziela handlowa\",:rok,:mc,:dz)"));
+    for (const QDate& d : daty) {
+        q.bindValue(QStringLiteral(":data"), tekstDaty(d));
+        q.bindValue(QStringLiteral(":rok"), QString::number(d.year()));
+        q.bindValue(QStringLiteral(":mc"), DodajZero(d.month()));
+        q.bindValue(QStringLiteral(":dz"), DodajZero(d.day()));
+        polecenia::wykonaj(q);
+    }
+    q.finish();
+    t.zatwierdz();
+}
+
+} // namespace
+
+QDate oblicz_niedziele(int rok, const QString& miesiac) {
+    QDate d;
+    if (miesiac == QLatin1String("styczen"))
+        d = QDate(rok, 1, 31);
+    else if (miesiac == QLatin1String("kwiecien"))
+        d = QDate(rok, 4, 30);
+    else if (miesiac == QLatin1String("czerwiec"))
+        d = QDate(rok, 6, 30);
+    else if (miesiac == QLatin1String("sierpien"))
+        d = QDate(rok, 8, 31);
+    return niedzielaNaLubPrzed(d);
+}
+
+std::array<QDate, 7> niedzieleHandlowe(int rok) {
+    std::array<QDate, 7> daty;
+    for (std::size_t i = 0; i < daty.size(); ++i)
+        daty[i] = niedziela(rok, i);
+    return daty;
+}
+
+void WypelnijNiedziele(BazaDanych& baza, int rok) {
+    // Outside the Easter range the message has been shown; the rows stay as they were.
+    if (ObliczWielkanoc(rok).isEmpty()) return;
+    zapiszNiedziele(baza, niedzieleHandlowe(rok), false);
+}
+
+void wypelnij_niedziele_2Click(BazaDanych& baza) {
+    const QDate dzis = Zegar::dzisiaj();
+    const int rok = dzis.year();
+    if (ObliczWielkanoc(rok).isEmpty()) return;
+    std::array<QDate, 7> daty = niedzieleHandlowe(rok);
+    // Each Sunday is decided by itself: a past one moves to the same Sunday of next year. Sunday 6
+    // is next year's Sunday before next year's Sunday 5, so the two never land on one day.
+    for (std::size_t i = 0; i < daty.size(); ++i) {
+        if (daty[i] >= dzis) continue;
+        if (i == 6 && ObliczWielkanoc(rok + 1).isEmpty()) return;
+        daty[i] = niedziela(rok + 1, i);
+    }
+    zapiszNiedziele(baza, daty, true);
+}
+
+} // namespace kt

@@ -1,0 +1,172 @@
+#include "baza_testowa.h"
+#include "dates/wielkanoc.h"
+
+using namespace kt;
+using kt::test::BazaTestowa;
+
+namespace {
+
+// Independent references: the anonymous Gregorian algorithm and Meeus' Julian algorithm.
+QDate wielkanocGregorianska(int y) {
+    const int a = y % 19, b = y / 100, c = y % 100, d = b / 4, e = b % 4, f = (b + 8) / 25,
+              g = (b - f + 1) / 3;
+    const int h = (19 * a + b - d - g + 15) % 30, i = c / 4, k = c % 4, l = (32 + 2 * e + 2 * i - h - k) % 7;
+    const int m = (a + 11 * h + 22 * l) / 451;
+    return QDate(y, (h + l - 7 * m + 114) / 31, (h + l - 7 * m + 114) % 31 + 1);
+}
+
+QDate wielkanocJulianska(int y) {
+    const int d = (19 * (y % 19) + 15) % 30, e = (2 * (y % 4) + 4 * (y % 7) - d + 34) % 7;
+    return QDate(y, (d + e + 114) / 31, (d + e + 114) % 31 + 1);
+}
+
+const char* const kSelectRuchome = "SELECT opis, data, rodzaj, rodzaj2, rok, miesiac, dzien, przyp, usun "
+                                   "FROM zyga WHERE rodzaj2 = 'ruchome' "
+                                   "ORDER BY id";
+
+class RuchomeSwieta : public BazaTestowa {};
+
+} // namespace
+
+TEST(Wielkanoc, KnownEasterDates) {
+    const struct {
+        int rok;
+        const char* data;
+    } przypadki[] = {
+        {2024, "2024-03-31"},
+        {2025, "2025-04-20"},
+        {2026, "2026-04-05"},
+        {2027, "2027-03-28"},
+        {2038, "2038-04-25"},
+        {2049, "2049-04-18"},
+        // d = 28, e = 6: moved back a week only when a > 10.
+        {1886, "1886-04-25"},
+        {1954, "1954-04-18"},
+        {1981, "1981-04-19"},
+        // Earliest and latest possible days, and the one-digit April day.
+        {2285, "2285-03-22"},
+        {1943, "1943-04-25"},
+        {2029, "2029-04-01"},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(ObliczWielkanoc(p.rok), p.data) << p.rok;
+}
+
+TEST(Wielkanoc, EveryYearOfTheRangeMatchesReferenceAlgorithms) {
+    // Up to 1582 the Julian Easter is used as it is, without conversion.
+    for (int rok = 33; rok <= 2499; ++rok) {
+        const QDate wzor = rok <= 1582 ? wielkanocJulianska(rok) : wielkanocGregorianska(rok);
+        const QString oczekiwany = QStringLiteral("%1-%2-%3")
+                                       .arg(rok)
+                                       .arg(wzor.month(), 2, 10, QLatin1Char('0'))
+                                       .arg(wzor.day(), 2, 10, QLatin1Char('0'));
+        ASSERT_EQ(ObliczWielkanoc(rok), oczekiwany) << rok;
+        ASSERT_EQ(dataWielkanocy(rok), wzor) << rok;
+        ASSERT_EQ(wielkanoc2(rok), QDate(rok, 3, 22).daysTo(wzor)) << rok;
+    }
+}
+
+TEST(Wielkanoc, CenturyConstantsAtTheirBorders) {
+    const struct {
+        int rok, a, b;
+    } przypadki[] = {{1582, 15, 6}, {1583, 22, 2}, {1699, 22, 2}, {1700, 23, 3}, {1800, 23, 4},
+                     {1899, 23, 4}, {1900, 24, 5}, {2099, 24, 5}, {2100, 24, 6}, {2200, 25, 0},
+                     {2300, 26, 1}, {2400, 25, 1}, {2499, 25, 1}, {2500, 0, 0}};
+    for (const auto& p : przypadki) {
+        EXPECT_EQ(getA(p.rok), p.a) << p.rok;
+        EXPECT_EQ(getB(p.rok), p.b) << p.rok;
+    }
+}
+
+TEST(Wielkanoc, YearOutsideTheRangeGivesMessageAndEmptyText) {
+    QStringList komunikaty;
+    komunikatZakresuWielkanocy() = [&](const QString& t) { komunikaty << t; };
+    EXPECT_EQ(ObliczWielkanoc(32), "");
+    EXPECT_EQ(ObliczWielkanoc(2500), "");
+    EXPECT_EQ(komunikaty, QStringList({"Podany rok nie jest w zakresie 33-2499.",
+                                       "Podany rok nie jest w zakresie 33-2499."}));
+    komunikaty.clear();
+    EXPECT_EQ(ObliczWielkanoc(33), "33-04-05");
+    EXPECT_EQ(ObliczWielkanoc(2499), "2499-03-29");
+    EXPECT_FALSE(dataWielkanocy(32).isValid());
+    EXPECT_FALSE(dataWielkanocy(2500).isValid());
+    EXPECT_TRUE(komunikaty.isEmpty());
+    komunikatZakresuWielkanocy() = nullptr;
+}
+
+TEST_F(RuchomeSwieta, FeastsOfTheCalendarYearReplaceEveryEarlierGeneration) {
+    kopiuj_ruchomeClick(*baza, 2023);
+    kopiuj_ruchomeClick(*baza, 2024);
+    EXPECT_EQ(wiersze(kSelectRuchome),
+              QStringList({
+                  "Wielkanoc|2024-03-31|swieto|ruchome|2024|03|31|∅|∅",
+                  "Poniedziałek Wielkanocny|2024-04-01|swieto|ruchome|2024|04|01|∅|∅",
+                  "Wielka Sobota|2024-03-30|wazny|ruchome|2024|03|30|∅|∅",
+                  "Wielki Piątek|2024-03-29|wazny|ruchome|2024|03|29|∅|∅",
+                  "Wielki Czwartek|2024-03-28|wazny|ruchome|2024|03|28|∅|∅",
+                  "Tłusty Czwartek|2024-02-08|wazny|ruchome|2024|02|08|∅|∅",
+                  "Boże Ciało|2024-05-30|swieto|ruchome|2024|05|30|∅|∅",
+                  "Popielec|2024-02-14|wazny|ruchome|2024|02|14|∅|∅",
+                  "Niedziela Palmowa|2024-03-24|wazny|ruchome|2024|03|24|∅|∅",
+                  "Wniebowstąpienie Pańskie|2024-05-12|wazny|ruchome|2024|05|12|∅|∅",
+                  "Zielone Świątki|2024-05-19|wazny|ruchome|2024|05|19|∅|∅",
+                  "Niedziela Miłosierdzia Bożego|2024-04-07|wazny|ruchome|2024|04|07|∅|∅",
+              }));
+    // Stored as text, so the day queries of the calendar match them.
+    EXPECT_EQ(wiersze("SELECT DISTINCT typeof(rok), typeof(miesiac), typeof(dzien), typeof(data) FROM zyga "
+                      "WHERE rodzaj2 = 'ruchome'"),
+              QStringList({"text|text|text|text"}));
+}
+
+TEST_F(RuchomeSwieta, NextFeastsOnEasterMondayKeepTodayAndMovePastOnesToNextYear) {
+    Zegar::ustaw(QDate(2025, 4, 21), QTime(23, 59));
+    kopiuj_ruchome_2Click(*baza);
+    EXPECT_EQ(wiersze(kSelectRuchome),
+              QStringList({
+                  "Wielkanoc|2026-04-05|swieto|ruchome|2026|04|05|tak|∅",
+                  "Poniedziałek Wielkanocny|2025-04-21|swieto|ruchome|2025|04|21|tak|∅",
+                  "Wielka Sobota|2026-04-04|wazny|ruchome|2026|04|04|tak|∅",
+                  "Wielki Piątek|2026-04-03|wazny|ruchome|2026|04|03|tak|∅",
+                  "Wielki Czwartek|2026-04-02|wazny|ruchome|2026|04|02|tak|∅",
+                  "Tłusty Czwartek|2026-02-12|wazny|ruchome|2026|02|12|tak|∅",
+                  "Boże Ciało|2025-06-19|swieto|ruchome|2025|06|19|tak|∅",
+                  "Popielec|2026-02-18|wazny|ruchome|2026|02|18|tak|∅",
+                  "Niedziela Palmowa|2026-03-29|wazny|ruchome|2026|03|29|tak|∅",
+                  "Wniebowstąpienie Pańskie|2025-06-01|wazny|ruchome|2025|06|01|tak|∅",
+                  "Zielone Świątki|2025-06-08|wazny|ruchome|2025|06|08|tak|∅",
+                  "Niedziela Miłosierdzia Bożego|2025-04-27|wazny|ruchome|2025|04|27|tak|∅",
+              }));
+}
+
+TEST_F(RuchomeSwieta, NextFeastsOnNewYearsEveAllLieInNextYear) {
+    kopiuj_ruchomeClick(*baza, 2025);
+    Zegar::ustaw(QDate(2025, 12, 31), QTime(0, 1));
+    kopiuj_ruchome_2Click(*baza);
+    EXPECT_EQ(wiersze("SELECT count(*), min(data), max(data), count(DISTINCT rok), min(przyp) FROM zyga "
+                      "WHERE rodzaj2 = 'ruchome'"),
+              QStringList({"12|2026-02-12|2026-06-04|1|tak"}));
+}
+
+TEST_F(RuchomeSwieta, FeastsOutsideTheEasterRangeLeaveTheRowsAlone) {
+    QStringList komunikaty;
+    komunikatZakresuWielkanocy() = [&](const QString& t) { komunikaty << t; };
+    kopiuj_ruchomeClick(*baza, 2024);
+    const QStringList przed = wiersze(kSelectRuchome);
+    kopiuj_ruchomeClick(*baza, 2500);
+    EXPECT_EQ(komunikaty, QStringList({"Podany rok nie jest w zakresie 33-2499."}));
+    EXPECT_EQ(wiersze(kSelectRuchome), przed);
+}
+
+TEST_F(RuchomeSwieta, FailedFeastGenerationKeepsThePreviousRows) {
+    kopiuj_ruchomeClick(*baza, 2023);
+    const QStringList przed = wiersze(kSelectRuchome);
+    // A user's row with a feast's name on its 2024 day breaks the unique key of the seventh insert.
+    baza->wykonaj("INSERT INTO zyga (opis, data, rodzaj, rok, miesiac, dzien, przyp, usun) VALUES "
+                  "('Boże Ciało', '2024-05-30', 'Przypomnienie', '2024', '05', '30', 'tak', 'tak')");
+    EXPECT_THROW(kopiuj_ruchomeClick(*baza, 2024), BladBazy);
+    EXPECT_EQ(wiersze(kSelectRuchome), przed);
+    // The connection is usable afterwards: no transaction left open.
+    kopiuj_ruchomeClick(*baza, 2025);
+    EXPECT_EQ(wiersze("SELECT data FROM zyga WHERE rodzaj2 = 'ruchome' AND opis = 'Wielkanoc'"),
+              QStringList({"2025-04-20"}));
+}
