@@ -106,7 +106,8 @@ TEST_F(StronaKalendarzaTest, UrodzinyIRocznicaOdSwojegoRoku) {
     dodaj("Ola", "Imieniny", QDate(2024, 5, 21));
 
     pokaz(1989, 5);
-    EXPECT_TRUE(kolory(14).isEmpty());
+    // 14 May 1989 is Whit Sunday (grey), but no birthday yet.
+    EXPECT_FALSE(kolory(14).contains(kZolty));
     pokaz(1990, 5);
     EXPECT_EQ(kolory(14), QVector<QColor>{kZolty});
     pokaz(2024, 5);

@@ -95,7 +95,12 @@ TEST_F(PoleceniaWpisow, EdycjaWystapieniaZapisujeRodzica) {
     kliknij(d().dodajbtt);
     EXPECT_EQ(pole("id = " + rodzic, "opis"), "Czynsz za mieszkanie");
     EXPECT_EQ(pole("id = " + rodzic, "usun"), "n01");
-    EXPECT_EQ(pole("id = " + wystapienie, "opis"), "Czynsz") << "generated rows are never edited";
+    // The occurrences are not edited but made anew from the parent by the save.
+    EXPECT_EQ(baza->wartosc("SELECT count(*) FROM zyga WHERE opis = \"Czynsz\"").toInt(), 0);
+    EXPECT_GT(baza->wartosc("SELECT count(*) FROM zyga WHERE usun = \"gen\" AND zapas2 = " + rodzic +
+                            " AND opis = \"Czynsz za mieszkanie\"")
+                  .toInt(),
+              0);
     EXPECT_EQ(tryb2, "");
     EXPECT_EQ(s.currentIndex().row(), 2);
 }
