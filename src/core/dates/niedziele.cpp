@@ -94,13 +94,16 @@ void wypelnij_niedziele_2Click(BazaDanych& baza) {
     const int rok = dzis.year();
     if (ObliczWielkanoc(rok).isEmpty()) return;
     std::array<QDate, 7> daty = niedzieleHandlowe(rok);
-    // Each Sunday is decided by itself: a past one moves to the same Sunday of next year. Sunday 6
-    // is next year's Sunday before next year's Sunday 5, so the two never land on one day.
+    // Each Sunday is decided by itself: a past one moves to the same Sunday of next year, except
+    // that a past Sunday 6 becomes the Sunday on or before 24 December of next year.
     for (std::size_t i = 0; i < daty.size(); ++i) {
         if (daty[i] >= dzis) continue;
         if (i == 6 && ObliczWielkanoc(rok + 1).isEmpty()) return;
-        daty[i] = niedziela(rok + 1, i);
+        daty[i] = i == 5 ? niedzielaNaLubPrzed(QDate(rok + 1, 12, 24)) : niedziela(rok + 1, i);
     }
+    // After the December Sundays both roll over and, unless 25 December is a Sunday, would meet on
+    // one day, which the unique key refuses: then Sunday 6 is the one before.
+    if (daty[5] == daty[4]) daty[5] = daty[4].addDays(-7);
     zapiszNiedziele(baza, daty, true);
 }
 

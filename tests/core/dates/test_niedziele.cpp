@@ -76,11 +76,10 @@ TEST_F(NiedzieleWBazie, NextSundaysKeepTodayAndMovePastOnesToNextYear) {
          {"2025-08-31", "2025-12-14", "2025-12-21", "2026-01-25", "2026-03-29", "2026-04-26", "2026-06-28"}},
         {QDate(2025, 9, 1),
          {"2025-12-14", "2025-12-21", "2026-01-25", "2026-03-29", "2026-04-26", "2026-06-28", "2026-08-30"}},
-        // Sunday 5 still ahead, Sunday 6 over: next year's Sunday 6 is the Sunday before next
-        // year's Sunday 5 (2024-12-22).
+        // Sunday 5 still ahead, Sunday 6 over: the Sunday on or before next year's 24 December.
         {QDate(2023, 12, 20),
-         {"2023-12-24", "2024-01-28", "2024-03-24", "2024-04-28", "2024-06-30", "2024-08-25", "2024-12-15"}},
-        // Both December Sundays over: two distinct Sundays of the next December.
+         {"2023-12-24", "2024-01-28", "2024-03-24", "2024-04-28", "2024-06-30", "2024-08-25", "2024-12-22"}},
+        // Both December Sundays over: they would meet on 2026-12-20; Sunday 6 takes the one before.
         {QDate(2025, 12, 31),
          {"2026-01-25", "2026-03-29", "2026-04-26", "2026-06-28", "2026-08-30", "2026-12-13", "2026-12-20"}},
     };
@@ -99,7 +98,7 @@ TEST_F(NiedzieleWBazie, NextSundaysAreWrittenInTableOrder) {
     Zegar::ustaw(QDate(2023, 12, 20));
     wypelnij_niedziele_2Click(*baza);
     EXPECT_EQ(wiersze(kSelectNiedziele), QStringList({"2024-01-28", "2024-04-28", "2024-06-30", "2024-08-25",
-                                                      "2023-12-24", "2024-12-15", "2024-03-24"}));
+                                                      "2023-12-24", "2024-12-22", "2024-03-24"}));
 }
 
 TEST_F(NiedzieleWBazie, SundaysOutsideTheEasterRangeLeaveTheRowsAlone) {
