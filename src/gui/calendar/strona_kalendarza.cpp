@@ -425,9 +425,8 @@ void StronaKalendarza::prawoClick() {
 void StronaKalendarza::rok_eChange() {
     const int rok = rokPokazany();
     if (rok <= 1800 || rok >= 2200) return;
-    CykleClick(db(), rok);
-    kopiuj_ruchomeClick(db(), rok);
-    WypelnijNiedziele(db(), rok);
+    // CykleClick, kopiuj_ruchomeClick and WypelnijNiedziele in one transaction: one disk sync.
+    regenerujRok(db(), rok);
     emit rokWygenerowany(rok);
     // The panel texts read the selected cell, so the month is laid out before the day is chosen.
     wypelnij();
