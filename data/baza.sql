@@ -16,8 +16,6 @@ CREATE TABLE zyga (
     zapas2 TEXT
 );
 CREATE UNIQUE INDEX idx_unikalny_cykl ON zyga(opis, rok, miesiac, dzien);
--- Day lookups of the calendar and the regeneration of generated rows.
-CREATE INDEX idx_zyga_miesiac_dzien ON zyga(miesiac, dzien);
 CREATE INDEX idx_zyga_usun ON zyga(usun);
 CREATE INDEX idx_zyga_rodzaj ON zyga(rodzaj);
 -- Marks of a month on the calendar page, read from the index alone.

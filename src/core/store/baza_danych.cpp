@@ -65,6 +65,9 @@ void BazaDanych::otworz() {
                            .arg(m_sciezka, powod)
                            .toStdString());
     }
+    // Regenerating thousands of generated rows must not spill the page cache to disk mid-way.
+    q.exec(QStringLiteral("PRAGMA cache_size = -16000"));
+    q.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
     m_baza = std::make_unique<QSqlQuery>(db);
     m_bazaInsert = std::make_unique<QSqlQuery>(db);
     m_baza->setForwardOnly(true);
