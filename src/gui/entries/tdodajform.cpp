@@ -1,5 +1,7 @@
 #include "tdodajform.h"
 
+#include "app/okna.h"
+
 #include "app/wiadomosc.h"
 #include "clock/zegar.h"
 #include "entries/cykle.h"
@@ -457,13 +459,7 @@ void Tdodajform::reakcjaOpisu() {
 }
 
 void Tdodajform::pokazNaSrodku() {
-    if (const QScreen* ekran = QGuiApplication::primaryScreen()) {
-        const QRect r = ekran->availableGeometry();
-        move(r.center() - QPoint(width() / 2, height() / 2));
-    }
-    show();
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
-    activateWindow();
+    pokazNaSrodkuEkranu(this);
     rodzaj->setFocus();
 }
 

@@ -1,5 +1,7 @@
 #include "topisyokno.h"
 
+#include "app/okna.h"
+
 #include "app/wiadomosc.h"
 #include "entries/opisy.h"
 #include "przycisk_kolorowy.h"
@@ -219,13 +221,7 @@ void TOpisyOkno::dodajPoZapisie(const QString& tekst) {
 }
 
 void TOpisyOkno::pokazNaSrodku() {
-    if (const QScreen* ekran = QGuiApplication::primaryScreen()) {
-        const QRect r = ekran->availableGeometry();
-        move(r.center() - QPoint(width() / 2, height() / 2));
-    }
-    show();
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
-    activateWindow();
+    pokazNaSrodkuEkranu(this);
 }
 
 void TOpisyOkno::OpisyPrzyciskClick() {

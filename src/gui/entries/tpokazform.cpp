@@ -1,5 +1,7 @@
 #include "tpokazform.h"
 
+#include "app/okna.h"
+
 #include "przycisk_kolorowy.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -225,13 +227,7 @@ void TpokazForm::wypelnij(const Szczegoly& s) {
 }
 
 void TpokazForm::pokazNaSrodku() {
-    if (const QScreen* ekran = QGuiApplication::primaryScreen()) {
-        const QRect r = ekran->availableGeometry();
-        move(r.center() - QPoint(width() / 2, height() / 2));
-    }
-    show();
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
-    activateWindow();
+    pokazNaSrodkuEkranu(this);
     BitBtn1->setFocus();
 }
 
