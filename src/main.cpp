@@ -7,7 +7,8 @@ int main(int argc, char** argv) {
     kt::Aplikacja app(argc, argv);
 
     // A new start replaces a running copy of the same user.
-    kt::JednaInstancja instancja(kt::JednaInstancja::kluczDlaUzytkownika(QStringLiteral("Kalendarz & Terminolik")));
+    kt::JednaInstancja instancja(
+        kt::JednaInstancja::kluczDlaUzytkownika(QStringLiteral("Kalendarz & Terminolik")));
     instancja.przejmij();
 
     QStringList argumenty = app.arguments();

@@ -19,7 +19,8 @@ JednaInstancja::~JednaInstancja() = default;
 
 QString JednaInstancja::kluczDlaUzytkownika(const QString& tytul) {
     QString k;
-    for (const QChar c : tytul) k += c.isLetterOrNumber() ? c : QLatin1Char('_');
+    for (const QChar c : tytul)
+        k += c.isLetterOrNumber() ? c : QLatin1Char('_');
     return k + QLatin1Char('-') + QString::number(getuid());
 }
 

@@ -15,11 +15,17 @@ QTemporaryDir& dom() {
 }
 } // namespace
 
-QString folderProgramu() { return QStringLiteral(KT_PROGRAM_DIR "/"); }
+QString folderProgramu() {
+    return QStringLiteral(KT_PROGRAM_DIR "/");
+}
 
-QString folderDomowy() { return dom().path(); }
+QString folderDomowy() {
+    return dom().path();
+}
 
-QString folderDanych() { return folderDomowy() + QStringLiteral("/.local/share/Kalendarz_Terminolik"); }
+QString folderDanych() {
+    return folderDomowy() + QStringLiteral("/.local/share/Kalendarz_Terminolik");
+}
 
 QString nowyFolder() {
     const QString p = folderDomowy() + QStringLiteral("/t-") + QUuid::createUuid().toString(QUuid::Id128);

@@ -8,7 +8,8 @@ namespace kt {
 
 QString Foldery::domyslnyFolderDanych() {
     QString baza = qEnvironmentVariable("XDG_DATA_HOME");
-    if (baza.isEmpty() || !QDir::isAbsolutePath(baza)) baza = QDir::homePath() + QStringLiteral("/.local/share");
+    if (baza.isEmpty() || !QDir::isAbsolutePath(baza))
+        baza = QDir::homePath() + QStringLiteral("/.local/share");
     return QDir::cleanPath(baza + QStringLiteral("/Kalendarz_Terminolik"));
 }
 

@@ -15,12 +15,15 @@ const char* const kWyrazenieDni =
     "(CASE WHEN (JULIANDAY(data)-JULIANDAY(" KT_DZIS ")+0>0) THEN\n"
     "JULIANDAY(data)-JULIANDAY(" KT_DZIS ")+0\n"
     "ELSE\n"
-    "(CASE WHEN (((JULIANDAY(date(data,\"+\"||" KT_LATA_OD("") "||\" year\")))-JULIANDAY(" KT_DZIS ")+1)<0) THEN\n"
-    "(JULIANDAY(date(data,\"+\"||" KT_LATA_OD("+1") "||\" year\")))-JULIANDAY(" KT_DZIS ")+0\n"
-    "ELSE\n"
-    "(((JULIANDAY(date(data,\"+\"||" KT_LATA_OD("") "||\" year\")))-JULIANDAY(" KT_DZIS ")+0))\n"
-    "END)\n"
-    "END)";
+    "(CASE WHEN (((JULIANDAY(date(data,\"+\"||" KT_LATA_OD(
+        "") "||\" year\")))-JULIANDAY(" KT_DZIS ")+1)<0) THEN\n"
+            "(JULIANDAY(date(data,\"+\"||" KT_LATA_OD("+1") "||\" year\")))-JULIANDAY(" KT_DZIS ")+0\n"
+                                                            "ELSE\n"
+                                                            "(((JULIANDAY(date(data,\"+\"||" KT_LATA_OD(
+                                                                "") "||\" year\")))-JULIANDAY(" KT_DZIS
+                                                                    ")+0))\n"
+                                                                    "END)\n"
+                                                                    "END)";
 
 const char* const kWyrazenieRocznica = "strftime(\"%Y\"," KT_DZIS ")-strftime(\"%Y\",data)";
 
@@ -41,9 +44,13 @@ BazaDanych::~BazaDanych() {
     QSqlDatabase::removeDatabase(m_nazwa);
 }
 
-QSqlDatabase BazaDanych::polaczenie() const { return QSqlDatabase::database(m_nazwa, false); }
+QSqlDatabase BazaDanych::polaczenie() const {
+    return QSqlDatabase::database(m_nazwa, false);
+}
 
-bool BazaDanych::otwarta() const { return polaczenie().isOpen(); }
+bool BazaDanych::otwarta() const {
+    return polaczenie().isOpen();
+}
 
 void BazaDanych::otworz() {
     if (otwarta()) return;
@@ -100,7 +107,8 @@ void przygotujIWykonaj(QSqlQuery& q, const QString& sql, const QVariantMap& para
         ok = q.prepare(sql);
         if (ok) {
             for (auto it = parametry.cbegin(); it != parametry.cend(); ++it) {
-                const QString nazwa = it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
+                const QString nazwa =
+                    it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
                 q.bindValue(nazwa, it.value());
             }
             ok = q.exec();
@@ -156,17 +164,19 @@ void BazaDanych::utrzymanieSchematu() {
         "CREATE TEMP TABLE kt_duplikaty AS SELECT id, k FROM (SELECT id, ROW_NUMBER() OVER "
         "(PARTITION BY opis, rok, miesiac, dzien ORDER BY id) AS k FROM zyga WHERE opis IS NOT NULL AND "
         "rok IS NOT NULL AND miesiac IS NOT NULL AND dzien IS NOT NULL) WHERE k > 1"));
-    wykonaj(QStringLiteral("UPDATE zyga SET opis = opis || \" (\" || (SELECT k FROM temp.kt_duplikaty d WHERE "
-                           "d.id = zyga.id) || \")\" WHERE id IN (SELECT id FROM temp.kt_duplikaty)"));
+    wykonaj(
+        QStringLiteral("UPDATE zyga SET opis = opis || \" (\" || (SELECT k FROM temp.kt_duplikaty d WHERE "
+                       "d.id = zyga.id) || \")\" WHERE id IN (SELECT id FROM temp.kt_duplikaty)"));
     wykonaj(QStringLiteral("DROP TABLE temp.kt_duplikaty"));
-    wykonaj(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS idx_unikalny_cykl ON zyga(opis, rok, miesiac, dzien)"));
+    wykonaj(QStringLiteral(
+        "CREATE UNIQUE INDEX IF NOT EXISTS idx_unikalny_cykl ON zyga(opis, rok, miesiac, dzien)"));
     wykonaj(QStringLiteral("UPDATE zyga SET rodzaj=\"swieto\" WHERE opis=\"Wigilia Bożego Narodzenia\" "));
     t.zatwierdz();
 }
 
 void BazaDanych::usun_przyp_klik() {
-    wykonaj(QStringLiteral(
-        "DELETE FROM zyga WHERE rodzaj=\"Przypomnienie\" and usun=\"tak\" and data<" KT_DZIS));
+    wykonaj(
+        QStringLiteral("DELETE FROM zyga WHERE rodzaj=\"Przypomnienie\" and usun=\"tak\" and data<" KT_DZIS));
 }
 
 void BazaDanych::usunWszystko() {

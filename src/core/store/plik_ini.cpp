@@ -63,7 +63,8 @@ QString PlikIni::czytajTekst(const QString& sekcja, const QString& klucz, const 
     const int i = znajdz(linie, sekcja, klucz, &koniec);
     if (i < 0) return domyslna;
     QString w = linie[i].mid(linie[i].indexOf(QLatin1Char('=')) + 1).trimmed();
-    if (w.size() >= 2 && w.startsWith(QLatin1Char('"')) && w.endsWith(QLatin1Char('"'))) w = w.mid(1, w.size() - 2);
+    if (w.size() >= 2 && w.startsWith(QLatin1Char('"')) && w.endsWith(QLatin1Char('"')))
+        w = w.mid(1, w.size() - 2);
     return w;
 }
 
@@ -98,7 +99,9 @@ int PlikIni::czytajLiczbe(const QString& sekcja, const QString& klucz, int domys
     return liczbaZTekstu(czytajTekst(sekcja, klucz, QString()), domyslna);
 }
 
-QString PlikIni::tekstDaty(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
+QString PlikIni::tekstDaty(const QDate& d) {
+    return d.toString(QStringLiteral("dd.MM.yyyy"));
+}
 
 QDate PlikIni::czytajDate(const QString& sekcja, const QString& klucz, const QDate& domyslna) const {
     const QString t = czytajTekst(sekcja, klucz, QString());
@@ -109,7 +112,9 @@ QDate PlikIni::czytajDate(const QString& sekcja, const QString& klucz, const QDa
 
 void PlikIni::zapiszTekst(const QString& sekcja, const QString& klucz, const QString& wartosc) {
     const QFileInfo info(m_sciezka);
-    const auto blad = [&] { return BladZapisu(QStringLiteral("Unable to write to %1").arg(m_sciezka).toStdString()); };
+    const auto blad = [&] {
+        return BladZapisu(QStringLiteral("Unable to write to %1").arg(m_sciezka).toStdString());
+    };
     if (info.exists() && !info.isWritable()) throw blad();
 
     QStringList linie = czytajLinie(m_sciezka);

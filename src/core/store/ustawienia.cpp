@@ -43,7 +43,9 @@ const QStringList& wartosciDni() {
     return w;
 }
 
-int razyDlaIndeksu(int indeks) { return indeks == 10 ? 999 : indeks + 1; }
+int razyDlaIndeksu(int indeks) {
+    return indeks == 10 ? 999 : indeks + 1;
+}
 
 int indeksDlaRazy(int razy) {
     if (razy == 999) return 10;
@@ -94,15 +96,21 @@ void Ustawienia::wczytaj(PlikIni& ini) {
             }
         }
         const QString w = ini.czytajTekst(kSekcja, klucz, domyslna);
-        if (klucz == "dni") dni = w;
-        else if (klucz == "razy") razy = PlikIni::liczbaZTekstu(w, 3);
-        else if (klucz == "licznik") licznik = PlikIni::liczbaZTekstu(w, 0);
-        else if (klucz == "data_razy") data_razy = ini.czytajDate(kSekcja, klucz, QDate(1900, 1, 1));
+        if (klucz == "dni")
+            dni = w;
+        else if (klucz == "razy")
+            razy = PlikIni::liczbaZTekstu(w, 3);
+        else if (klucz == "licznik")
+            licznik = PlikIni::liczbaZTekstu(w, 0);
+        else if (klucz == "data_razy")
+            data_razy = ini.czytajDate(kSekcja, klucz, QDate(1900, 1, 1));
         else if (klucz == "CzasEkran") {
             CzasEkranPozycja = czasEkranPozycja(w);
             CzasEkran = CzasEkranPozycja * 500;
-        } else if (klucz == "baza") baza_ = w;
-        else if (QString* pole = przelacznik(klucz)) *pole = w;
+        } else if (klucz == "baza")
+            baza_ = w;
+        else if (QString* pole = przelacznik(klucz))
+            *pole = w;
     }
     if (blad) throw *blad;
 }

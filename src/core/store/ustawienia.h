@@ -23,8 +23,8 @@ const std::vector<KluczDomyslny>& kluczeStartowe();
 
 // Values of the days-ahead selector ("dni") and of the checks-per-day selector ("razy"), by index.
 const QStringList& wartosciDni();
-int razyDlaIndeksu(int indeks);      // 0..9 -> 1..10, 10 -> 999
-int indeksDlaRazy(int razy);         // -1 when the number is not offered
+int razyDlaIndeksu(int indeks);             // 0..9 -> 1..10, 10 -> 999
+int indeksDlaRazy(int razy);                // -1 when the number is not offered
 int czasEkranPozycja(const QString& tekst); // 1..10; anything else gives 2
 
 struct Ustawienia {

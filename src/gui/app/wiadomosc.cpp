@@ -27,7 +27,8 @@ bool& Wiadomosci::testowy() {
     return t;
 }
 void Wiadomosci::odpowiedz(const QStringList& odpowiedzi) {
-    for (const QString& o : odpowiedzi) kolejka().push_back(o);
+    for (const QString& o : odpowiedzi)
+        kolejka().push_back(o);
 }
 void Wiadomosci::trybTestowy(bool wlaczony) {
     testowy() = wlaczony;
@@ -35,7 +36,9 @@ void Wiadomosci::trybTestowy(bool wlaczony) {
     historia().clear();
 }
 
-QString bezpiecznyTekst(const QString& tekst) { return tekst.toHtmlEscaped(); }
+QString bezpiecznyTekst(const QString& tekst) {
+    return tekst.toHtmlEscaped();
+}
 
 namespace {
 
@@ -100,7 +103,11 @@ bool pokaz(const QString& tytul, const QString& tresc, bool pytanie) {
 
 } // namespace
 
-bool Wiadomosc(const QString& Tytul, const QString& Tresc) { return pokaz(Tytul, Tresc, true); }
-bool WiadomoscOK(const QString& Tytul, const QString& Tresc) { return pokaz(Tytul, Tresc, false); }
+bool Wiadomosc(const QString& Tytul, const QString& Tresc) {
+    return pokaz(Tytul, Tresc, true);
+}
+bool WiadomoscOK(const QString& Tytul, const QString& Tresc) {
+    return pokaz(Tytul, Tresc, false);
+}
 
 } // namespace kt

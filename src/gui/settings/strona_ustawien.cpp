@@ -69,8 +69,9 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(paren
     CheckBoxSwietoPrzyp = przelacznik("swieto_przypomnienie", "Święto (wolne)");
     CheckBoxNiedzielePrzyp = przelacznik("niedziele_przypomnienie", "Niedziele Handlowe");
     CheckBoxPrzypomnieniePrzyp = przelacznik("przypomnienie_przypomnienie", "Przypomnienie");
-    for (QCheckBox* cb : {CheckBoxUrodzinyPrzyp, CheckBoxImieninyPrzyp, CheckBoxRocznicaPrzyp, CheckBoxWaznyPrzyp,
-                          CheckBoxSwietoPrzyp, CheckBoxNiedzielePrzyp, CheckBoxPrzypomnieniePrzyp})
+    for (QCheckBox* cb :
+         {CheckBoxUrodzinyPrzyp, CheckBoxImieninyPrzyp, CheckBoxRocznicaPrzyp, CheckBoxWaznyPrzyp,
+          CheckBoxSwietoPrzyp, CheckBoxNiedzielePrzyp, CheckBoxPrzypomnieniePrzyp})
         lPrzyp->addWidget(cb);
     lPrzyp->addStretch();
     glowny->addWidget(grPrzyp, 0, 0, 2, 1);
@@ -115,7 +116,8 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(paren
     CheckBoxSprWznowienie =
         przelacznik("SprWznowienie", "Sprawdzaj przypomnienia podczas wznawiania systemu Windows");
     CheckBoxSprZmiana = przelacznik("SprZmiana", "Sprawdzaj przypomnienia podczas zmiany dnia (daty)");
-    for (QCheckBox* cb : {CheckBoxSprStart, CheckBoxSprWznowienie, CheckBoxSprZmiana}) lSpr->addWidget(cb);
+    for (QCheckBox* cb : {CheckBoxSprStart, CheckBoxSprWznowienie, CheckBoxSprZmiana})
+        lSpr->addWidget(cb);
     lSpr->addWidget(new QLabel(QStringLiteral("Sprawdzaj przypomnienia także o godzinach:")));
     auto* lGodz = new QHBoxLayout;
     ListBoxGodziny = new QListWidget;
@@ -143,7 +145,8 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(paren
     CheckBoxUkryj->setChecked(true); // design state
     CheckBoxEkran = przelacznik("ekran_co_godzine", "Włączaj czarny ekran co godzinę");
     CheckBoxDzwiek = przelacznik("dzwiek_co_godzine", "Włączaj dźwięk co godzinę");
-    for (QCheckBox* cb : {CheckBoxRunWindows, CheckBoxUkryj, CheckBoxEkran, CheckBoxDzwiek}) lProg->addWidget(cb);
+    for (QCheckBox* cb : {CheckBoxRunWindows, CheckBoxUkryj, CheckBoxEkran, CheckBoxDzwiek})
+        lProg->addWidget(cb);
     TrackEkran = new QSlider(Qt::Horizontal);
     TrackEkran->setRange(1, 10);
     TrackEkran->setPageStep(1);
@@ -213,16 +216,20 @@ void StronaUstawien::wczytaj(PlikIni& ini) {
     wczesniejCombo->setCurrentIndex(wartosciDni().indexOf(wczytane.dni));
     razy_combo->setCurrentIndex(indeksDlaRazy(wczytane.razy));
     Ustawienia kopia = wczytane;
-    for (auto& [klucz, cb] : m_przelaczniki) cb->setChecked(*kopia.przelacznik(klucz) == kTak);
+    for (auto& [klucz, cb] : m_przelaczniki)
+        cb->setChecked(*kopia.przelacznik(klucz) == kTak);
     TrackEkran->setValue(wczytane.CzasEkranPozycja);
     LabelEkran->setText(tekstCzasuEkranu(wczytane.CzasEkranPozycja));
-    if (wczytane.baza_ == QLatin1String("baza_1")) baza_1->setChecked(true);
-    else if (wczytane.baza_ == QLatin1String("baza_2")) baza_2->setChecked(true);
-    else if (wczytane.baza_ == QLatin1String("baza_3")) baza_3->setChecked(true);
+    if (wczytane.baza_ == QLatin1String("baza_1"))
+        baza_1->setChecked(true);
+    else if (wczytane.baza_ == QLatin1String("baza_2"))
+        baza_2->setChecked(true);
+    else if (wczytane.baza_ == QLatin1String("baza_3"))
+        baza_3->setChecked(true);
     else {
         // Nothing ticked for an unknown text.
-        for (QRadioButton* r : {baza_1, baza_2, baza_3}) r->setAutoExclusive(false), r->setChecked(false),
-                                                         r->setAutoExclusive(true);
+        for (QRadioButton* r : {baza_1, baza_2, baza_3})
+            r->setAutoExclusive(false), r->setChecked(false), r->setAutoExclusive(true);
     }
     // A switch holding anything but "Tak"/"Nie" ("tak") is shown unticked but kept as read.
     u = wczytane;

@@ -22,16 +22,22 @@ protected:
 
     qint64 dodaj(const QString& opis, const QString& data, const QString& rodzaj = "Urodziny",
                  const QString& usun = "") {
-        QSqlQuery& q = baza->wykonaj(
-            "INSERT INTO zyga (opis, data, rodzaj, rok, miesiac, dzien, usun) VALUES (:o, :d, :r, :rok, :m, :dz, :u)",
-            {{"o", opis}, {"d", data}, {"r", rodzaj}, {"rok", data.left(4)}, {"m", data.mid(5, 2)},
-             {"dz", data.mid(8, 2)}, {"u", usun}});
+        QSqlQuery& q = baza->wykonaj("INSERT INTO zyga (opis, data, rodzaj, rok, miesiac, dzien, usun) "
+                                     "VALUES (:o, :d, :r, :rok, :m, :dz, :u)",
+                                     {{"o", opis},
+                                      {"d", data},
+                                      {"r", rodzaj},
+                                      {"rok", data.left(4)},
+                                      {"m", data.mid(5, 2)},
+                                      {"dz", data.mid(8, 2)},
+                                      {"u", usun}});
         return q.lastInsertId().toLongLong();
     }
 
     // dni and rocznica of one row through the given statement.
     std::pair<int, int> dniRocznica(const QString& zapytanie, qint64 id) {
-        QSqlQuery q = baza->zapytanie("SELECT dni, rocznica FROM (" + zapytanie + ") WHERE id=" + QString::number(id));
+        QSqlQuery q =
+            baza->zapytanie("SELECT dni, rocznica FROM (" + zapytanie + ") WHERE id=" + QString::number(id));
         EXPECT_TRUE(q.next());
         return {static_cast<int>(q.value(0).toDouble()), q.value(1).toInt()};
     }
@@ -52,8 +58,8 @@ TEST_F(BazaTest, DniIRocznicaWzgledemDzisiaj) {
     ASSERT_TRUE(czytajTekst(test::folderProgramu() + "lista.sql", &lista));
     ASSERT_TRUE(czytajTekst(test::folderProgramu() + "lista2.sql", &lista2));
     const PrzypadekDni przypadki[] = {
-        {"2025-03-20", 9, 0},   {"2025-03-11", 0, 0},    {"2025-03-10", -1, 0}, {"2025-03-09", 363, 0},
-        {"2000-03-12", 1, 25},  {"2026-01-05", 300, -1}, {"1604-02-29", 355, 421},
+        {"2025-03-20", 9, 0},  {"2025-03-11", 0, 0},    {"2025-03-10", -1, 0},    {"2025-03-09", 363, 0},
+        {"2000-03-12", 1, 25}, {"2026-01-05", 300, -1}, {"1604-02-29", 355, 421},
     };
     int n = 0;
     for (const auto& p : przypadki) {
@@ -85,7 +91,9 @@ TEST_F(BazaTest, UsunPrzypKlikUsuwaTylkoMinionePrzypomnieniaJednorazowe) {
     const qint64 coroczne = dodaj("coroczne", "2025-03-10", "Przypomnienie", "nie");
     const qint64 urodziny = dodaj("urodziny", "2025-03-10", "Urodziny", "tak");
     baza->usun_przyp_klik();
-    auto jest = [&](qint64 id) { return baza->wartosc("SELECT 1 FROM zyga WHERE id=" + QString::number(id)).isValid(); };
+    auto jest = [&](qint64 id) {
+        return baza->wartosc("SELECT 1 FROM zyga WHERE id=" + QString::number(id)).isValid();
+    };
     EXPECT_FALSE(jest(jednorazowe));
     EXPECT_TRUE(jest(dzisiejsze));
     EXPECT_TRUE(jest(coroczne));
@@ -98,13 +106,16 @@ TEST_F(BazaTest, UsunPrzypKlikUsuwaTylkoMinionePrzypomnieniaJednorazowe) {
 
 TEST_F(BazaTest, DuplikatyDostajaNumeryIIndeksPowstaje) {
     baza->wykonaj("DROP INDEX idx_unikalny_cykl");
-    for (int i = 0; i < 4; ++i) dodaj("X", "2025-05-01");
-    for (int i = 0; i < 2; ++i) dodaj("Y", "2025-05-02");
+    for (int i = 0; i < 4; ++i)
+        dodaj("X", "2025-05-01");
+    for (int i = 0; i < 2; ++i)
+        dodaj("Y", "2025-05-02");
     dodaj("X", "2025-05-02"); // same description, another day: untouched
     baza->utrzymanieSchematu();
     QStringList opisy;
     QSqlQuery q = baza->zapytanie("SELECT opis FROM zyga WHERE opis LIKE 'X%' OR opis LIKE 'Y%' ORDER BY id");
-    while (q.next()) opisy << q.value(0).toString();
+    while (q.next())
+        opisy << q.value(0).toString();
     EXPECT_EQ(opisy, QStringList({"X", "X (2)", "X (3)", "X (4)", "Y", "Y (2)", "X"}));
     EXPECT_EQ(baza->wartosc("SELECT count(*) FROM sqlite_master WHERE name='idx_unikalny_cykl'").toInt(), 1);
     EXPECT_THROW(dodaj("X", "2025-05-01"), BladBazy);
@@ -115,9 +126,12 @@ TEST_F(BazaTest, DuplikatyDostajaNumeryIIndeksPowstaje) {
 
 TEST_F(BazaTest, WzorcowaBazaIWigilia) {
     baza->utrzymanieSchematu();
-    EXPECT_EQ(baza->wartosc("SELECT rodzaj FROM zyga WHERE opis=\"Wigilia Bożego Narodzenia\"").toString(), "swieto");
-    EXPECT_GT(baza->wartosc("SELECT count(*) FROM zyga WHERE rodzaj=\"swieto\" AND rodzaj2=\"stale\"").toInt(), 8);
-    EXPECT_GT(baza->wartosc("SELECT count(*) FROM zyga WHERE rodzaj=\"wazny\" AND rodzaj2=\"stale\"").toInt(), 5);
+    EXPECT_EQ(baza->wartosc("SELECT rodzaj FROM zyga WHERE opis=\"Wigilia Bożego Narodzenia\"").toString(),
+              "swieto");
+    EXPECT_GT(
+        baza->wartosc("SELECT count(*) FROM zyga WHERE rodzaj=\"swieto\" AND rodzaj2=\"stale\"").toInt(), 8);
+    EXPECT_GT(baza->wartosc("SELECT count(*) FROM zyga WHERE rodzaj=\"wazny\" AND rodzaj2=\"stale\"").toInt(),
+              5);
     EXPECT_EQ(baza->wartosc("SELECT count(*) FROM zyga WHERE przyp NOT IN ('tak','nie')").toInt(), 0);
 }
 

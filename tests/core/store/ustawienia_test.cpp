@@ -46,8 +46,10 @@ TEST(PlikIni, LiczbyIDaty) {
     struct P {
         const char* tekst;
         int wynik;
-    } przypadki[] = {{"12", 12}, {"0x0A", 10}, {"$1F", 31}, {"-4", -4}, {"abc", 3}, {"", 3}, {"4x", 3}, {" 7 ", 7}};
-    for (const auto& p : przypadki) EXPECT_EQ(PlikIni::liczbaZTekstu(p.tekst, 3), p.wynik) << p.tekst;
+    } przypadki[] = {{"12", 12}, {"0x0A", 10}, {"$1F", 31}, {"-4", -4},
+                     {"abc", 3}, {"", 3},      {"4x", 3},   {" 7 ", 7}};
+    for (const auto& p : przypadki)
+        EXPECT_EQ(PlikIni::liczbaZTekstu(p.tekst, 3), p.wynik) << p.tekst;
 
     PlikIni ini(nowyIni("[Main]\na=15.03.2025\nb=2025-03-15\nc=31.02.2025\n"));
     const QDate dom(1900, 1, 1);
@@ -88,7 +90,8 @@ TEST(Ustawienia, WartosciNieliczboweIPozaZakresem) {
     EXPECT_EQ(u.stUrodzinykalendarz, "tak"); // kept as read; only "Tak" is on
     EXPECT_EQ(u.data_razy, QDate(1900, 1, 1));
     EXPECT_EQ(ini.czytajTekst("Main", "razy", ""), "trzy"); // present keys are not rewritten
-    for (const char* zly : {"abc", "0", "11", "-1"}) EXPECT_EQ(czasEkranPozycja(zly), 2) << zly;
+    for (const char* zly : {"abc", "0", "11", "-1"})
+        EXPECT_EQ(czasEkranPozycja(zly), 2) << zly;
     EXPECT_EQ(czasEkranPozycja("10"), 10);
 }
 
@@ -98,7 +101,8 @@ TEST(PlikiTekstowe, PolskieLiteryWUtf8IWindows1250) {
     QStringList l;
     ASSERT_TRUE(czytajListe(p, &l));
     EXPECT_EQ(l, QStringList({"Zażółć gęślą jaźń", "Łódź"}));
-    test::zapiszPlik(p, QByteArray("\xa3\xf3\x64\x9f\r\n\xaf\xf3\xb3w\r\n")); // "Łódź", "Żółw" in Windows-1250
+    test::zapiszPlik(p,
+                     QByteArray("\xa3\xf3\x64\x9f\r\n\xaf\xf3\xb3w\r\n")); // "Łódź", "Żółw" in Windows-1250
     ASSERT_TRUE(czytajListe(p, &l));
     EXPECT_EQ(l, QStringList({"Łódź", "Żółw"}));
 }

@@ -189,6 +189,14 @@ TEST_F(StronaKalendarzaTest, StrzalkiZmieniajaMiesiacIRokZRegeneracja) {
     EXPECT_EQ(strona->ZygaKalendarz->GRok(), 2023);
     ASSERT_EQ(regeneracja.count(), 1);
     EXPECT_EQ(regeneracja.at(0).at(0).toInt(), 2023);
+    // The feasts and trading Sundays in the table are now those of 2023.
+    EXPECT_EQ(
+        baza->wartosc("SELECT data FROM zyga WHERE opis=\"Wielkanoc\" AND rodzaj2=\"ruchome\"").toString(),
+        "2023-04-09");
+    EXPECT_EQ(baza->wartosc("SELECT count(*) FROM zyga WHERE rodzaj=\"niedziela handlowa\" AND rok=\"2023\"")
+                  .toInt(),
+              7);
+    EXPECT_TRUE(kolory(24).contains(QColor("#FF8040"))); // 2023-12-24, a trading Sunday
 
     // Within a year nothing is regenerated.
     QTest::mouseClick(strona->prawo, Qt::LeftButton);
@@ -205,6 +213,9 @@ TEST_F(StronaKalendarzaTest, StrzalkiZmieniajaMiesiacIRokZRegeneracja) {
     EXPECT_EQ(strona->ZygaKalendarz->GRok(), 2200);
     EXPECT_EQ(strona->ZygaKalendarz->GMiesiac(), 1);
     EXPECT_EQ(regeneracja.count(), 0);
+    EXPECT_EQ(
+        baza->wartosc("SELECT rok FROM zyga WHERE opis=\"Wielkanoc\" AND rodzaj2=\"ruchome\"").toString(),
+        "2199");
 
     // At the end of the year field's range the arrow stays put instead of turning the month alone.
     pokaz(3000, 12);

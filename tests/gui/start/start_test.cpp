@@ -48,7 +48,8 @@ TEST_F(StartTest, PierwszyStartTworzyFolderDanychZKopiami) {
     for (const char* plik : {"baza.db", "ustawienia.ini", "list_godz.dan", "combo_godz.dan"})
         EXPECT_TRUE(QFileInfo(dane(plik)).isFile()) << plik;
     PlikIni ini(dane("ustawienia.ini"));
-    for (const auto& k : kluczeStartowe()) EXPECT_TRUE(ini.maKlucz("Main", k.klucz)) << k.klucz.toStdString();
+    for (const auto& k : kluczeStartowe())
+        EXPECT_TRUE(ini.maKlucz("Main", k.klucz)) << k.klucz.toStdString();
     // Controls show the defaults.
     EXPECT_EQ(f->ustawienia->wczesniejCombo->currentText(), "14 dni wcześniej");
     EXPECT_EQ(f->ustawienia->razy_combo->currentText(), "trzy razy");
@@ -92,18 +93,16 @@ TEST_F(StartTest, UkrytyStartISprawdzenieStartowe) {
         bool ukryty;
         bool sprawdzenie;
     } przypadki[] = {
-        {{"/ukryj"}, "Tak", "Tak", true, true},
-        {{"/ukryj"}, "Nie", "Tak", false, true},
-        {{"x-ukryj-x"}, "Tak", "Nie", true, false},
-        {{"/UKRYJ"}, "Tak", "Tak", false, false},
-        {{}, "Tak", "Tak", false, false},
-        {{"inny", "/ukryj"}, "Tak", "Tak", false, false},
+        {{"/ukryj"}, "Tak", "Tak", true, true},     {{"/ukryj"}, "Nie", "Tak", false, true},
+        {{"x-ukryj-x"}, "Tak", "Nie", true, false}, {{"/UKRYJ"}, "Tak", "Tak", false, false},
+        {{}, "Tak", "Tak", false, false},           {{"inny", "/ukryj"}, "Tak", "Tak", false, false},
     };
     for (const auto& p : przypadki) {
         SetUp();
         QDir().mkpath(foldery.PathAppData);
-        test::zapiszPlik(dane("ustawienia.ini"),
-                         QString("[Main]\nStartUkryj=%1\nSprStart=%2\n").arg(p.startUkryj, p.sprStart).toUtf8());
+        test::zapiszPlik(
+            dane("ustawienia.ini"),
+            QString("[Main]\nStartUkryj=%1\nSprStart=%2\n").arg(p.startUkryj, p.sprStart).toUtf8());
         auto f = uruchom(p.argumenty);
         ASSERT_EQ(wynik, Tform1::Start::Dalej);
         const QString opis = p.argumenty.join(' ') + " " + p.startUkryj + "/" + p.sprStart;
