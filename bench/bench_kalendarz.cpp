@@ -36,7 +36,9 @@ QString bazaZWpisami(int ile) {
     const char* const rodzaje[] = {"Urodziny",      "Urodziny",     "Urodziny",      "Imieniny",
                                    "Imieniny",      "Rocznice",     "Przypomnienie", "Przypomnienie",
                                    "Przypomnienie", "Przypomnienie"};
-    const char* const usuniecia[] = {"tak", "nie", "nie", "n01"};
+    // A quarter of the reminders (a tenth of all entries) is cyclic, the four codes mixed.
+    const char* const usuniecia[] = {"tak", "nie", "nie", "n01", "tak", "nie", "nie", "n02",
+                                      "tak", "nie", "nie", "n03", "tak", "nie", "nie", "n06"};
     Transakcja t(baza);
     QSqlQuery& q = baza.bazaInsert();
     q.prepare(QStringLiteral(
@@ -56,7 +58,7 @@ QString bazaZWpisami(int ile) {
         q.addBindValue(d.toString("yyyy"));
         q.addBindValue(d.toString("MM"));
         q.addBindValue(d.toString("dd"));
-        q.addBindValue(przyp ? QString::fromLatin1(usuniecia[los.bounded(4)]) : QString());
+        q.addBindValue(przyp ? QString::fromLatin1(usuniecia[los.bounded(16)]) : QString());
         q.addBindValue(przyp && los.bounded(2) ? QStringLiteral("09:30") : QString());
         if (!q.exec()) qFatal("insert");
     }

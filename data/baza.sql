@@ -16,8 +16,8 @@ CREATE TABLE zyga (
     zapas2 TEXT
 );
 CREATE UNIQUE INDEX idx_unikalny_cykl ON zyga(opis, rok, miesiac, dzien);
-CREATE INDEX idx_zyga_usun ON zyga(usun);
-CREATE INDEX idx_zyga_rodzaj ON zyga(rodzaj);
+-- No index on usun or rodzaj: every generator deletes and inserts thousands of rows, and each
+-- index costs more there than a scan of the table saves in the few reads by kind.
 -- Marks of a month on the calendar page, read from the index alone.
 CREATE INDEX idx_zyga_znaczniki ON zyga(miesiac, dzien, rodzaj, rok, usun);
 
