@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,28 +41,82 @@ void StronaUstawien::zapisz(const QString& klucz, const QString& wartosc) {
     emit zmieniono(klucz, wartosc);
 }
 
-StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(parent), m_ust(ust) {
-    auto* glowny = new QGridLayout(this);
-    glowny->setContentsMargins(10, 10, 10, 10);
-    glowny->setHorizontalSpacing(14);
+namespace {
 
-    // Reminders
-    auto* grPrzyp = new QGroupBox(QStringLiteral("Przypomnienia"));
-    auto* lPrzyp = new QVBoxLayout(grPrzyp);
-    lPrzyp->addWidget(new QLabel(QStringLiteral("Przypominaj:")));
+// A check box whose caption wraps: long captions must fit the fixed-size window.
+QWidget* zawijany(QCheckBox* cb) {
+    auto* w = new QWidget;
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(6);
+    auto* opis = new QLabel(cb->text());
+    opis->setWordWrap(true);
+    opis->setBuddy(cb);
+    cb->setAccessibleName(cb->text());
+    cb->setText(QString());
+    cb->setToolTip(opis->text());
+    l->addWidget(cb, 0, Qt::AlignTop);
+    l->addWidget(opis, 1);
+    opis->setProperty("kt_przelacznik", QVariant::fromValue<QObject*>(cb));
+    return w;
+}
+
+// A click on a wrapped caption works like a click on its box.
+class KlikNapisu : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease)
+            if (auto* cb = qobject_cast<QCheckBox*>(o->property("kt_przelacznik").value<QObject*>())) {
+                cb->click();
+                return true;
+            }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+QGroupBox* grupa(const QString& tytul, QLayout* uklad) {
+    auto* g = new QGroupBox(tytul);
+    g->setLayout(uklad);
+    return g;
+}
+
+} // namespace
+
+StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(parent), m_ust(ust) {
+    auto* klik = new KlikNapisu(this);
+    auto zawin = [klik](QCheckBox* cb) {
+        QWidget* w = zawijany(cb);
+        for (QLabel* l : w->findChildren<QLabel*>())
+            l->installEventFilter(klik);
+        return w;
+    };
+
+    // Reminders: how early and how often.
+    auto* lPrzyp = new QGridLayout;
+    lPrzyp->addWidget(new QLabel(QStringLiteral("Przypominaj:")), 0, 0);
     wczesniejCombo = new QComboBox;
     wczesniejCombo->addItems({"w tym samym dniu", "dzień wcześniej", "2 dni wcześniej", "3 dni wcześniej",
                               "5 dni wcześniej", "7 dni wcześniej", "10 dni wcześniej", "14 dni wcześniej",
                               "21 dni wcześniej", "30 dni wcześniej"});
     wczesniejCombo->setCurrentIndex(-1);
-    lPrzyp->addWidget(wczesniejCombo);
-    lPrzyp->addWidget(new QLabel(QStringLiteral("Ile razy dziennie pokazywać przypomnienia:")));
+    lPrzyp->addWidget(wczesniejCombo, 1, 0);
+    auto* ileRazy = new QLabel(QStringLiteral("Ile razy dziennie pokazywać przypomnienia:"));
+    ileRazy->setWordWrap(true);
+    lPrzyp->addWidget(ileRazy, 2, 0);
     razy_combo = new QComboBox;
     razy_combo->addItems({"jeden raz", "dwa razy", "trzy razy", "cztery razy", "pięć razy", "sześć razy",
                           "siedem razy", "osiem razy", "dziewięć razy", "dziesięć razy", "bez ograniczeń"});
     razy_combo->setCurrentIndex(-1);
-    lPrzyp->addWidget(razy_combo);
-    lPrzyp->addWidget(new QLabel(QStringLiteral("Przypominaj o:")));
+    lPrzyp->addWidget(razy_combo, 3, 0);
+
+    // Kinds: reminded of, and marked on the calendar.
+    auto* lRodz = new QGridLayout;
+    lRodz->setVerticalSpacing(4);
+    auto* naglowek1 = new QLabel(QStringLiteral("<b>Przypominaj o:</b>"));
+    auto* naglowek2 = new QLabel(QStringLiteral("<b>Pokazuj w kalendarzu:</b>"));
+    lRodz->addWidget(naglowek1, 0, 0);
+    lRodz->addWidget(naglowek2, 0, 1);
     CheckBoxUrodzinyPrzyp = przelacznik("urodziny_przypomnienie", "Urodzinach");
     CheckBoxImieninyPrzyp = przelacznik("imieniny_przypomnienie", "Imieninach");
     CheckBoxRocznicaPrzyp = przelacznik("rocznica_przypomnienie", "Rocznicach");
@@ -69,16 +124,6 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(paren
     CheckBoxSwietoPrzyp = przelacznik("swieto_przypomnienie", "Święto (wolne)");
     CheckBoxNiedzielePrzyp = przelacznik("niedziele_przypomnienie", "Niedziele Handlowe");
     CheckBoxPrzypomnieniePrzyp = przelacznik("przypomnienie_przypomnienie", "Przypomnienie");
-    for (QCheckBox* cb :
-         {CheckBoxUrodzinyPrzyp, CheckBoxImieninyPrzyp, CheckBoxRocznicaPrzyp, CheckBoxWaznyPrzyp,
-          CheckBoxSwietoPrzyp, CheckBoxNiedzielePrzyp, CheckBoxPrzypomnieniePrzyp})
-        lPrzyp->addWidget(cb);
-    lPrzyp->addStretch();
-    glowny->addWidget(grPrzyp, 0, 0, 2, 1);
-
-    // Calendar marks
-    auto* grKal = new QGroupBox(QStringLiteral("Pokazuj w kalendarzu"));
-    auto* lKal = new QVBoxLayout(grKal);
     CheckBoxUrodzinyKalendarz = przelacznik("urodziny_kalendarz", "Urodziny");
     CheckBoxImieninyKalendarz = przelacznik("imieniny_kalendarz", "Imieniny");
     CheckBoxRocznicaKalendarz = przelacznik("rocznica_kalendarz", "Rocznice");
@@ -86,43 +131,50 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(paren
     CheckBoxSwietoKalendarz = przelacznik("swieto_kalendarz", "Święto (wolne)");
     CheckBoxNiedzieleKalendarz = przelacznik("niedziele_kalendarz", "Niedziele Handlowe");
     CheckBoxPrzypomnienieKalendarz = przelacznik("przypomnienie_kalendarz", "Przypomnienie");
-    for (QCheckBox* cb : {CheckBoxUrodzinyKalendarz, CheckBoxImieninyKalendarz, CheckBoxRocznicaKalendarz,
-                          CheckBoxWaznyKalendarz, CheckBoxSwietoKalendarz, CheckBoxNiedzieleKalendarz,
-                          CheckBoxPrzypomnienieKalendarz})
-        lKal->addWidget(cb);
-    lKal->addStretch();
-    glowny->addWidget(grKal, 0, 1);
+    QCheckBox* const przyp[] = {CheckBoxUrodzinyPrzyp,     CheckBoxImieninyPrzyp, CheckBoxRocznicaPrzyp,
+                                CheckBoxWaznyPrzyp,        CheckBoxSwietoPrzyp,   CheckBoxNiedzielePrzyp,
+                                CheckBoxPrzypomnieniePrzyp};
+    QCheckBox* const kal[] = {CheckBoxUrodzinyKalendarz,     CheckBoxImieninyKalendarz,
+                              CheckBoxRocznicaKalendarz,     CheckBoxWaznyKalendarz,
+                              CheckBoxSwietoKalendarz,       CheckBoxNiedzieleKalendarz,
+                              CheckBoxPrzypomnienieKalendarz};
+    for (int i = 0; i < 7; ++i) {
+        lRodz->addWidget(przyp[i], i + 1, 0);
+        lRodz->addWidget(kal[i], i + 1, 1);
+    }
 
-    // Name days
-    auto* grImien = new QGroupBox(QStringLiteral("Imieniny"));
-    auto* lImien = new QVBoxLayout(grImien);
-    lImien->addWidget(new QLabel(QStringLiteral("Pokazuj imieniny w kalendarzu według bazy:")));
+    // Name days.
+    auto* lImien = new QVBoxLayout;
+    auto* napisBazy = new QLabel(QStringLiteral("Pokazuj imieniny w kalendarzu według bazy:"));
+    napisBazy->setWordWrap(true);
+    lImien->addWidget(napisBazy);
     baza_1 = new QRadioButton(QStringLiteral("Baza imienin 1"));
     baza_2 = new QRadioButton(QStringLiteral("Baza imienin 2"));
     baza_3 = new QRadioButton(QStringLiteral("Baza imienin 3"));
     baza_1->setChecked(true); // design state
+    auto* lRadia = new QHBoxLayout;
     for (QRadioButton* r : {baza_1, baza_2, baza_3}) {
-        lImien->addWidget(r);
+        lRadia->addWidget(r);
         connect(r, &QRadioButton::toggled, this, [this](bool on) {
             if (on) baza_Click();
         });
     }
-    glowny->addWidget(grImien, 1, 1);
+    lImien->addLayout(lRadia);
 
-    // When to check
-    auto* grSpr = new QGroupBox(QStringLiteral("Sprawdzanie przypomnień"));
-    auto* lSpr = new QVBoxLayout(grSpr);
+    // When to check.
+    auto* lSpr = new QVBoxLayout;
     CheckBoxSprStart = przelacznik("SprStart", "Sprawdzaj przypomnienia podczas startu systemu Windows");
     CheckBoxSprWznowienie =
         przelacznik("SprWznowienie", "Sprawdzaj przypomnienia podczas wznawiania systemu Windows");
     CheckBoxSprZmiana = przelacznik("SprZmiana", "Sprawdzaj przypomnienia podczas zmiany dnia (daty)");
     for (QCheckBox* cb : {CheckBoxSprStart, CheckBoxSprWznowienie, CheckBoxSprZmiana})
-        lSpr->addWidget(cb);
-    lSpr->addWidget(new QLabel(QStringLiteral("Sprawdzaj przypomnienia także o godzinach:")));
+        lSpr->addWidget(zawin(cb));
+    auto* napisGodzin = new QLabel(QStringLiteral("Sprawdzaj przypomnienia także o godzinach:"));
+    lSpr->addWidget(napisGodzin);
     auto* lGodz = new QHBoxLayout;
     ListBoxGodziny = new QListWidget;
-    ListBoxGodziny->setMaximumHeight(110);
-    lGodz->addWidget(ListBoxGodziny);
+    ListBoxGodziny->setFixedHeight(92);
+    lGodz->addWidget(ListBoxGodziny, 1);
     auto* lGodzPrawo = new QVBoxLayout;
     ComboBoxGodzina = new QComboBox;
     DodajGodzine = new QPushButton(QStringLiteral("Dodaj"));
@@ -133,11 +185,9 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(paren
     lGodzPrawo->addStretch();
     lGodz->addLayout(lGodzPrawo);
     lSpr->addLayout(lGodz);
-    glowny->addWidget(grSpr, 0, 2);
 
-    // Program
-    auto* grProg = new QGroupBox(QStringLiteral("Program"));
-    auto* lProg = new QVBoxLayout(grProg);
+    // Program.
+    auto* lProg = new QVBoxLayout;
     CheckBoxRunWindows =
         przelacznik("RunWindows", "Uruchamiaj program Terminolik wraz ze startem systemu Windows");
     CheckBoxUkryj =
@@ -145,8 +195,10 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(paren
     CheckBoxUkryj->setChecked(true); // design state
     CheckBoxEkran = przelacznik("ekran_co_godzine", "Włączaj czarny ekran co godzinę");
     CheckBoxDzwiek = przelacznik("dzwiek_co_godzine", "Włączaj dźwięk co godzinę");
-    for (QCheckBox* cb : {CheckBoxRunWindows, CheckBoxUkryj, CheckBoxEkran, CheckBoxDzwiek})
-        lProg->addWidget(cb);
+    for (QCheckBox* cb : {CheckBoxRunWindows, CheckBoxUkryj})
+        lProg->addWidget(zawin(cb));
+    lProg->addWidget(CheckBoxEkran);
+    lProg->addWidget(CheckBoxDzwiek);
     TrackEkran = new QSlider(Qt::Horizontal);
     TrackEkran->setRange(1, 10);
     TrackEkran->setPageStep(1);
@@ -155,18 +207,34 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(paren
     LabelEkran = new QLabel(tekstCzasuEkranu(10));
     lProg->addWidget(LabelEkran);
     lProg->addWidget(TrackEkran);
-    lProg->addStretch();
-    glowny->addWidget(grProg, 1, 2);
 
-    auto* lPrzyciski = new QHBoxLayout;
+    auto* lewa = new QVBoxLayout;
+    lewa->addWidget(grupa(QStringLiteral("Przypomnienia"), lPrzyp));
+    lewa->addWidget(grupa(QStringLiteral("Rodzaje wpisów"), lRodz));
+    lewa->addWidget(grupa(QStringLiteral("Imieniny"), lImien));
+    lewa->addStretch();
+    auto* prawa = new QVBoxLayout;
+    prawa->addWidget(grupa(QStringLiteral("Sprawdzanie przypomnień"), lSpr));
+    prawa->addWidget(grupa(QStringLiteral("Program"), lProg));
+    prawa->addStretch();
+
     SzybkieOpisy = new QPushButton(QStringLiteral("Szybkie opisy"));
     usunWszystko = new QPushButton(QStringLiteral("Usuń wszystko (całą bazę danych)"));
     Zakoncz = new QPushButton(QStringLiteral("Zakończ program (również w tle)"));
+    auto* lPrzyciski = new QHBoxLayout;
     lPrzyciski->addWidget(SzybkieOpisy);
     lPrzyciski->addStretch();
     lPrzyciski->addWidget(usunWszystko);
     lPrzyciski->addWidget(Zakoncz);
-    glowny->addLayout(lPrzyciski, 2, 0, 1, 3);
+
+    auto* glowny = new QGridLayout(this);
+    glowny->setContentsMargins(10, 8, 10, 8);
+    glowny->setHorizontalSpacing(12);
+    glowny->addLayout(lewa, 0, 0);
+    glowny->addLayout(prawa, 0, 1);
+    glowny->setColumnStretch(0, 5);
+    glowny->setColumnStretch(1, 6);
+    glowny->addLayout(lPrzyciski, 1, 0, 1, 2);
 
     // User changes only: a selection made from code runs no handler.
     connect(wczesniejCombo, &QComboBox::activated, this, [this] { wczesniejComboChange(); });

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -159,6 +160,14 @@ TEST_F(StartTest, ZmianaUstawieniaZapisujeSieOdRazu) {
     EXPECT_EQ(ini.czytajTekst("Main", "CzasEkran", ""), "3");
     EXPECT_EQ(f->ust.CzasEkran, 1500);
     EXPECT_EQ(f->ustawienia->LabelEkran->text(), "Czas wyświetlania czarnego ekranu: 1,5 sek");
+    // A wrapped caption is clicked like its box.
+    QLabel* napis = nullptr;
+    for (QLabel* l : f->ustawienia->findChildren<QLabel*>())
+        if (l->text() == "Sprawdzaj przypomnienia podczas zmiany dnia (daty)") napis = l;
+    ASSERT_NE(napis, nullptr);
+    QTest::mouseClick(napis, Qt::LeftButton);
+    EXPECT_FALSE(f->ustawienia->CheckBoxSprZmiana->isChecked());
+    EXPECT_EQ(ini.czytajTekst("Main", "SprZmiana", ""), "Nie");
     f->ustawienia->baza_1->click();
     EXPECT_EQ(ini.czytajTekst("Main", "baza", ""), "baza_1");
     f->ustawienia->razy_combo->setCurrentIndex(10);
