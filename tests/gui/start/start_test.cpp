@@ -66,7 +66,8 @@ TEST_F(StartTest, PierwszyStartTworzyFolderDanychZKopiami) {
 
 TEST_F(StartTest, PlikiWFolderzeDanychNigdyNieSaNadpisywane) {
     QDir().mkpath(foldery.PathAppData);
-    test::zapiszPlik(dane("ustawienia.ini"), "[Main]\ndni=3\nurodziny_kalendarz=Nie\n");
+    test::zapiszPlik(dane("ustawienia.ini"),
+                     "[Main]\ndni=3\nurodziny_kalendarz=Nie\nimieniny_kalendarz=tak\n");
     test::zapiszPlik(dane("list_godz.dan"), "08:00\n12:30\n");
     QFile::copy(foldery.programu("baza.db"), dane("baza.db"));
     QFile::setPermissions(dane("baza.db"), QFile::permissions(dane("baza.db")) | QFileDevice::WriteOwner);
@@ -82,6 +83,9 @@ TEST_F(StartTest, PlikiWFolderzeDanychNigdyNieSaNadpisywane) {
     EXPECT_EQ(ini.czytajTekst("Main", "dni", ""), "3");
     EXPECT_EQ(ini.czytajTekst("Main", "urodziny_kalendarz", ""), "Nie");
     EXPECT_FALSE(f->ustawienia->CheckBoxUrodzinyKalendarz->isChecked());
+    // Only "Tak" is on; a lower-case "tak" shows unticked and stays in the file as it was.
+    EXPECT_FALSE(f->ustawienia->CheckBoxImieninyKalendarz->isChecked());
+    EXPECT_EQ(ini.czytajTekst("Main", "imieniny_kalendarz", ""), "tak");
     EXPECT_EQ(f->ustawienia->wczesniejCombo->currentText(), "3 dni wcześniej");
     EXPECT_EQ(f->ustawienia->ListBoxGodziny->count(), 2);
 }
