@@ -1,5 +1,7 @@
 #include "srodowisko.h"
 
+#include "store/baza_danych.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -50,6 +52,17 @@ void zapiszPlik(const QString& sciezka, const QByteArray& tresc) {
 QByteArray czytajPlik(const QString& sciezka) {
     QFile f(sciezka);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString wstawWiersz(BazaDanych& baza, const QVariantMap& kolumny) {
+    QStringList nazwy, miejsca;
+    for (auto it = kolumny.cbegin(); it != kolumny.cend(); ++it) {
+        nazwy << it.key();
+        miejsca << QLatin1Char(':') + it.key();
+    }
+    baza.wykonaj(QStringLiteral("INSERT INTO zyga (%1) VALUES (%2)").arg(nazwy.join(','), miejsca.join(',')),
+                 kolumny);
+    return baza.wartosc(QStringLiteral("SELECT last_insert_rowid()")).toString();
 }
 
 } // namespace kt::test

@@ -2,6 +2,11 @@
 // Test fixtures shared by all tests: a private HOME/XDG tree per process, the program folder of
 // the build, and a fresh copy of the template database.
 #include <QString>
+#include <QVariantMap>
+
+namespace kt {
+class BazaDanych;
+}
 
 namespace kt::test {
 
@@ -18,5 +23,7 @@ QString kopiaBazyWzorcowej();
 // Writes a text file (UTF-8).
 void zapiszPlik(const QString& sciezka, const QByteArray& tresc);
 QByteArray czytajPlik(const QString& sciezka);
+// Inserts a row of zyga with the given columns (the others stay NULL); returns its id as text.
+QString wstawWiersz(BazaDanych& baza, const QVariantMap& kolumny);
 
 } // namespace kt::test

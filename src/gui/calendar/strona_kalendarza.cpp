@@ -85,8 +85,8 @@ StronaKalendarza::StronaKalendarza(std::unique_ptr<BazaDanych>& baza, Ustawienia
     lewo->setGeometry(12, 12, 30, 30);
     miesiac_e = new QComboBox(this);
     miesiac_e->setObjectName(QStringLiteral("miesiac_e"));
-    miesiac_e->addItems({"Styczeń", "Luty", "Marzec", "Kwiecień", "Maj", "Czerwiec", "Lipiec", "Sierpień",
-                         "Wrzesień", "Październik", "Listopad", "Grudzień"});
+    for (unsigned short m = 1; m <= 12; ++m)
+        miesiac_e->addItem(miesiac(m));
     miesiac_e->setMaxVisibleItems(12);
     miesiac_e->setCurrentIndex(0);
     miesiac_e->setGeometry(46, 12, 150, 30);

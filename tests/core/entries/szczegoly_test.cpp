@@ -15,18 +15,7 @@ protected:
     void SetUp() override { baza = std::make_unique<BazaDanych>(test::kopiaBazyWzorcowej()); }
     void TearDown() override { Zegar::reset(); }
 
-    // Inserts a row; the columns not given stay NULL. Returns the id as text.
-    QString wstaw(const QVariantMap& kolumny) {
-        QStringList nazwy, miejsca;
-        for (auto it = kolumny.cbegin(); it != kolumny.cend(); ++it) {
-            nazwy << it.key();
-            miejsca << QLatin1Char(':') + it.key();
-        }
-        baza->wykonaj(
-            QStringLiteral("INSERT INTO zyga (%1) VALUES (%2)").arg(nazwy.join(','), miejsca.join(',')),
-            kolumny);
-        return baza->wartosc(QStringLiteral("SELECT last_insert_rowid()")).toString();
-    }
+    QString wstaw(const QVariantMap& kolumny) { return test::wstawWiersz(*baza, kolumny); }
     QString wpis(const QString& rodzaj, const QString& data, const QString& usun = {},
                  const QString& opis = "X") {
         return wstaw({{"opis", opis},

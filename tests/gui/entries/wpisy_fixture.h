@@ -66,17 +66,7 @@ protected:
     QString pole(const QString& warunek, const QString& kolumna) {
         return baza->wartosc("SELECT " + kolumna + " FROM zyga WHERE " + warunek).toString();
     }
-    QString wstaw(const QVariantMap& kolumny) {
-        QStringList nazwy, miejsca;
-        for (auto it = kolumny.cbegin(); it != kolumny.cend(); ++it) {
-            nazwy << it.key();
-            miejsca << QLatin1Char(':') + it.key();
-        }
-        baza->wykonaj(
-            QStringLiteral("INSERT INTO zyga (%1) VALUES (%2)").arg(nazwy.join(','), miejsca.join(',')),
-            kolumny);
-        return baza->wartosc("SELECT last_insert_rowid()").toString();
-    }
+    QString wstaw(const QVariantMap& kolumny) { return test::wstawWiersz(*baza, kolumny); }
     QString wpis(const QString& rodzaj, const QString& data, const QString& usun = {},
                  const QString& opis = "X", const QString& zapas2 = {}) {
         return wstaw({{"opis", opis},
