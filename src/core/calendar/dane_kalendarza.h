@@ -1,6 +1,8 @@
 #pragma once
 // Database reads of the calendar page: the day marks of a month, the personal entries of a day
 // and the public days of a day. Each is one query; the page only paints what they return.
+#include "entries/rodzaje.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -10,8 +12,6 @@ namespace kt {
 
 class BazaDanych;
 struct Ustawienia;
-
-using KolorRgb = quint32; // 0xRRGGBB
 
 // Mark colour of a kind in the month view; none for a kind the program does not know.
 std::optional<KolorRgb> kolorZnacznika(const QString& rodzaj);

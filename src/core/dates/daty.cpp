@@ -64,6 +64,28 @@ QString tekstDaty(const QDate& d) {
     return QString::fromLatin1(bufor);
 }
 
+QString tekstRoku(int rok) {
+    return QStringLiteral("%1").arg(rok, 4, 10, QLatin1Char('0'));
+}
+
+QString tekstDatyEkranowej(const QDate& d) {
+    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+QString tekstDatyZDniem(const QDate& d) {
+    if (!d.isValid()) return {};
+    return tekstDatyEkranowej(d) + QStringLiteral("r. (") + nazwaDniaTygodnia(d) + QLatin1Char(')');
+}
+
+QString nazwaDniaTygodnia(const QDate& d) {
+    return DzienTygodnia(numerDniaTygodnia(d));
+}
+
+QDate dzienWRoku(int rok, int m, int d) {
+    if (m == 2 && d == 29 && !QDate::isLeapYear(rok)) d = 28;
+    return QDate(rok, m, d);
+}
+
 bool IsDigitsOnly(const QString& tekst) {
     if (tekst.isEmpty()) return false;
     for (const QChar c : tekst)
@@ -106,7 +128,7 @@ QString tekstIleDni(const QDate& wybrana, const QDate& dzis) {
 }
 
 QString tekstDzienTygodnia(const QDate& wybrana) {
-    return DzienTygodnia(numerDniaTygodnia(wybrana));
+    return nazwaDniaTygodnia(wybrana);
 }
 
 QString tekstDataDuza(const QString& dzien, const QString& miesiacTekst, const QString& rokTekst) {

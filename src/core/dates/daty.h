@@ -11,10 +11,18 @@ bool IsDigitsOnly(const QString& tekst);  // non-empty and only 0-9
 QString Miesiac(unsigned short m);        // "styczeń" ... ; empty outside 1..12
 QString miesiac(unsigned short m);        // "Styczeń" ... ; empty outside 1..12
 QString DzienTygodnia(const QString& nr); // "1" Niedziela ... "7" Sobota; empty otherwise
+QString tekstRoku(int rok);               // four digits: 1990 -> "1990", 33 -> "0033"
 // "yyyy-mm-dd", the date text of the table zyga.
 QString tekstDaty(const QDate& d);
+// "dd.mm.yyyy", the date on screen.
+QString tekstDatyEkranowej(const QDate& d);
+// "17.05.1990r. (Czwartek)", the dates of the details window.
+QString tekstDatyZDniem(const QDate& d);
 // Weekday number text "1" (Sunday) .. "7" (Saturday) of a date.
 QString numerDniaTygodnia(const QDate& d);
+QString nazwaDniaTygodnia(const QDate& d); // "Niedziela" ... "Sobota"
+// The date with month and day `m`-`d` in `rok`; 29 February falls on 28 February in a common year.
+QDate dzienWRoku(int rok, int m, int d);
 
 // Day-panel texts; an invalid date gives an empty text.
 QString tekstIleDni(const QDate& wybrana, const QDate& dzis); // LabelDni

@@ -5,6 +5,7 @@
 #include "dates/niedziele.h"
 #include "dates/polecenia.h"
 #include "dates/wielkanoc.h"
+#include "entries/rodzaje.h"
 #include "store/baza_danych.h"
 
 #include <QSqlRecord>
@@ -26,15 +27,6 @@ struct Rodzic {
     int krok = 0; // months
 };
 
-int krokKodu(const QString& usun) {
-    if (usun == QLatin1String("n01")) return 1;
-    if (usun == QLatin1String("n02")) return 2;
-    if (usun == QLatin1String("n03")) return 3;
-    if (usun == QLatin1String("n06")) return 6;
-    if (usun == QLatin1String("n12")) return 12;
-    return 0;
-}
-
 // Read whole before the first insert, so the inserts never run under an open read of the table.
 std::vector<Rodzic> wczytajRodzicow(BazaDanych& baza) {
     QSqlQuery& q = baza.wykonaj(QStringLiteral("SELECT * FROM zyga WHERE usun = \"n01\" OR usun = \"n02\" OR "
@@ -49,7 +41,7 @@ std::vector<Rodzic> wczytajRodzicow(BazaDanych& baza) {
     std::vector<Rodzic> rodzice;
     while (q.next()) {
         Rodzic r;
-        r.krok = krokKodu(q.value(kUsun).toString());
+        r.krok = miesiaceCyklu(powtarzanieZTekstu(q.value(kUsun).toString()));
         // A row whose date cannot be read has no series; it must not stop the others.
         r.d0 = QDate(q.value(kRok).toInt(), q.value(kMiesiac).toInt(), q.value(kDzien).toInt());
         if (r.krok == 0 || !r.d0.isValid() || r.d0.year() < 1) continue;

@@ -1,5 +1,6 @@
 #include "szczegoly.h"
 
+#include "dates/daty.h"
 #include "entries/cykle.h"
 #include "store/baza_danych.h"
 
@@ -38,88 +39,41 @@ std::optional<WierszZygi> czytajWpis(BazaDanych& baza, const QString& id) {
     w.usun = t("usun");
     w.zapas1 = t("zapas1");
     w.zapas2 = t("zapas2");
+    w.typ = rodzajZTekstu(w.rodzaj);
+    w.powtarzanie = powtarzanieZTekstu(w.usun);
     return w;
 }
 
 std::optional<WpisDoPokazania> czytajWpisLubRodzica(BazaDanych& baza, const QString& id) {
     std::optional<WierszZygi> w = czytajWpis(baza, id);
     if (!w) return std::nullopt;
-    const QString u0 = w->usun;
-    if (u0 == QLatin1String("gen")) {
+    const Powtarzanie u0 = w->powtarzanie;
+    if (u0 == Powtarzanie::Wygenerowane) {
         w = czytajWpis(baza, w->zapas2);
         if (!w) return std::nullopt;
     }
     return WpisDoPokazania{*w, u0};
 }
 
-bool jestPubliczny(const QString& rodzaj, const QString& rodzaj2) {
-    return rodzaj2 == QLatin1String("stale") || rodzaj2 == QLatin1String("ruchome") ||
-           rodzaj == QLatin1String("niedziela handlowa");
-}
-
-bool jestCykliczny(const QString& usun) {
-    return usun == QLatin1String("n01") || usun == QLatin1String("n02") || usun == QLatin1String("n03") ||
-           usun == QLatin1String("n06") || usun == QLatin1String("n12");
-}
-
-std::optional<WygladRodzaju> wygladRodzaju(const QString& rodzaj) {
-    struct R {
-        const char* rodzaj;
-        const char* nazwa;
-        const char* kolor;
-    };
-    static const R tabela[] = {
-        {"wazny", "Ważny dzień", "#C0C0C0"},
-        {"swieto", "Święto (wolne)", "#FF8080"},
-        {"niedziela handlowa", "Niedziela Handlowa", "#FF8040"},
-        {"Rocznice", "Rocznica", "#00FF00"},
-        {"Urodziny", "Urodziny", "#FFFF00"},
-        {"Imieniny", "Imieniny", "#00FFFF"},
-        {"Przypomnienie", "Przypomnienie", "#A6CAF0"},
-    };
-    for (const R& r : tabela)
-        if (rodzaj == QString::fromUtf8(r.rodzaj))
-            return WygladRodzaju{QString::fromUtf8(r.nazwa), QString::fromLatin1(r.kolor)};
-    return std::nullopt;
-}
-
-std::optional<QString> linijkaPowtarzania(const QString& usun) {
-    if (usun == QLatin1String("tak"))
-        return QStringLiteral("Przypomnienie jednorazowe (usuń po przypomnieniu)");
+std::optional<QString> linijkaPowtarzania(Powtarzanie p) {
     const QString cykl = QStringLiteral("Przypomnienie cykliczne - Powtarzaj co ");
-    if (usun == QLatin1String("nie")) return cykl + QStringLiteral("roku");
-    if (usun == QLatin1String("n01")) return cykl + QStringLiteral("miesiąc");
-    if (usun == QLatin1String("n02")) return cykl + QStringLiteral("drugi miesiąc");
-    if (usun == QLatin1String("n03")) return cykl + QStringLiteral("kwartał");
-    if (usun == QLatin1String("n06")) return cykl + QStringLiteral("pół roku");
-    return std::nullopt;
+    switch (p) {
+    case Powtarzanie::Jednorazowe:
+        return QStringLiteral("Przypomnienie jednorazowe (usuń po przypomnieniu)");
+    case Powtarzanie::CoRok:
+        return cykl + QStringLiteral("roku");
+    case Powtarzanie::CoMiesiac:
+        return cykl + QStringLiteral("miesiąc");
+    case Powtarzanie::CoDwaMiesiace:
+        return cykl + QStringLiteral("drugi miesiąc");
+    case Powtarzanie::CoKwartal:
+        return cykl + QStringLiteral("kwartał");
+    case Powtarzanie::CoPolRoku:
+        return cykl + QStringLiteral("pół roku");
+    default:
+        return std::nullopt;
+    }
 }
-
-// Kept here so the details window works on its own; the same tables are the date helpers'.
-QString nazwaDniaTygodnia(const QDate& d) {
-    static const char* const nazwy[7] = {"Poniedziałek", "Wtorek", "Środa",    "Czwartek",
-                                         "Piątek",       "Sobota", "Niedziela"};
-    return d.isValid() ? QString::fromUtf8(nazwy[d.dayOfWeek() - 1]) : QString();
-}
-
-QString nazwaMiesiacaMala(int miesiac) {
-    static const char* const nazwy[12] = {"styczeń",  "luty",        "marzec",   "kwiecień",
-                                          "maj",      "czerwiec",    "lipiec",   "sierpień",
-                                          "wrzesień", "październik", "listopad", "grudzień"};
-    return miesiac >= 1 && miesiac <= 12 ? QString::fromUtf8(nazwy[miesiac - 1]) : QString();
-}
-
-namespace {
-QDate dzienWRoku(int rok, int m, int d) {
-    if (m == 2 && d == 29 && !QDate::isLeapYear(rok)) d = 28;
-    return QDate(rok, m, d);
-}
-
-QString tekstDaty(const QDate& d) {
-    return d.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("r. (") + nazwaDniaTygodnia(d) +
-           QLatin1Char(')');
-}
-} // namespace
 
 QDate najblizszaRocznica(const QDate& data, const QDate& dzis) {
     const QDate wTymRoku = dzienWRoku(dzis.year(), data.month(), data.day());
@@ -130,7 +84,7 @@ std::optional<Szczegoly> szczegolyWpisu(BazaDanych& baza, const QString& id, con
     const std::optional<WpisDoPokazania> p = czytajWpisLubRodzica(baza, id);
     if (!p) return std::nullopt;
     const WierszZygi& w = p->wpis;
-    const QString& u0 = p->usunPierwotne;
+    const Powtarzanie u0 = p->usunPierwotne;
 
     Szczegoly s;
     s.wiersz = w.id;
@@ -138,27 +92,25 @@ std::optional<Szczegoly> szczegolyWpisu(BazaDanych& baza, const QString& id, con
     s.rodzaj2 = w.rodzaj2;
     s.przyp = w.przyp;
     s.usun = w.usun;
-    s.wyglad = wygladRodzaju(w.rodzaj);
-    s.linijkaPrzyp = linijkaPowtarzania(w.usun);
+    s.wyglad = w.typ;
+    s.linijkaPrzyp = linijkaPowtarzania(w.powtarzanie);
     s.opis = w.opis;
     s.uwagi = w.opis2;
 
-    const bool przypomnienie = w.rodzaj == QLatin1String("Przypomnienie");
-    const bool urodzinyLubRocznica =
-        w.rodzaj == QLatin1String("Urodziny") || w.rodzaj == QLatin1String("Rocznice");
+    const bool przypomnienie = w.typ == Rodzaj::Przypomnienie;
+    const bool urodzinyLubRocznica = w.typ == Rodzaj::Urodziny || w.typ == Rodzaj::Rocznice;
     const QDate t = QDate::fromString(w.data.left(10), QStringLiteral("yyyy-MM-dd"));
 
     if (przypomnienie) s.godzina = w.zapas1.isEmpty() ? QStringLiteral("Cały dzień") : w.zapas1;
 
-    if (urodzinyLubRocznica || przypomnienie || w.rodzaj == QLatin1String("niedziela handlowa") ||
-        w.rodzaj2 == QLatin1String("ruchome"))
-        s.dataL = tekstDaty(t);
+    if (urodzinyLubRocznica || przypomnienie || w.typ == Rodzaj::NiedzielaHandlowa || w.rodzaj2 == kRuchome)
+        s.dataL = tekstDatyZDniem(t);
     else if (t.isValid())
-        s.dataL = QString::number(t.day()) + QLatin1Char(' ') + nazwaMiesiacaMala(t.month());
+        s.dataL = QString::number(t.day()) + QLatin1Char(' ') + Miesiac(static_cast<unsigned short>(t.month()));
 
     // Next event.
     QDate rocznica;
-    if (u0 == QLatin1String("gen") || jestCykliczny(u0)) {
+    if (nalezyDoSerii(u0) && u0 != Powtarzanie::Co12Miesiecy) {
         // The series is the parent and its occurrences; whichever comes first from today on.
         QSqlQuery q =
             baza.zapytanie(QStringLiteral("SELECT data, zapas2, id FROM zyga WHERE data >= :dzis AND "
@@ -176,7 +128,7 @@ std::optional<Szczegoly> szczegolyWpisu(BazaDanych& baza, const QString& id, con
         s.zdarzenie = rocznica;
     }
     if (s.zdarzenie.isValid()) {
-        s.dataZd = tekstDaty(s.zdarzenie);
+        s.dataZd = tekstDatyZDniem(s.zdarzenie);
         const qint64 n = dzis.daysTo(s.zdarzenie);
         s.Label5 = n == 0 || n == 1 ? QStringLiteral("Najbiższe zdarzenie:")
                                     : QStringLiteral("Najbiższe zdarzenie za:");
@@ -188,7 +140,7 @@ std::optional<Szczegoly> szczegolyWpisu(BazaDanych& baza, const QString& id, con
     if (urodzinyLubRocznica && rocznica.isValid()) s.rocznica = rocznica.year() - t.year();
 
     s.panelPrzypomnienie = przypomnienie;
-    s.panelPrzyp = przypomnienie || urodzinyLubRocznica || w.rodzaj == QLatin1String("Imieniny");
+    s.panelPrzyp = przypomnienie || urodzinyLubRocznica || w.typ == Rodzaj::Imieniny;
     if (s.panelPrzyp && !w.dataDodaniaNull) {
         const QDateTime dd = QDateTime::fromString(w.data_dodania, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         s.dataWpisania = dd.isValid() ? dd.date().toString(QStringLiteral("dd.MM.yyyy")) +
@@ -199,16 +151,14 @@ std::optional<Szczegoly> szczegolyWpisu(BazaDanych& baza, const QString& id, con
     return s;
 }
 
-QString ostrzezenieUsuwania(const QString& usun) {
-    return usun == QLatin1String("gen") || usun == QLatin1String("nie") || jestCykliczny(usun)
-               ? kTekstUsuwaszCykliczne
-               : QString();
+QString ostrzezenieUsuwania(Powtarzanie p) {
+    return nalezyDoSerii(p) || p == Powtarzanie::CoRok ? kTekstUsuwaszCykliczne : QString();
 }
 
 void usunWpis(BazaDanych& baza, const WierszZygi& wpis, int rokKalendarza) {
-    const bool wystapienie = wpis.usun == QLatin1String("gen");
+    const bool wystapienie = wpis.powtarzanie == Powtarzanie::Wygenerowane;
     const QString id = wystapienie ? wpis.zapas2 : wpis.id;
-    const bool seria = wystapienie || jestCykliczny(wpis.usun);
+    const bool seria = nalezyDoSerii(wpis.powtarzanie);
     {
         Transakcja t(baza);
         baza.wykonaj(QStringLiteral("DELETE FROM zyga WHERE id = :id;"), {{QStringLiteral("id"), id}});

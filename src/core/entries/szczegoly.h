@@ -2,6 +2,8 @@
 // What the show, edit and delete commands need from one entry: the row itself (a generated
 // occurrence stands for its cyclic parent), the texts of the details window, the protection of
 // public days and the delete itself.
+#include "entries/rodzaje.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -15,6 +17,9 @@ struct WierszZygi {
     QString id, opis, opis2, data, rodzaj, rodzaj2, rok, miesiac, dzien, przyp, data_dodania, usun, zapas1,
         zapas2;
     bool dataDodaniaNull = true;
+    // The coded columns, typed when the row is read.
+    std::optional<Rodzaj> typ;
+    Powtarzanie powtarzanie = Powtarzanie::Brak;
 };
 
 // The row with this id; nullopt when it does not exist (deleted meanwhile). The id is bound.
@@ -24,32 +29,17 @@ std::optional<WierszZygi> czytajWpis(BazaDanych& baza, const QString& id);
 // `usunPierwotne` keeps the `usun` of the row first read (U0 of the details window).
 struct WpisDoPokazania {
     WierszZygi wpis;
-    QString usunPierwotne;
+    Powtarzanie usunPierwotne = Powtarzanie::Brak;
 };
 std::optional<WpisDoPokazania> czytajWpisLubRodzica(BazaDanych& baza, const QString& id);
-
-// Holidays and important days shipped with the program, movable feasts and trading Sundays.
-bool jestPubliczny(const QString& rodzaj, const QString& rodzaj2);
-// "n01", "n02", "n03", "n06", "n12".
-bool jestCykliczny(const QString& usun);
 
 extern const QString kTekstNieEdytuj; // "Nie można edytować świąt, ..."
 extern const QString kTekstNieUsuwaj; // "Nie można skasować świąt, ..." (without a final full stop)
 extern const QString kTekstPustaLista;
 extern const QString kTekstUsuwaszCykliczne;
 
-// Display name and colour of a kind; nullopt for a value outside the table.
-struct WygladRodzaju {
-    QString nazwa;
-    QString kolor; // #RRGGBB
-};
-std::optional<WygladRodzaju> wygladRodzaju(const QString& rodzaj);
 // The reminder kind line of the details window; nullopt for other codes.
-std::optional<QString> linijkaPowtarzania(const QString& usun);
-
-// Polish names used by the details window ("Niedziela" ... "Sobota"; "styczeń" ... "grudzień").
-QString nazwaDniaTygodnia(const QDate& d);
-QString nazwaMiesiacaMala(int miesiac);
+std::optional<QString> linijkaPowtarzania(Powtarzanie p);
 
 // The day M-D of `data` this year, or next year when it is already past (today is not past);
 // 29 February falls on 28 February in a common year.
@@ -59,7 +49,7 @@ QDate najblizszaRocznica(const QDate& data, const QDate& dzis);
 struct Szczegoly {
     QString wiersz; // id actually shown (the parent's for an occurrence)
     QString rodzaj, rodzaj2, przyp, usun;
-    std::optional<WygladRodzaju> wyglad;
+    std::optional<Rodzaj> wyglad; // name and colour of the kind strip; none for an unknown kind
     std::optional<QString> linijkaPrzyp;
     QString opis, uwagi;
     QString dataL;
@@ -75,7 +65,7 @@ struct Szczegoly {
 std::optional<Szczegoly> szczegolyWpisu(BazaDanych& baza, const QString& id, const QDate& dzis);
 
 // The warning added to the delete question for repeated reminders; empty for other entries.
-QString ostrzezenieUsuwania(const QString& usun);
+QString ostrzezenieUsuwania(Powtarzanie p);
 // Deletes the entry; an occurrence deletes its whole cyclic reminder. A deleted cyclic reminder
 // loses its occurrences at once, and the occurrences of the year `rokKalendarza` are then rebuilt.
 void usunWpis(BazaDanych& baza, const WierszZygi& wpis, int rokKalendarza);

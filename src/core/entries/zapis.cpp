@@ -1,5 +1,7 @@
 #include "zapis.h"
 
+#include "dates/daty.h"
+#include "entries/rodzaje.h"
 #include "store/baza_danych.h"
 
 #include <QSqlError>
@@ -21,17 +23,24 @@ const QString kTekstTakiWpisIstnieje =
     QStringLiteral("Taki wpis już istnieje w tym dniu. Zmień pole \"Opis\" na inne.");
 
 const QStringList& rodzajeDialogu() {
-    static const QStringList r = {QStringLiteral("Urodziny"), QStringLiteral("Rocznica"),
-                                  QStringLiteral("Imieniny"), QStringLiteral("Przypomnienie")};
+    static const QStringList r = {nazwaRodzaju(Rodzaj::Urodziny), nazwaRodzaju(Rodzaj::Rocznice),
+                                  nazwaRodzaju(Rodzaj::Imieniny), nazwaRodzaju(Rodzaj::Przypomnienie)};
     return r;
 }
 
+std::optional<Rodzaj> rodzajZDialogu(const QString& rodzajDialogu) {
+    for (Rodzaj r : {Rodzaj::Urodziny, Rodzaj::Rocznice, Rodzaj::Imieniny, Rodzaj::Przypomnienie})
+        if (rodzajDialogu == nazwaRodzaju(r)) return r;
+    return std::nullopt;
+}
+
 const QStringList& miesiaceDialogu() {
-    static const QStringList m = {
-        QStringLiteral("Styczeń"),     QStringLiteral("Luty"),     QStringLiteral("Marzec"),
-        QStringLiteral("Kwiecień"),    QStringLiteral("Maj"),      QStringLiteral("Czerwiec"),
-        QStringLiteral("Lipiec"),      QStringLiteral("Sierpień"), QStringLiteral("Wrzesień"),
-        QStringLiteral("Październik"), QStringLiteral("Listopad"), QStringLiteral("Grudzień")};
+    static const QStringList m = [] {
+        QStringList l;
+        for (unsigned short i = 1; i <= 12; ++i)
+            l << miesiac(i);
+        return l;
+    }();
     return m;
 }
 
@@ -52,43 +61,37 @@ QString UsunSekundy(const QString& godzina) {
 }
 
 QString rodzajDoZapisu(const QString& rodzajDialogu) {
-    return rodzajDialogu == QLatin1String("Rocznica") ? QStringLiteral("Rocznice") : rodzajDialogu;
+    const std::optional<Rodzaj> r = rodzajZDialogu(rodzajDialogu);
+    return r ? tekstRodzaju(*r) : rodzajDialogu;
 }
 
+namespace {
+// Items of ComboPowtarzaj in their order.
+constexpr Powtarzanie kPowtorzeniaDialogu[] = {Powtarzanie::CoMiesiac, Powtarzanie::CoDwaMiesiace,
+                                               Powtarzanie::CoKwartal, Powtarzanie::CoPolRoku,
+                                               Powtarzanie::CoRok};
+} // namespace
+
 QString kodPowtarzania(int pozycja) {
-    switch (pozycja) {
-    case 0:
-        return QStringLiteral("n01");
-    case 1:
-        return QStringLiteral("n02");
-    case 2:
-        return QStringLiteral("n03");
-    case 3:
-        return QStringLiteral("n06");
-    default:
-        return QStringLiteral("nie");
-    }
+    const bool wZakresie = pozycja >= 0 && pozycja < int(std::size(kPowtorzeniaDialogu));
+    return tekstPowtarzania(wZakresie ? kPowtorzeniaDialogu[pozycja] : Powtarzanie::CoRok);
 }
 
 int pozycjaPowtarzania(const QString& usun) {
-    static const QStringList kody = {QStringLiteral("n01"), QStringLiteral("n02"), QStringLiteral("n03"),
-                                     QStringLiteral("n06"), QStringLiteral("nie")};
-    return static_cast<int>(kody.indexOf(usun));
+    const Powtarzanie p = powtarzanieZTekstu(usun);
+    for (int i = 0; i < int(std::size(kPowtorzeniaDialogu)); ++i)
+        if (kPowtorzeniaDialogu[i] == p) return i;
+    return -1;
 }
 
 int liczbaZnakow(const QString& tekst) {
     return static_cast<int>(tekst.toUcs4().size());
 }
 
-namespace {
-QString dwieCyfry(int n) {
-    return n > 9 ? QString::number(n) : QLatin1Char('0') + QString::number(n);
-}
-} // namespace
-
 SkladWpisu skomponujWpis(const WejscieWpisu& w) {
     SkladWpisu s;
-    const bool przypomnienie = w.rodzaj == QLatin1String("Przypomnienie");
+    const std::optional<Rodzaj> rodzaj = rodzajZDialogu(w.rodzaj);
+    const bool przypomnienie = rodzaj == Rodzaj::Przypomnienie;
     s.rodzaj2 = rodzajDoZapisu(w.rodzaj);
     s.opis2 = w.opis;
     s.uwagi2 = w.uwagi;
@@ -99,12 +102,12 @@ SkladWpisu skomponujWpis(const WejscieWpisu& w) {
     s.wYear = static_cast<quint16>(w.data.year());
     s.wMonth = static_cast<quint16>(w.data.month());
     s.wDay = static_cast<quint16>(w.data.day());
-    s.miesiac2 = dwieCyfry(s.wMonth);
-    s.dzien2 = dwieCyfry(s.wDay);
-    s.przyp2 = w.przypomnij ? QStringLiteral("tak") : QStringLiteral("nie");
+    s.miesiac2 = DodajZero(s.wMonth);
+    s.dzien2 = DodajZero(s.wDay);
+    s.przyp2 = w.przypomnij ? kFlagaTak : kFlagaNie;
 
-    if (w.rodzaj == QLatin1String("Imieniny")) {
-        s.miesiac2 = dwieCyfry(w.miesiac + 1);
+    if (rodzaj == Rodzaj::Imieniny) {
+        s.miesiac2 = DodajZero(w.miesiac + 1);
         s.dzien2 = w.dzien.toInt() > 9 ? w.dzien : QLatin1Char('0') + w.dzien;
         s.data3 = QStringLiteral("1604-") + s.miesiac2 + QLatin1Char('-') + s.dzien2;
     } else {
@@ -114,7 +117,7 @@ SkladWpisu skomponujWpis(const WejscieWpisu& w) {
     if (!przypomnienie)
         s.usun.clear();
     else if (w.jednorazowe)
-        s.usun = QStringLiteral("tak");
+        s.usun = tekstPowtarzania(Powtarzanie::Jednorazowe);
     else
         s.usun = kodPowtarzania(w.powtarzaj);
     return s;
@@ -124,10 +127,11 @@ QString sprawdzWpis(const SkladWpisu& s, const QDateTime& teraz) {
     const QDate data = QDate::fromString(s.data3, QStringLiteral("yyyy-MM-dd"));
     // The date counts from its midnight, so today is not "later than now" and tomorrow is.
     const bool pozniejNizTeraz = data.isValid() && data.startOfDay() > teraz;
-    if (s.rodzaj2 == QLatin1String("Urodziny") && pozniejNizTeraz) return kTekstUrodzinyPozniej;
-    if (s.rodzaj2 == QLatin1String("Rocznice") && pozniejNizTeraz) return kTekstRocznicePozniej;
-    if (s.rodzaj2 == QLatin1String("Przypomnienie") && data.isValid() && data < teraz.date() &&
-        s.usun == QLatin1String("tak"))
+    const std::optional<Rodzaj> rodzaj = rodzajZTekstu(s.rodzaj2);
+    if (rodzaj == Rodzaj::Urodziny && pozniejNizTeraz) return kTekstUrodzinyPozniej;
+    if (rodzaj == Rodzaj::Rocznice && pozniejNizTeraz) return kTekstRocznicePozniej;
+    if (rodzaj == Rodzaj::Przypomnienie && data.isValid() && data < teraz.date() &&
+        powtarzanieZTekstu(s.usun) == Powtarzanie::Jednorazowe)
         return kTekstPrzypomnieniaWczesniej;
     if (liczbaZnakow(s.opis2) > 99) return kTekstZaDlugiOpis;
     if (liczbaZnakow(s.uwagi2) > 1999) return kTekstZaDlugieUwagi;

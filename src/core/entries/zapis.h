@@ -1,6 +1,8 @@
 #pragma once
 // The row of the add/edit dialog: composed from what the user entered, checked, and written to
 // zyga (INSERT when adding, UPDATE when editing), user text always bound as parameters.
+#include "entries/rodzaje.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -20,6 +22,8 @@ int dniMiesiacaDialogu(int pozycja);
 
 // "09:05:00" -> "09:05".
 QString UsunSekundy(const QString& godzina);
+// The kind of a dialog item ("Rocznica" is Rocznice); nullopt for any other text.
+std::optional<Rodzaj> rodzajZDialogu(const QString& rodzajDialogu);
 // The kind as stored: "Rocznica" -> "Rocznice", the others unchanged.
 QString rodzajDoZapisu(const QString& rodzajDialogu);
 // Repeat code of a ComboPowtarzaj item: 0 "n01", 1 "n02", 2 "n03", 3 "n06", anything else "nie".

@@ -125,24 +125,26 @@ StronaKalendarza::StronaKalendarza(std::unique_ptr<BazaDanych>& baza, Ustawienia
     legenda->setObjectName(QStringLiteral("legenda"));
     legenda->setGeometry(12, 372, 314, 126);
     struct Pozycja {
-        const char* tekst;
+        QString tekst;
         QRgb kolor;
         bool ramka;
     };
-    const Pozycja pozycje[] = {
-        {"Urodziny", 0xFFFF00, false},           {"Imieniny", 0x00FFFF, false},
-        {"Rocznica", 0x00FF00, false},           {"Przypomnienie", 0xA6CAF0, false},
-        {"Święto (wolne)", 0xFF8080, false},     {"Ważny dzień", 0xC0C0C0, false},
-        {"Niedziela handlowa", 0xFF8040, false}, {"Dzisiaj", 0xFF0000, true},
-        {"Wybrany dzień", 0x000000, true},
-    };
-    for (int i = 0; i < int(std::size(pozycje)); ++i) {
+    std::vector<Pozycja> pozycje;
+    for (const OpisRodzaju& o : tabelaRodzajow()) {
+        // The legend writes the trading Sunday with a small "h", unlike the lists.
+        const QString tekst = o.rodzaj == Rodzaj::NiedzielaHandlowa ? QStringLiteral("Niedziela handlowa")
+                                                                      : nazwaRodzaju(o.rodzaj);
+        pozycje.push_back({tekst, o.kolor, false});
+    }
+    pozycje.push_back({QStringLiteral("Dzisiaj"), 0xFF0000, true});
+    pozycje.push_back({QStringLiteral("Wybrany dzień"), 0x000000, true});
+    for (int i = 0; i < int(pozycje.size()); ++i) {
         const int x = 12 + (i % 2) * 160;
         const int y = 24 + (i / 2) * 19;
         auto* kwadrat = new QLabel(legenda);
-        kwadrat->setPixmap(znakLegendy(QColor(pozycje[i].kolor), pozycje[i].ramka));
+        kwadrat->setPixmap(znakLegendy(QColor(pozycje[size_t(i)].kolor), pozycje[size_t(i)].ramka));
         kwadrat->setGeometry(x, y, 16, 16);
-        auto* opis = new QLabel(QString::fromUtf8(pozycje[i].tekst), legenda);
+        auto* opis = new QLabel(pozycje[size_t(i)].tekst, legenda);
         opis->setGeometry(x + 22, y - 1, 136, 18);
     }
 

@@ -39,12 +39,9 @@ const QColor kSpoczynek(QStringLiteral("#8DB2E3"));
 const QColor kPodMysza(QStringLiteral("#5E91D7"));
 constexpr int kSzerokoscEtykiety = 78;
 
-QColor kolorDlaRodzaju(const QString& rodzaj) {
-    if (rodzaj == QLatin1String("Urodziny")) return QColor(QStringLiteral("#FFFF00"));
-    if (rodzaj == QLatin1String("Przypomnienie")) return QColor(QStringLiteral("#A6CAF0"));
-    if (rodzaj == QLatin1String("Rocznica")) return QColor(QStringLiteral("#00FF00"));
-    if (rodzaj == QLatin1String("Imieniny")) return QColor(QStringLiteral("#00FFFF"));
-    return kTloOkna;
+QColor kolorDlaRodzaju(const QString& rodzajDialogu) {
+    const std::optional<Rodzaj> r = rodzajZDialogu(rodzajDialogu);
+    return r ? QColor(QRgb(kolorRodzaju(*r))) : kTloOkna;
 }
 
 // A small list with a pen: the quick descriptions.

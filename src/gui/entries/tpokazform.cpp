@@ -188,8 +188,8 @@ void TpokazForm::wypelnij(const Szczegoly& s) {
     dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
 
     if (s.wyglad) {
-        rodzajKolor = s.wyglad->nazwa;
-        rodzajTlo = QColor(s.wyglad->kolor);
+        rodzajKolor = nazwaRodzaju(*s.wyglad);
+        rodzajTlo = QColor(QRgb(kolorRodzaju(*s.wyglad)));
     }
     PaintBoxRodzaj->update();
 

@@ -246,7 +246,7 @@ bool Wpisy::usunWpisZPytaniem(const QString& id) {
         return false;
     }
     const QString pytanie = QStringLiteral("Czy napewno chcesz skasować: \"<b>") + bezpiecznyTekst(w->opis) +
-                            QStringLiteral("</b>\" ?? ") + ostrzezenieUsuwania(w->usun);
+                            QStringLiteral("</b>\" ?? ") + ostrzezenieUsuwania(w->powtarzanie);
     if (!Wiadomosc(tytul, pytanie)) return false;
     usunWpis(m_baza, *w, rok());
     return true;

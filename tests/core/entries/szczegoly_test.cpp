@@ -50,8 +50,8 @@ TEST_F(SzczegolyWpisu, UrodzinyNajblizszeZdarzenieIRocznica) {
     EXPECT_EQ(s.zaDni, "341 dni");
     EXPECT_EQ(s.rocznica, 36);
     ASSERT_TRUE(s.wyglad.has_value());
-    EXPECT_EQ(s.wyglad->nazwa, "Urodziny");
-    EXPECT_EQ(s.wyglad->kolor, "#FFFF00");
+    EXPECT_EQ(nazwaRodzaju(*s.wyglad), "Urodziny");
+    EXPECT_EQ(nazwaKoloruRodzaju(*s.wyglad), "#FFFF00");
     EXPECT_FALSE(s.godzina.has_value());
     EXPECT_FALSE(s.panelPrzypomnienie);
     EXPECT_TRUE(s.panelPrzyp);
@@ -96,7 +96,7 @@ TEST_F(SzczegolyWpisu, DataBezRokuDlaImieninISwiatStalych) {
         baza->wartosc("SELECT id FROM zyga WHERE rodzaj2=\"stale\" AND opis=\"Święto Pracy\"").toString();
     s = pokaz(swieto, QDate(2025, 6, 10));
     EXPECT_EQ(s.dataL, "1 maj");
-    EXPECT_EQ(s.wyglad->nazwa, "Święto (wolne)");
+    EXPECT_EQ(nazwaRodzaju(*s.wyglad), "Święto (wolne)");
     EXPECT_FALSE(s.panelPrzyp);
     EXPECT_FALSE(s.dataWpisania.has_value());
 
@@ -109,7 +109,7 @@ TEST_F(SzczegolyWpisu, DataBezRokuDlaImieninISwiatStalych) {
         wstaw({{"opis", "Niedziela handlowa"}, {"rodzaj", "niedziela handlowa"}, {"data", "2025-04-13"}}),
         QDate(2025, 3, 1));
     EXPECT_EQ(s.dataL, "13.04.2025r. (Niedziela)");
-    EXPECT_EQ(s.wyglad->nazwa, "Niedziela Handlowa");
+    EXPECT_EQ(nazwaRodzaju(*s.wyglad), "Niedziela Handlowa");
 }
 
 TEST_F(SzczegolyWpisu, PrzypomnieniaGodzinaILinijkaPowtarzania) {
@@ -183,12 +183,12 @@ TEST(RegulyUsuwania, PubliczneICykliczne) {
     EXPECT_FALSE(jestPubliczny("swieto", ""));
 
     for (const char* u : {"gen", "n01", "n02", "n03", "n06", "n12", "nie"})
-        EXPECT_EQ(ostrzezenieUsuwania(u),
+        EXPECT_EQ(ostrzezenieUsuwania(powtarzanieZTekstu(u)),
                   "Usuwasz przypomnienie cykliczne. Zostaną usunięte wszystkie powtórzenia "
                   "przypomnienia.")
             << u;
     for (const char* u : {"tak", ""})
-        EXPECT_EQ(ostrzezenieUsuwania(u), "") << u;
+        EXPECT_EQ(ostrzezenieUsuwania(powtarzanieZTekstu(u)), "") << u;
 }
 
 TEST_F(SzczegolyWpisu, UsuniecieWystapieniaUsuwaRodzicaIJegoPowtorzenia) {
