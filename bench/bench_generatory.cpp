@@ -5,6 +5,7 @@
 #include "dates/wielkanoc.h"
 #include "entries/cykle.h"
 #include "store/baza_danych.h"
+#include "wspolne/zegar_testowy.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -56,7 +57,7 @@ constexpr int kRodzice = 1000;
 
 // The reminder check's sequence, each generator committing by itself.
 void BM_GeneratoryOdDzisiaj(benchmark::State& state) {
-    kt::Zegar::ustaw(QDate(2025, 3, 11), QTime(8, 0));
+    kt::ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(8, 0));
     BazaPomiarowa b(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         kt::kopiuj_ruchome_2Click(*b.baza);
@@ -65,7 +66,7 @@ void BM_GeneratoryOdDzisiaj(benchmark::State& state) {
     }
     state.counters["wiersze_gen"] =
         b.baza->wartosc(QStringLiteral("SELECT count(*) FROM zyga WHERE usun = \"gen\"")).toDouble();
-    kt::Zegar::reset();
+    kt::ZegarTestowy::reset();
 }
 BENCHMARK(BM_GeneratoryOdDzisiaj)
     ->Arg(kRodzice)
@@ -75,11 +76,11 @@ BENCHMARK(BM_GeneratoryOdDzisiaj)
 
 // The same sequence with one commit.
 void BM_RegenerujOdDzisiaj(benchmark::State& state) {
-    kt::Zegar::ustaw(QDate(2025, 3, 11), QTime(8, 0));
+    kt::ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(8, 0));
     BazaPomiarowa b(static_cast<int>(state.range(0)));
     for (auto _ : state)
         kt::regenerujOdDzisiaj(*b.baza);
-    kt::Zegar::reset();
+    kt::ZegarTestowy::reset();
 }
 BENCHMARK(BM_RegenerujOdDzisiaj)
     ->Arg(kRodzice)
@@ -104,29 +105,29 @@ BENCHMARK(BM_GeneratoryRokuKalendarza)
 
 // Each generator alone, for the breakdown.
 void BM_CykleClickLista(benchmark::State& state) {
-    kt::Zegar::ustaw(QDate(2025, 3, 11), QTime(8, 0));
+    kt::ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(8, 0));
     BazaPomiarowa b(static_cast<int>(state.range(0)));
     for (auto _ : state)
         kt::CykleClickLista(*b.baza, 2025);
-    kt::Zegar::reset();
+    kt::ZegarTestowy::reset();
 }
 BENCHMARK(BM_CykleClickLista)->Arg(kRodzice)->Unit(benchmark::kMillisecond);
 
 void BM_kopiuj_ruchome_2Click(benchmark::State& state) {
-    kt::Zegar::ustaw(QDate(2025, 3, 11), QTime(8, 0));
+    kt::ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(8, 0));
     BazaPomiarowa b(kRodzice);
     for (auto _ : state)
         kt::kopiuj_ruchome_2Click(*b.baza);
-    kt::Zegar::reset();
+    kt::ZegarTestowy::reset();
 }
 BENCHMARK(BM_kopiuj_ruchome_2Click)->Unit(benchmark::kMillisecond);
 
 void BM_wypelnij_niedziele_2Click(benchmark::State& state) {
-    kt::Zegar::ustaw(QDate(2025, 3, 11), QTime(8, 0));
+    kt::ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(8, 0));
     BazaPomiarowa b(kRodzice);
     for (auto _ : state)
         kt::wypelnij_niedziele_2Click(*b.baza);
-    kt::Zegar::reset();
+    kt::ZegarTestowy::reset();
 }
 BENCHMARK(BM_wypelnij_niedziele_2Click)->Unit(benchmark::kMillisecond);
 

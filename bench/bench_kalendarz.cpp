@@ -7,6 +7,7 @@
 #include "clock/zegar.h"
 #include "store/baza_danych.h"
 #include "store/ustawienia.h"
+#include "wspolne/zegar_testowy.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,7 +39,7 @@ QString bazaZWpisami(int ile) {
                                    "Przypomnienie", "Przypomnienie"};
     // A quarter of the reminders (a tenth of all entries) is cyclic, the four codes mixed.
     const char* const usuniecia[] = {"tak", "nie", "nie", "n01", "tak", "nie", "nie", "n02",
-                                      "tak", "nie", "nie", "n03", "tak", "nie", "nie", "n06"};
+                                     "tak", "nie", "nie", "n03", "tak", "nie", "nie", "n06"};
     Transakcja t(baza);
     QSqlQuery& q = baza.bazaInsert();
     q.prepare(QStringLiteral(
@@ -69,7 +70,7 @@ QString bazaZWpisami(int ile) {
 
 struct Strona {
     explicit Strona(int ile) {
-        Zegar::ustaw(QDate(2024, 6, 15));
+        ZegarTestowy::ustaw(QDate(2024, 6, 15));
         const QString kopia = g_folder->filePath(QStringLiteral("praca.db"));
         QFile::remove(kopia);
         QFile::copy(bazaZWpisami(ile), kopia);
@@ -84,7 +85,7 @@ struct Strona {
     ~Strona() {
         strona.reset();
         baza.reset();
-        Zegar::reset();
+        ZegarTestowy::reset();
     }
     Ustawienia ust;
     std::unique_ptr<BazaDanych> baza;

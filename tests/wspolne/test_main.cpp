@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", (dom + "/.config").toUtf8());
     qputenv("XDG_RUNTIME_DIR", (dom + "/run").toUtf8());
     QDir().mkpath(dom + "/run");
-    QFile::setPermissions(dom + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(dom + "/run",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QDir().mkpath(dom + "/tmp");
     qputenv("TMPDIR", (dom + "/tmp").toUtf8());
     tzset();

@@ -115,8 +115,8 @@ std::vector<WpisDnia> wpisyDnia(BazaDanych& baza, const Ustawienia& ust, int rok
         case Rodzaj::Urodziny:
         case Rodzaj::Rocznice:
             if (rokWpisu > rokTekst) continue;
-            wynik.push_back({opis, nazwaRodzaju(*rodzaj) + QStringLiteral(" (%1)").arg(rok - rokWpisu.toInt()),
-                             id, {}});
+            wynik.push_back(
+                {opis, nazwaRodzaju(*rodzaj) + QStringLiteral(" (%1)").arg(rok - rokWpisu.toInt()), id, {}});
             break;
         case Rodzaj::Imieniny:
             wynik.push_back({opis, tekstRodzaju(*rodzaj), id, {}});

@@ -12,22 +12,6 @@ QDateTime Zegar::teraz() {
     return s_staly ? *s_staly : QDateTime::currentDateTime();
 }
 
-void Zegar::ustaw(const QDateTime& lokalnie) {
-    s_staly = lokalnie.toLocalTime();
-}
-
-void Zegar::ustaw(const QDate& dzien, const QTime& godzina) {
-    ustaw(QDateTime(dzien, godzina));
-}
-
-void Zegar::przesun(qint64 sekundy) {
-    s_staly = teraz().addSecs(sekundy);
-}
-
-void Zegar::reset() {
-    s_staly.reset();
-}
-
 namespace {
 
 sqlite3_vfs g_vfs;

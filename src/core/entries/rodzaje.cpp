@@ -68,9 +68,9 @@ struct KodPowtarzania {
     int miesiace;
 };
 constexpr KodPowtarzania kKody[] = {
-    {Powtarzanie::Jednorazowe, "tak", 0},  {Powtarzanie::CoRok, "nie", 0},
-    {Powtarzanie::CoMiesiac, "n01", 1},    {Powtarzanie::CoDwaMiesiace, "n02", 2},
-    {Powtarzanie::CoKwartal, "n03", 3},    {Powtarzanie::CoPolRoku, "n06", 6},
+    {Powtarzanie::Jednorazowe, "tak", 0},   {Powtarzanie::CoRok, "nie", 0},
+    {Powtarzanie::CoMiesiac, "n01", 1},     {Powtarzanie::CoDwaMiesiace, "n02", 2},
+    {Powtarzanie::CoKwartal, "n03", 3},     {Powtarzanie::CoPolRoku, "n06", 6},
     {Powtarzanie::Co12Miesiecy, "n12", 12}, {Powtarzanie::Wygenerowane, "gen", 0},
 };
 } // namespace

@@ -27,11 +27,11 @@ const OpisRodzaju& opisRodzaju(Rodzaj r);
 
 // Stored text -> kind; nullopt for a text outside the vocabulary.
 std::optional<Rodzaj> rodzajZTekstu(const QString& zapis);
-QString tekstRodzaju(Rodzaj r);          // "Rocznice", "swieto", "niedziela handlowa"
-QString nazwaRodzaju(Rodzaj r);          // "Rocznica", "Święto (wolne)", "Niedziela Handlowa"
-KolorRgb kolorRodzaju(Rodzaj r);         // #RRGGBB of the table
-QString nazwaKoloruRodzaju(Rodzaj r);    // "#FFFF00"
-bool jestOsobisty(Rodzaj r);             // the four kinds the user enters
+QString tekstRodzaju(Rodzaj r);       // "Rocznice", "swieto", "niedziela handlowa"
+QString nazwaRodzaju(Rodzaj r);       // "Rocznica", "Święto (wolne)", "Niedziela Handlowa"
+KolorRgb kolorRodzaju(Rodzaj r);      // #RRGGBB of the table
+QString nazwaKoloruRodzaju(Rodzaj r); // "#FFFF00"
+bool jestOsobisty(Rodzaj r);          // the four kinds the user enters
 // Text colour of a public day's label under the day panel ("wazny" is drawn darker than its mark).
 KolorRgb kolorEtykietySwieta(const QString& zapis);
 

@@ -106,7 +106,8 @@ std::optional<Szczegoly> szczegolyWpisu(BazaDanych& baza, const QString& id, con
     if (urodzinyLubRocznica || przypomnienie || w.typ == Rodzaj::NiedzielaHandlowa || w.rodzaj2 == kRuchome)
         s.dataL = tekstDatyZDniem(t);
     else if (t.isValid())
-        s.dataL = QString::number(t.day()) + QLatin1Char(' ') + Miesiac(static_cast<unsigned short>(t.month()));
+        s.dataL =
+            QString::number(t.day()) + QLatin1Char(' ') + Miesiac(static_cast<unsigned short>(t.month()));
 
     // Next event.
     QDate rocznica;

@@ -133,7 +133,7 @@ StronaKalendarza::StronaKalendarza(std::unique_ptr<BazaDanych>& baza, Ustawienia
     for (const OpisRodzaju& o : tabelaRodzajow()) {
         // The legend writes the trading Sunday with a small "h", unlike the lists.
         const QString tekst = o.rodzaj == Rodzaj::NiedzielaHandlowa ? QStringLiteral("Niedziela handlowa")
-                                                                      : nazwaRodzaju(o.rodzaj);
+                                                                    : nazwaRodzaju(o.rodzaj);
         pozycje.push_back({tekst, o.kolor, false});
     }
     pozycje.push_back({QStringLiteral("Dzisiaj"), 0xFF0000, true});

@@ -5,6 +5,7 @@
 #include "store/baza_danych.h"
 #include "store/ustawienia.h"
 #include "wspolne/srodowisko.h"
+#include "wspolne/zegar_testowy.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,12 @@ namespace {
 class DaneKalendarzaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Zegar::ustaw(QDate(2024, 6, 15));
+        ZegarTestowy::ustaw(QDate(2024, 6, 15));
         baza = std::make_unique<BazaDanych>(test::kopiaBazyWzorcowej());
     }
     void TearDown() override {
         baza.reset();
-        Zegar::reset();
+        ZegarTestowy::reset();
     }
     void dodaj(const QString& opis, const QString& rodzaj, const QString& rok, const QString& dzien,
                const QString& rodzaj2 = {}, const QString& usun = {}) {

@@ -5,6 +5,7 @@
 #include "dates/wielkanoc.h"
 #include "store/baza_danych.h"
 #include "wspolne/srodowisko.h"
+#include "wspolne/zegar_testowy.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -19,7 +20,7 @@ class BazaTestowa : public ::testing::Test {
 protected:
     void SetUp() override { baza = std::make_unique<BazaDanych>(kopiaBazyWzorcowej()); }
     void TearDown() override {
-        Zegar::reset();
+        ZegarTestowy::reset();
         komunikatZakresuWielkanocy() = nullptr;
     }
 

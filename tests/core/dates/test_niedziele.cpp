@@ -1,5 +1,6 @@
 #include "baza_testowa.h"
 #include "dates/niedziele.h"
+#include "wspolne/zegar_testowy.h"
 
 using namespace kt;
 using kt::test::BazaTestowa;
@@ -84,7 +85,7 @@ TEST_F(NiedzieleWBazie, NextSundaysKeepTodayAndMovePastOnesToNextYear) {
          {"2026-01-25", "2026-03-29", "2026-04-26", "2026-06-28", "2026-08-30", "2026-12-13", "2026-12-20"}},
     };
     for (const auto& p : przypadki) {
-        Zegar::ustaw(p.dzis, QTime(18, 0));
+        ZegarTestowy::ustaw(p.dzis, QTime(18, 0));
         wypelnij_niedziele_2Click(*baza);
         EXPECT_EQ(wiersze("SELECT data FROM zyga WHERE rodzaj = 'niedziela handlowa' AND przyp = 'tak' AND "
                           "rok = substr(data, 1, 4) AND miesiac = substr(data, 6, 2) AND "
@@ -95,7 +96,7 @@ TEST_F(NiedzieleWBazie, NextSundaysKeepTodayAndMovePastOnesToNextYear) {
 }
 
 TEST_F(NiedzieleWBazie, NextSundaysAreWrittenInTableOrder) {
-    Zegar::ustaw(QDate(2023, 12, 20));
+    ZegarTestowy::ustaw(QDate(2023, 12, 20));
     wypelnij_niedziele_2Click(*baza);
     EXPECT_EQ(wiersze(kSelectNiedziele), QStringList({"2024-01-28", "2024-04-28", "2024-06-30", "2024-08-25",
                                                       "2023-12-24", "2024-12-22", "2024-03-24"}));

@@ -1,5 +1,6 @@
 #include "baza_testowa.h"
 #include "dates/wielkanoc.h"
+#include "wspolne/zegar_testowy.h"
 
 using namespace kt;
 using kt::test::BazaTestowa;
@@ -119,7 +120,7 @@ TEST_F(RuchomeSwieta, FeastsOfTheCalendarYearReplaceEveryEarlierGeneration) {
 }
 
 TEST_F(RuchomeSwieta, NextFeastsOnEasterMondayKeepTodayAndMovePastOnesToNextYear) {
-    Zegar::ustaw(QDate(2025, 4, 21), QTime(23, 59));
+    ZegarTestowy::ustaw(QDate(2025, 4, 21), QTime(23, 59));
     kopiuj_ruchome_2Click(*baza);
     EXPECT_EQ(wiersze(kSelectRuchome),
               QStringList({
@@ -140,7 +141,7 @@ TEST_F(RuchomeSwieta, NextFeastsOnEasterMondayKeepTodayAndMovePastOnesToNextYear
 
 TEST_F(RuchomeSwieta, NextFeastsOnNewYearsEveAllLieInNextYear) {
     kopiuj_ruchomeClick(*baza, 2025);
-    Zegar::ustaw(QDate(2025, 12, 31), QTime(0, 1));
+    ZegarTestowy::ustaw(QDate(2025, 12, 31), QTime(0, 1));
     kopiuj_ruchome_2Click(*baza);
     EXPECT_EQ(wiersze("SELECT count(*), min(data), max(data), count(DISTINCT rok), min(przyp) FROM zyga "
                       "WHERE rodzaj2 = 'ruchome'"),

@@ -3,6 +3,7 @@
 #include "entries/szczegoly.h"
 #include "store/baza_danych.h"
 #include "wspolne/srodowisko.h"
+#include "wspolne/zegar_testowy.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace {
 class SzczegolyWpisu : public ::testing::Test {
 protected:
     void SetUp() override { baza = std::make_unique<BazaDanych>(test::kopiaBazyWzorcowej()); }
-    void TearDown() override { Zegar::reset(); }
+    void TearDown() override { ZegarTestowy::reset(); }
 
     QString wstaw(const QVariantMap& kolumny) { return test::wstawWiersz(*baza, kolumny); }
     QString wpis(const QString& rodzaj, const QString& data, const QString& usun = {},
@@ -29,7 +30,7 @@ protected:
                       {"zapas1", ""}});
     }
     Szczegoly pokaz(const QString& id, const QDate& dzis) {
-        Zegar::ustaw(dzis);
+        ZegarTestowy::ustaw(dzis);
         const std::optional<Szczegoly> s = szczegolyWpisu(*baza, id, dzis);
         EXPECT_TRUE(s.has_value());
         return s.value_or(Szczegoly{});
@@ -165,7 +166,7 @@ TEST_F(SzczegolyWpisu, WystapienieStoiZaRodzicem) {
 }
 
 TEST_F(SzczegolyWpisu, ZnikajacyWpisLubRodzic) {
-    Zegar::ustaw(QDate(2025, 6, 10));
+    ZegarTestowy::ustaw(QDate(2025, 6, 10));
     EXPECT_FALSE(szczegolyWpisu(*baza, "999999", QDate(2025, 6, 10)).has_value());
     EXPECT_FALSE(szczegolyWpisu(*baza, "1 OR 1=1", QDate(2025, 6, 10)).has_value());
     const QString osierocone = wpis("Przypomnienie", "2025-07-15", "gen");

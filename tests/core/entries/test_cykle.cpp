@@ -2,6 +2,7 @@
 #include "dates/niedziele.h"
 #include "dates/wielkanoc.h"
 #include "entries/cykle.h"
+#include "wspolne/zegar_testowy.h"
 
 using namespace kt;
 using kt::test::BazaTestowa;
@@ -163,7 +164,7 @@ TEST_F(Cykle, SeriesOfEveryRepeatCode) {
         if (p.wywolanie == Rok) {
             CykleClick(*baza, p.rok);
         } else {
-            Zegar::ustaw(p.dzis, QTime(9, 0));
+            ZegarTestowy::ustaw(p.dzis, QTime(9, 0));
             CykleClickLista(*baza, p.dzis.year());
         }
         EXPECT_EQ(daty(id), p.oczekiwane) << p.nazwa;
@@ -199,7 +200,7 @@ TEST_F(Cykle, EveryRunReplacesAllGeneratedRowsAndSkipsExistingKeysSilently) {
     dodaj({"Rata", {2025, 6, 15}, "tak"});
     baza->wykonaj("INSERT INTO zyga (opis, data, rok, miesiac, dzien, usun, zapas2) VALUES "
                   "('Stara', '2020-01-01', 2020, '01', '01', 'gen', '999')");
-    Zegar::ustaw(QDate(2025, 3, 11));
+    ZegarTestowy::ustaw(QDate(2025, 3, 11));
     CykleClickLista(*baza, 2025);
     EXPECT_EQ(daty(id),
               QStringList({"2025-03-15", "2025-04-15", "2025-05-15", "2025-07-15", "2025-08-15", "2025-09-15",
@@ -240,7 +241,7 @@ TEST_F(Cykle, AllGeneratorsTogetherWriteTheSameRowsAsOneByOne) {
         "SELECT opis, data, rodzaj, rodzaj2, rok, miesiac, dzien, przyp, usun, zapas2 FROM "
         "zyga WHERE usun = 'gen' OR rodzaj2 = 'ruchome' OR rodzaj = 'niedziela handlowa' "
         "ORDER BY data, opis";
-    Zegar::ustaw(QDate(2025, 4, 21));
+    ZegarTestowy::ustaw(QDate(2025, 4, 21));
     kopiuj_ruchome_2Click(*baza);
     wypelnij_niedziele_2Click(*baza);
     CykleClickLista(*baza, 2025);

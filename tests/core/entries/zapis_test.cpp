@@ -3,6 +3,7 @@
 #include "entries/zapis.h"
 #include "store/baza_danych.h"
 #include "wspolne/srodowisko.h"
+#include "wspolne/zegar_testowy.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -153,10 +154,10 @@ TEST(SprawdzWpis, DlugosciLiczaZnakiNieBajty) {
 class ZapisWpisuDoBazy : public ::testing::Test {
 protected:
     void SetUp() override {
-        Zegar::ustaw(kTeraz);
+        ZegarTestowy::ustaw(kTeraz);
         baza = std::make_unique<BazaDanych>(test::kopiaBazyWzorcowej());
     }
-    void TearDown() override { Zegar::reset(); }
+    void TearDown() override { ZegarTestowy::reset(); }
 
     QSqlRecord wiersz(const QString& warunek, const QVariantMap& p = {}) {
         QSqlQuery q = baza->zapytanie(QStringLiteral("SELECT * FROM zyga WHERE ") + warunek, p);

@@ -2,6 +2,7 @@
 #include "store/baza_danych.h"
 #include "store/pliki_tekstowe.h"
 #include "wspolne/srodowisko.h"
+#include "wspolne/zegar_testowy.h"
 
 #include <QFileInfo>
 #include <QSqlRecord>
@@ -18,7 +19,7 @@ protected:
         sciezka = test::kopiaBazyWzorcowej();
         baza = std::make_unique<BazaDanych>(sciezka);
     }
-    void TearDown() override { Zegar::reset(); }
+    void TearDown() override { ZegarTestowy::reset(); }
 
     qint64 dodaj(const QString& opis, const QString& data, const QString& rodzaj = "Urodziny",
                  const QString& usun = "") {
@@ -53,7 +54,7 @@ struct PrzypadekDni {
 };
 
 TEST_F(BazaTest, DniIRocznicaWzgledemDzisiaj) {
-    Zegar::ustaw(QDate(2025, 3, 11), QTime(12, 0));
+    ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(12, 0));
     QString lista, lista2;
     ASSERT_TRUE(czytajTekst(test::folderProgramu() + "lista.sql", &lista));
     ASSERT_TRUE(czytajTekst(test::folderProgramu() + "lista2.sql", &lista2));
@@ -74,7 +75,7 @@ TEST_F(BazaTest, DniIRocznicaWzgledemDzisiaj) {
 
 TEST_F(BazaTest, DzisiajToDataLokalnaPoPolnocy) {
     // 00:30 in Warsaw is still the previous day in UTC; the program means the local day.
-    Zegar::ustaw(QDate(2025, 3, 12), QTime(0, 30));
+    ZegarTestowy::ustaw(QDate(2025, 3, 12), QTime(0, 30));
     const qint64 dzis = dodaj("dziś", "2025-03-12");
     const qint64 wczoraj = dodaj("wczoraj", "2025-03-11", "Przypomnienie", "tak");
     const qint64 jutro = dodaj("jutro", "2025-03-13", "Przypomnienie", "tak");
@@ -85,7 +86,7 @@ TEST_F(BazaTest, DzisiajToDataLokalnaPoPolnocy) {
 }
 
 TEST_F(BazaTest, UsunPrzypKlikUsuwaTylkoMinionePrzypomnieniaJednorazowe) {
-    Zegar::ustaw(QDate(2025, 3, 11), QTime(9, 0));
+    ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(9, 0));
     const qint64 jednorazowe = dodaj("jednorazowe", "2025-03-10", "Przypomnienie", "tak");
     const qint64 dzisiejsze = dodaj("dzisiejsze", "2025-03-11", "Przypomnienie", "tak");
     const qint64 coroczne = dodaj("coroczne", "2025-03-10", "Przypomnienie", "nie");
@@ -100,7 +101,7 @@ TEST_F(BazaTest, UsunPrzypKlikUsuwaTylkoMinionePrzypomnieniaJednorazowe) {
     EXPECT_TRUE(jest(urodziny));
     // The yearly one is yesterday's for one day, then counts to next year.
     EXPECT_EQ(dniRocznica(zapytanieBazowe(), coroczne).first, -1);
-    Zegar::ustaw(QDate(2025, 3, 12), QTime(9, 0));
+    ZegarTestowy::ustaw(QDate(2025, 3, 12), QTime(9, 0));
     EXPECT_EQ(dniRocznica(zapytanieBazowe(), coroczne).first, 363);
 }
 

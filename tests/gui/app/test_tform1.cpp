@@ -6,6 +6,7 @@
 #include "calendar/zyga_kalendarz.h"
 #include "clock/zegar.h"
 #include "wspolne/srodowisko.h"
+#include "wspolne/zegar_testowy.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,13 +29,13 @@ const QColor kNajechany(0x59, 0x8C, 0xCA);
 class Tform1Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        Zegar::ustaw(QDate(2024, 6, 15));
+        ZegarTestowy::ustaw(QDate(2024, 6, 15));
         Tform1::trayWymuszony() = true;
     }
     void TearDown() override {
         okno.reset();
         Tform1::trayWymuszony().reset();
-        Zegar::reset();
+        ZegarTestowy::reset();
     }
     void uruchom(const QStringList& argumenty = {}) {
         okno = std::make_unique<Tform1>(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"},

@@ -5,6 +5,7 @@
 #include "store/baza_danych.h"
 #include "store/ustawienia.h"
 #include "wspolne/srodowisko.h"
+#include "wspolne/zegar_testowy.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -32,7 +33,7 @@ const QColor kSwieto(0xFF, 0x80, 0x80);
 class StronaKalendarzaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Zegar::ustaw(QDate(2024, 6, 15));
+        ZegarTestowy::ustaw(QDate(2024, 6, 15));
         baza = std::make_unique<BazaDanych>(test::kopiaBazyWzorcowej());
         strona = std::make_unique<StronaKalendarza>(baza, ust);
         strona->resize(820, 560);
@@ -42,7 +43,7 @@ protected:
     void TearDown() override {
         strona.reset();
         baza.reset();
-        Zegar::reset();
+        ZegarTestowy::reset();
     }
 
     void dodaj(const QString& opis, const QString& rodzaj, const QDate& data, const QString& usun = {},

@@ -2,6 +2,7 @@
 // (read back from a rendering of the widget).
 #include "calendar/zyga_kalendarz.h"
 #include "clock/zegar.h"
+#include "wspolne/zegar_testowy.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -21,12 +22,12 @@ const QColor kBialy(0xFF, 0xFF, 0xFF);
 class ZygaKalendarzTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Zegar::ustaw(QDate(2024, 6, 15));
+        ZegarTestowy::ustaw(QDate(2024, 6, 15));
         grid.resize(314, 308);
         grid.setKorektaWidth(10);
         grid.setKorektaHeight(12);
     }
-    void TearDown() override { Zegar::reset(); }
+    void TearDown() override { ZegarTestowy::reset(); }
 
     QImage obraz() { return grid.grab().toImage(); }
     QRect komorka(const QString& t) {

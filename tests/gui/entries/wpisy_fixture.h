@@ -9,6 +9,7 @@
 #include "store/baza_danych.h"
 #include "store/plik_ini.h"
 #include "wspolne/srodowisko.h"
+#include "wspolne/zegar_testowy.h"
 
 #include <QComboBox>
 #include <QSqlQuery>
@@ -24,7 +25,7 @@ namespace kt::test {
 class OknaWpisow : public ::testing::Test {
 protected:
     void SetUp() override {
-        Zegar::ustaw(dzis, QTime(12, 0));
+        ZegarTestowy::ustaw(dzis, QTime(12, 0));
         Wiadomosci::trybTestowy(true);
         foldery._PATH = folderProgramu();
         foldery.PathAppData = nowyFolder();
@@ -43,7 +44,7 @@ protected:
     }
     void TearDown() override {
         wpisy.reset();
-        Zegar::reset();
+        ZegarTestowy::reset();
         Wiadomosci::trybTestowy(true);
     }
     virtual QByteArray ustawieniaPoczatkowe() { return "[Main]\nOpisReakcja_=nic\n"; }

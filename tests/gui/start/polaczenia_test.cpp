@@ -6,6 +6,7 @@
 #include "entries/tpokazform.h"
 #include "entries/wpisy.h"
 #include "wspolne/srodowisko.h"
+#include "wspolne/zegar_testowy.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -23,7 +24,7 @@ int wierszZOpisem(QTableWidget* t, const QString& opis) {
 
 TEST(PolaczeniaKalendarza, PokazIUsunDzialajaNaWybranymWpisie) {
     Wiadomosci::trybTestowy(true);
-    Zegar::ustaw(QDate(2025, 6, 10), QTime(10, 0));
+    ZegarTestowy::ustaw(QDate(2025, 6, 10), QTime(10, 0));
     Foldery f;
     f._PATH = test::folderProgramu();
     f.PathAppData = test::nowyFolder() + "/Kalendarz_Terminolik";
@@ -50,7 +51,7 @@ TEST(PolaczeniaKalendarza, PokazIUsunDzialajaNaWybranymWpisie) {
                 Wiadomosci::historia().back().tresc.contains("Ania \"&lt;b&gt;&amp;"));
     EXPECT_EQ(okno.baza->wartosc("SELECT count(*) FROM zyga WHERE opis LIKE 'Ania%'").toInt(), 0);
     EXPECT_EQ(wierszZOpisem(t, "Ania"), -1);
-    Zegar::reset();
+    ZegarTestowy::reset();
 }
 
 } // namespace
