@@ -2,4 +2,6 @@
 # Fails when a source file is not formatted as .clang-format says.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-find src tests bench tools fuzz -name '*.cpp' -o -name '*.h' 2>/dev/null | sort | xargs clang-format --dry-run -Werror
+dirs=()
+for d in src tests bench tools fuzz; do [ -d "$d" ] && dirs+=("$d"); done
+find "${dirs[@]}" \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z | xargs -0 clang-format --dry-run -Werror
