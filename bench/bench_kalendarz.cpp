@@ -75,7 +75,7 @@ struct Strona {
         QFile::remove(kopia);
         QFile::copy(bazaZWpisami(ile), kopia);
         baza = std::make_unique<BazaDanych>(kopia);
-        strona = std::make_unique<StronaKalendarza>(baza, ust);
+        strona = std::make_unique<StronaKalendarza>(*baza, ust);
         strona->resize(820, 560);
         strona->show();
         QApplication::processEvents();
@@ -94,7 +94,7 @@ struct Strona {
 
 void BM_KlikDnia(benchmark::State& state) {
     Strona s(int(state.range(0)));
-    TZygaKalendarz* grid = s.strona->ZygaKalendarz;
+    auto* grid = s.strona->findChild<TZygaKalendarz*>("ZygaKalendarz");
     int dzien = 1;
     for (auto _ : state) {
         int c = 0, r = 0;

@@ -8,7 +8,7 @@
 #include <QCoreApplication>
 using AplikacjaTestowa = QCoreApplication;
 #else
-#include "app/wiadomosc.h"
+#include "wspolne/wiadomosc.h"
 #include <QApplication>
 using AplikacjaTestowa = QApplication;
 #endif

@@ -1,6 +1,6 @@
 #include "aplikacja.h"
 
-#include "wiadomosc.h"
+#include "wspolne/wiadomosc.h"
 
 #include <QMessageBox>
 #include <exception>

@@ -1,6 +1,7 @@
 #include "strona_info.h"
 
-#include "wiadomosc.h"
+#include "wspolne/przycisk_kolorowy.h"
+#include "wspolne/wiadomosc.h"
 
 #include <QDesktopServices>
 #include <QGridLayout>
@@ -86,6 +87,10 @@ StronaInfo::StronaInfo(QWidget* parent) : QWidget(parent) {
                           QUrl(QStringLiteral("mailto:autor@terminolik.pl")));
     android = new Odnosnik(QStringLiteral("terminolik.pl/android"),
                            QUrl(QStringLiteral("https://terminolik.pl/android")));
+    strona->setObjectName(QStringLiteral("strona"));
+    email1->setObjectName(QStringLiteral("email1"));
+    email2->setObjectName(QStringLiteral("email2"));
+    android->setObjectName(QStringLiteral("android"));
     auto* linki = new QGridLayout;
     linki->setHorizontalSpacing(12);
     linki->setVerticalSpacing(6);
@@ -106,9 +111,9 @@ StronaInfo::StronaInfo(QWidget* parent) : QWidget(parent) {
     wnetrze->addLayout(linki);
 
     auto* przyciski = new QHBoxLayout;
-    odinstalujBit = new QPushButton(QStringLiteral("Odinstaluj aplikację"));
+    odinstalujBit = new PrzyciskKolorowy(QStringLiteral("Odinstaluj aplikację"));
     odinstalujBit->setObjectName(QStringLiteral("odinstalujBit"));
-    SprAkt = new QPushButton(QStringLiteral("Sprawdź aktualizacje programu"));
+    SprAkt = new PrzyciskKolorowy(QStringLiteral("Sprawdź aktualizacje programu"));
     SprAkt->setObjectName(QStringLiteral("SprAkt"));
     for (QPushButton* b : {odinstalujBit, SprAkt}) {
         b->setMinimumHeight(34);
@@ -118,6 +123,8 @@ StronaInfo::StronaInfo(QWidget* parent) : QWidget(parent) {
     przyciski->addStretch();
     wnetrze->addSpacing(6);
     wnetrze->addLayout(przyciski);
+    connect(odinstalujBit, &QPushButton::clicked, this, &StronaInfo::odinstalujZadane);
+    connect(SprAkt, &QPushButton::clicked, this, &StronaInfo::aktualizacjaZadana);
 }
 
 } // namespace kt

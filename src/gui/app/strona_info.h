@@ -38,11 +38,16 @@ class StronaInfo : public QWidget {
 public:
     explicit StronaInfo(QWidget* parent = nullptr);
 
+    static const QString kWersja;
+
+signals:
+    void odinstalujZadane();   // "Odinstaluj aplikację"
+    void aktualizacjaZadana(); // "Sprawdź aktualizacje programu"
+
+private:
     QPlainTextEdit* tekst;
     Odnosnik *strona, *email1, *email2, *android;
     QPushButton *odinstalujBit, *SprAkt;
-
-    static const QString kWersja;
 };
 
 } // namespace kt

@@ -1,15 +1,16 @@
 #include "tform1.h"
 
-#include "aplikacja.h"
 #include "calendar/strona_kalendarza.h"
-#include "calendar/zyga_kalendarz.h"
 #include "entries/wpisy.h"
 #include "settings/strona_ustawien.h"
 #include "strona_info.h"
-#include "wiadomosc.h"
+#include "wspolne/krawedz.h"
+#include "wspolne/wiadomosc.h"
 
 #include "clock/zegar.h"
 #include "dates/wielkanoc.h"
+#include "store/baza_danych.h"
+#include "store/plik_ini.h"
 #include "store/pliki_tekstowe.h"
 
 #include <QApplication>
@@ -40,7 +41,6 @@ namespace kt {
 
 namespace {
 const QString kTytul = QStringLiteral("Kalendarz & Terminolik");
-const char* const kRodzajPrzycisku = "kt_rodzaj";
 const char* const kKolor = "kt_kolor";
 
 QString stylBoczny(const QColor& k) {
@@ -50,25 +50,16 @@ QString stylBoczny(const QColor& k) {
         .arg(k.name());
 }
 
-QString stylAkcji(const QColor& k) {
-    return QStringLiteral(
-               "QPushButton{background-color:%1;border:1px solid #4F7DB8;border-radius:5px;"
-               "color:#0E2542;padding:4px 12px;}"
-               "QPushButton:pressed{background-color:#4A7FC4;}"
-               "QPushButton:disabled{color:#6F84A0;background-color:#C9D9EE;border-color:#9DB5D6;}")
-        .arg(k.name());
-}
-
 void pomaluj(QPushButton* b, const QColor& k) {
     if (!b || b->property(kKolor).value<QColor>() == k) return;
     b->setProperty(kKolor, k);
-    b->setStyleSheet(b->property(kRodzajPrzycisku).toString() == QLatin1String("boczny") ? stylBoczny(k)
-                                                                                         : stylAkcji(k));
+    b->setStyleSheet(stylBoczny(k));
 }
-} // namespace
 
-const QColor Tform1::kKolorAkcji{0x8D, 0xB2, 0xE3};
-const QColor Tform1::kKolorAkcjiNajechany{0x5E, 0x91, 0xD7};
+const char* const kStylGrup =
+    "QGroupBox{border:1px solid #B5C9E4;border-radius:6px;margin-top:9px;padding-top:4px;background:#F8FBFF;}"
+    "QGroupBox::title{subcontrol-origin:margin;left:10px;padding:0 4px;color:#2B4F81;}";
+} // namespace
 
 int Tform1::Scale(int wartosc, int ppi) {
     return static_cast<int>(std::lround(wartosc * ppi / 96.0));
@@ -103,29 +94,16 @@ Tform1::Tform1(Foldery foldery, QStringList argumenty, QWidget* parent)
     f.setPixelSize(13);
     setFont(f);
 
-    page = new QTabWidget;
-    page->setObjectName(QStringLiteral("page"));
-    page->setUsesScrollButtons(false);
-    page->setDocumentMode(false);
-    kalendarz = new StronaKalendarza(baza, ust);
-    lista_page = new QWidget;
-    lista_page->setObjectName(QStringLiteral("lista_page"));
-    ustawienia = new StronaUstawien(ust);
-    ustawienia->setObjectName(QStringLiteral("ustawienia"));
-    imieninyTab = new QWidget;
-    imieninyTab->setObjectName(QStringLiteral("imieninyTab"));
-    kalkulatorTab = new QWidget;
-    kalkulatorTab->setObjectName(QStringLiteral("kalkulatorTab"));
-    TabKopia = new QWidget;
-    TabKopia->setObjectName(QStringLiteral("TabKopia"));
-    TabInfo = new StronaInfo;
-    page->addTab(kalendarz, QStringLiteral("Kalendarz"));
-    page->addTab(lista_page, QStringLiteral("Lista"));
-    page->addTab(ustawienia, QStringLiteral("Ustawienia"));
-    page->addTab(imieninyTab, QStringLiteral("Imieniny"));
-    page->addTab(kalkulatorTab, QStringLiteral("Kalkulator"));
-    page->addTab(TabKopia, QStringLiteral("Kopia zapasowa"));
-    page->addTab(TabInfo, QStringLiteral("O programie"));
+    // The pages that need no database stand from the start; the others join once it is open.
+    m_page = new QTabWidget;
+    m_page->setObjectName(QStringLiteral("page"));
+    m_page->setUsesScrollButtons(false);
+    m_page->setDocumentMode(false);
+    m_ustawienia = new StronaUstawien(m_ust);
+    m_ustawienia->setObjectName(QStringLiteral("ustawienia"));
+    m_info = new StronaInfo;
+    m_page->addTab(m_ustawienia, QStringLiteral("Ustawienia"));
+    m_page->addTab(m_info, QStringLiteral("O programie"));
 
     auto* srodek = new QWidget;
     srodek->setObjectName(QStringLiteral("srodek"));
@@ -135,23 +113,11 @@ Tform1::Tform1(Foldery foldery, QStringList argumenty, QWidget* parent)
     uklad->addWidget(zbudujPanelBoczny());
     auto* kolumnaStron = new QVBoxLayout;
     kolumnaStron->setContentsMargins(0, 6, 0, 0);
-    kolumnaStron->addWidget(page);
+    kolumnaStron->addWidget(m_page);
     uklad->addLayout(kolumnaStron, 1);
     setCentralWidget(srodek);
 
-    for (QGroupBox* g : page->findChildren<QGroupBox*>())
-        g->setStyleSheet(
-            QStringLiteral("QGroupBox{border:1px solid #B5C9E4;border-radius:6px;margin-top:9px;"
-                           "padding-top:4px;background:#F8FBFF;}QGroupBox::title{subcontrol-origin:"
-                           "margin;left:10px;padding:0 4px;color:#2B4F81;}"));
-    for (QPushButton* b : kalendarz->przyciskiAkcji())
-        zarejestrujPrzyciskAkcji(b);
-    for (QPushButton* b : ustawienia->findChildren<QPushButton*>())
-        zarejestrujPrzyciskAkcji(b);
-    for (QPushButton* b : TabInfo->findChildren<QPushButton*>())
-        zarejestrujPrzyciskAkcji(b);
-
-    connect(page, &QTabWidget::currentChanged, this, [this](int i) {
+    connect(m_page, &QTabWidget::currentChanged, this, [this](int i) {
         if (!m_stronaZProgramu) pageChange(i);
     });
     connect(btn1, &QPushButton::clicked, this, [this] { btn1Click(btn1); });
@@ -161,35 +127,32 @@ Tform1::Tform1(Foldery foldery, QStringList argumenty, QWidget* parent)
     connect(btn5, &QPushButton::clicked, this, [this] { btn5Click(btn5); });
     connect(btn6, &QPushButton::clicked, this, [this] { btn6Click(btn6); });
     connect(BitBtnInfo, &QPushButton::clicked, this, [this] { BitBtnInfoClick(BitBtnInfo); });
+    connect(m_info, &StronaInfo::odinstalujZadane, this, &Tform1::odinstalujBitClick);
+    connect(m_info, &StronaInfo::aktualizacjaZadana, this, &Tform1::SprAktClick);
+    connect(m_ustawienia, &StronaUstawien::usunWszystkoZadane, this, &Tform1::usunWszystkoClick);
+    connect(m_ustawienia, &StronaUstawien::zakonczZadane, this, &Tform1::ZakonczClick);
 
-    connect(kalendarz, &StronaKalendarza::pokazZadany, this, &Tform1::BitBtnPokazClick);
-    connect(kalendarz, &StronaKalendarza::dodajZadany, this, &Tform1::dodajClick);
-    connect(kalendarz, &StronaKalendarza::edytujZadany, this, &Tform1::BitBtnEdytujClick);
-    connect(kalendarz, &StronaKalendarza::usunZadany, this, &Tform1::usunClick);
-    connect(TabInfo->odinstalujBit, &QPushButton::clicked, this, &Tform1::odinstalujBitClick);
-    connect(TabInfo->SprAkt, &QPushButton::clicked, this, &Tform1::SprAktClick);
-
-    tray = new QSystemTrayIcon(this);
-    menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("menu"));
-    Zakocz1 = menu->addAction(QStringLiteral("Zakończ"), this, &Tform1::Zakocz1Click);
-    Otwrz1 = menu->addAction(QStringLiteral("Otwórz"), this, &Tform1::Otwrz1Click);
-    Ustawienia1 = menu->addAction(QStringLiteral("Ustawienia"), this, &Tform1::Ustawienia1Click);
-    Oprogramie1 = menu->addAction(QStringLiteral("O programie"), this, &Tform1::Oprogramie1Click);
-    tray->setContextMenu(menu);
-    connect(tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+    m_tray = new QSystemTrayIcon(this);
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("menu"));
+    m_menu->addAction(QStringLiteral("Zakończ"), this, &Tform1::Zakocz1Click)->setObjectName("Zakocz1");
+    m_menu->addAction(QStringLiteral("Otwórz"), this, &Tform1::Otwrz1Click)->setObjectName("Otwrz1");
+    m_menu->addAction(QStringLiteral("Ustawienia"), this, &Tform1::Ustawienia1Click)
+        ->setObjectName("Ustawienia1");
+    m_menu->addAction(QStringLiteral("O programie"), this, &Tform1::Oprogramie1Click)
+        ->setObjectName("Oprogramie1");
+    m_tray->setContextMenu(m_menu);
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick) trayClick();
     });
 
-    Timer4 = new QTimer(this);
-    Timer4->setSingleShot(true);
-    Timer4->setInterval(10000);
-    connect(Timer4, &QTimer::timeout, this, [this] {
-        Timer4->stop();
+    m_timer4 = new QTimer(this);
+    m_timer4->setSingleShot(true);
+    m_timer4->setInterval(10000);
+    connect(m_timer4, &QTimer::timeout, this, [this] {
+        m_timer4->stop();
         SprawdzClick();
     });
-    connect(ustawienia->usunWszystko, &QPushButton::clicked, this, &Tform1::usunWszystkoClick);
-    connect(ustawienia->Zakoncz, &QPushButton::clicked, this, &Tform1::ZakonczClick);
 
 #if QT_CONFIG(sessionmanager)
     // Log-off and shut-down ask the same question as a close request.
@@ -204,6 +167,10 @@ Tform1::Tform1(Foldery foldery, QStringList argumenty, QWidget* parent)
 
 Tform1::~Tform1() {
     if (Wiadomosci::rodzic() == this) Wiadomosci::rodzic() = nullptr;
+    // The windows and pages go before the connection they read.
+    m_wpisy.reset();
+    delete m_page;
+    m_page = nullptr;
 }
 
 QWidget* Tform1::zbudujPanelBoczny() {
@@ -223,7 +190,6 @@ QWidget* Tform1::zbudujPanelBoczny() {
         b->setIconSize(QSize(26, 26));
         b->setFixedHeight(44);
         b->setCursor(Qt::PointingHandCursor);
-        b->setProperty(kRodzajPrzycisku, QStringLiteral("boczny"));
         b->installEventFilter(this);
         pomaluj(b, kolor_przycisku);
         uklad->addWidget(b);
@@ -253,23 +219,16 @@ QList<QPushButton*> Tform1::przyciskiBoczne() const {
     return {btn1, btn2, btn3, btn4, btn6, btn5, BitBtnInfo};
 }
 
-void Tform1::zarejestrujPrzyciskAkcji(QPushButton* b) {
-    b->setProperty(kRodzajPrzycisku, QStringLiteral("akcja"));
-    b->setCursor(Qt::PointingHandCursor);
-    b->installEventFilter(this);
-    pomaluj(b, kKolorAkcji);
+QPushButton* Tform1::przyciskBoczny(const QString& nazwa) const {
+    for (QPushButton* b : przyciskiBoczne())
+        if (b->objectName() == nazwa) return b;
+    return nullptr;
 }
 
 bool Tform1::eventFilter(QObject* obj, QEvent* e) {
     if (e->type() == QEvent::Enter || e->type() == QEvent::Leave) {
-        if (auto* b = qobject_cast<QPushButton*>(obj)) {
-            const bool boczny = b->property(kRodzajPrzycisku).toString() == QLatin1String("boczny");
-            const bool wejscie = e->type() == QEvent::Enter;
-            if (boczny)
-                wejscie ? AdvSmoothButton1MouseEnter(b) : AdvSmoothButton1MouseLeave(b);
-            else
-                wejscie ? BitBtnPokazMouseEnter(b) : BitBtnPokazMouseLeave(b);
-        }
+        if (auto* b = qobject_cast<QPushButton*>(obj); b && przyciskiBoczne().contains(b))
+            e->type() == QEvent::Enter ? AdvSmoothButton1MouseEnter(b) : AdvSmoothButton1MouseLeave(b);
     }
     return QMainWindow::eventFilter(obj, e);
 }
@@ -287,62 +246,45 @@ bool Tform1::wczytajListeGodzin(const QString& nazwa, QStringList* linie) {
 }
 
 Tform1::Start Tform1::FormCreate() {
-    // Folders.
-    _PATH = m_foldery._PATH;
-    PathAppData = m_foldery.PathAppData;
-
-    lista2.clear();
-    lista_wiersze.clear();
-
     // Without the template database and the list query nothing can work.
     if (!m_foldery.plikiWymaganeIstnieja()) {
-        qWarning("Brak pliku baza.db lub lista.sql w folderze programu %s", qPrintable(_PATH));
+        qWarning("Brak pliku baza.db lub lista.sql w folderze programu %s", qPrintable(m_foldery._PATH));
         return Start::Koniec;
     }
 
-    if (!QDir().mkpath(PathAppData)) {
-        Aplikacja::pokazBlad(QStringLiteral("Nie można utworzyć folderu danych %1").arg(PathAppData));
+    if (!QDir().mkpath(m_foldery.PathAppData)) {
+        WiadomoscOK(
+            QStringLiteral("Start programu"),
+            QStringLiteral("Nie można utworzyć folderu danych <b>%1</b>.<br>Program zostanie zamknięty.")
+                .arg(bezpiecznyTekst(m_foldery.PathAppData)));
         return Start::Koniec;
     }
 
     // Hour lists.
-    QStringList godziny, combo;
+    QStringList godziny, wolne;
     wczytajListeGodzin(QStringLiteral("list_godz.dan"), &godziny);
-    wczytajListeGodzin(QStringLiteral("combo_godz.dan"), &combo);
-    ustawienia->ListBoxGodziny->addItems(godziny);
-    ustawienia->ComboBoxGodzina->addItems(combo);
+    wczytajListeGodzin(QStringLiteral("combo_godz.dan"), &wolne);
+    m_ustawienia->ustawGodziny(godziny, wolne);
 
     // First-run copies; a file already in the data folder is never replaced.
     m_foldery.kopiujJesliBrak(QStringLiteral("ustawienia.ini"));
     m_foldery.kopiujJesliBrak(QStringLiteral("baza.db"));
 
-    ustawienia->ComboBoxGodzina->setCurrentIndex(combo.isEmpty() ? -1 : 0);
-    ustawienia->DodajGodzine->setEnabled(ustawienia->ComboBoxGodzina->currentIndex() >= 0);
+    // Settings: a file that refuses writes still gives what could be read.
+    m_ini = std::make_unique<PlikIni>(m_foldery.danych(QStringLiteral("ustawienia.ini")));
+    naKrawedzi(QStringLiteral("Ustawienia"), [&] { m_ustawienia->wczytaj(*m_ini); });
 
-    // Settings.
-    INI = std::make_unique<PlikIni>(m_foldery.danych(QStringLiteral("ustawienia.ini")));
-    try {
-        ustawienia->wczytaj(*INI);
-    } catch (const BladZapisu& e) {
-        // Settings still hold what could be read; the user learns the file is not writable.
-        Aplikacja::pokazBlad(QString::fromUtf8(e.what()));
-    }
-
-    const QDateTime teraz = Zegar::teraz();
-    godzina = teraz.time().hour();
-    dzienSpr = teraz.date().day();
-
-    QIcon logo(_PATH + QStringLiteral("icons/logo.ico"));
-    tray->setIcon(logo);
-    tray->setToolTip(kTytul);
+    QIcon logo(m_foldery.programu(QStringLiteral("icons/logo.ico")));
+    m_tray->setIcon(logo);
+    m_tray->setToolTip(kTytul);
     setWindowIcon(logo);
     MogeSkonczyc = false;
 
     const QString pierwszy = m_argumenty.value(0);
     const bool zAutostartu = pierwszy.contains(QLatin1String("ukryj"));
-    m_ukryty = zAutostartu && ust.stStartUkryj == kTak;
+    m_ukryty = zAutostartu && m_ust.stStartUkryj == kTak;
     if (m_ukryty) {
-        tray->show();
+        m_tray->show();
         // Without a notification area a hidden window could never be reached: start minimised.
         if (!trayDostepny())
             QTimer::singleShot(0, this, [this] {
@@ -351,44 +293,31 @@ Tform1::Start Tform1::FormCreate() {
             });
     }
 
-    // Database: refuse a file that is not the program's database before anything touches it.
-    baza = std::make_unique<BazaDanych>(m_foldery.danych(QStringLiteral("baza.db")));
-    try {
-        baza->otworz();
-    } catch (const BladBazy& e) {
-        WiadomoscOK(QStringLiteral("Baza danych"),
-                    bezpiecznyTekst(QString::fromUtf8(e.what())) +
-                        QStringLiteral("<br><br>Program zostanie zamknięty. Plik nie został zmieniony."));
-        return Start::Koniec;
-    }
+    if (otworzBaze() == Start::Koniec) return Start::Koniec;
 
-    if (!czytajTekst(_PATH + QStringLiteral("lista.sql"), &zapytanie1)) zapytanie1.clear();
-    if (!czytajTekst(_PATH + QStringLiteral("lista2.sql"), &zapytanie2)) zapytanie2 = zapytanie1;
-    str = zapytanie1;
-    sort = QStringLiteral("order by dni ");
-    warunek = QStringLiteral(" ");
-    RodzajSort = QStringLiteral(" ASC ");
+    if (!czytajTekst(m_foldery.programu(QStringLiteral("lista.sql")), &zapytanie1)) zapytanie1.clear();
+    if (!czytajTekst(m_foldery.programu(QStringLiteral("lista2.sql")), &zapytanie2)) zapytanie2 = zapytanie1;
 
     komunikatZakresuWielkanocy() = [](const QString& tekst) {
         WiadomoscOK(QStringLiteral("Wielkanoc"), tekst);
     };
 
+    zbudujStrony();
+
     // First display of the calendar page: the current year (regenerated), month and day.
     const QDate dzis = Zegar::dzisiaj();
-    kalendarz->dzien = 0;
-    kalendarz->ustawRok(dzis.year());
-    kalendarz->miesiac_e->setCurrentIndex(dzis.month() - 1);
-    kalendarz->ustawnadzisiaj();
-    ustawStrone(kalendarz);
+    m_kalendarz->ustawRok(dzis.year());
+    m_kalendarz->ustawMiesiac(dzis.month());
+    m_kalendarz->ustawnadzisiaj();
+    ustawStrone(m_kalendarz);
 
     zdarzenie_kom.clear();
-    if (zAutostartu && ust.stSprStart == kTak) {
+    if (zAutostartu && m_ust.stSprStart == kTak) {
         zdarzenie_kom = QStringLiteral(" - start systemu Windows");
-        Timer4->start();
+        m_timer4->start();
     }
 
-    baza->usun_przyp_klik();
-    kliknieto = false;
+    naKrawedzi(QStringLiteral("Usuwanie przypomnień"), [&] { m_baza->usun_przyp_klik(); });
 
     // Side buttons.
     for (QPushButton* b : przyciskiBoczne())
@@ -396,25 +325,15 @@ Tform1::Start Tform1::FormCreate() {
     przycisk = QStringLiteral("btn1");
     zaznacz(QStringLiteral("btn1"), btn1);
 
-    MyPNG.load(_PATH + QStringLiteral("icons/lupa.png"));
-
-    baza->utrzymanieSchematu();
+    naKrawedzi(QStringLiteral("Baza danych"), [&] { m_baza->utrzymanieSchematu(); });
     // The upkeep may have changed a shown day (Wigilia becomes a holiday): show the marks anew.
-    kalendarz->PobierzDane();
-    kalendarz->stalelabel();
-
-    // The other windows come after the main window's start-up, as they read its state.
-    wpisy = std::make_unique<Wpisy>(*baza, *INI, m_foldery, TrybyWpisow{tryb, tryb2, wiersz, index}, this);
-    wpisy->rokKalendarza = [this] { return kalendarz->rok_e->value(); };
-    connect(wpisy.get(), &Wpisy::odswiezKalendarz, this, [this] {
-        kalendarz->StringGrid1Click();
-        kalendarz->PobierzDane();
+    naKrawedzi(QStringLiteral("Kalendarz"), [&] {
+        m_kalendarz->PobierzDane();
+        m_kalendarz->stalelabel();
     });
-    connect(ustawienia->SzybkieOpisy, &QPushButton::clicked, wpisy.get(), &Wpisy::OpisyPrzyciskClick);
 
     dpi = screen() ? qRound(screen()->logicalDotsPerInch()) : 96;
-    kalendarz->ZygaKalendarz->setKorektaWidth(Scale(10, dpi));
-    kalendarz->ZygaKalendarz->setKorektaHeight(Scale(12, dpi));
+    m_kalendarz->ustawKorekty(Scale(10, dpi), Scale(12, dpi));
 
     // "--zrzut plik.png [strona]": render the shown window to a picture and end.
     const qsizetype z = m_argumenty.indexOf(QStringLiteral("--zrzut"));
@@ -422,7 +341,7 @@ Tform1::Start Tform1::FormCreate() {
         const QString plik = m_argumenty.at(z + 1);
         const int strona = m_argumenty.value(z + 2).toInt();
         QTimer::singleShot(0, this, [this, plik, strona] {
-            ustawStrone(page->widget(strona));
+            ustawStrone(m_page->widget(strona));
             const bool ok = zapiszZrzut(plik);
             if (!ok) qWarning("Nie można zapisać %s", qPrintable(plik));
             MogeSkonczyc = true;
@@ -430,6 +349,69 @@ Tform1::Start Tform1::FormCreate() {
         });
     }
     return Start::Dalej;
+}
+
+Tform1::Start Tform1::otworzBaze() {
+    // A file that is not the program's database is refused before anything touches it.
+    m_baza = std::make_unique<BazaDanych>(m_foldery.danych(QStringLiteral("baza.db")));
+    try {
+        m_baza->otworz();
+    } catch (const BladBazy& e) {
+        WiadomoscOK(QStringLiteral("Baza danych"),
+                    bezpiecznyTekst(tekstBledu(e)) +
+                        QStringLiteral("<br><br>Program zostanie zamknięty. Plik nie został zmieniony."));
+        return Start::Koniec;
+    }
+    return Start::Dalej;
+}
+
+void Tform1::zbudujStrony() {
+    m_kalendarz = new StronaKalendarza(*m_baza, m_ust);
+    lista_page = new QWidget;
+    lista_page->setObjectName(QStringLiteral("lista_page"));
+    imieninyTab = new QWidget;
+    imieninyTab->setObjectName(QStringLiteral("imieninyTab"));
+    kalkulatorTab = new QWidget;
+    kalkulatorTab->setObjectName(QStringLiteral("kalkulatorTab"));
+    TabKopia = new QWidget;
+    TabKopia->setObjectName(QStringLiteral("TabKopia"));
+
+    m_stronaZProgramu = true;
+    m_page->insertTab(0, m_kalendarz, QStringLiteral("Kalendarz"));
+    m_page->insertTab(1, lista_page, QStringLiteral("Lista"));
+    m_page->insertTab(3, imieninyTab, QStringLiteral("Imieniny"));
+    m_page->insertTab(4, kalkulatorTab, QStringLiteral("Kalkulator"));
+    m_page->insertTab(5, TabKopia, QStringLiteral("Kopia zapasowa"));
+    m_stronaZProgramu = false;
+    for (QGroupBox* g : m_page->findChildren<QGroupBox*>())
+        g->setStyleSheet(QString::fromLatin1(kStylGrup));
+
+    m_wpisy = std::make_unique<Wpisy>(*m_baza, *m_ini, m_foldery, this);
+    m_wpisy->ustawRokKalendarza(m_kalendarz->rokPokazany());
+    connect(m_kalendarz, &StronaKalendarza::rokZmieniony, m_wpisy.get(), &Wpisy::ustawRokKalendarza);
+    connect(m_kalendarz, &StronaKalendarza::pokazZadany, m_wpisy.get(), &Wpisy::PokazOkno);
+    connect(m_kalendarz, &StronaKalendarza::dodajZadany, m_wpisy.get(), &Wpisy::dodajClick);
+    connect(m_kalendarz, &StronaKalendarza::edytujZadany, this, [this](const QString& id, int wiersz) {
+        m_wpisy->EdytujOkno(id, ZrodloEdycji::Kalendarz, wiersz);
+    });
+    connect(m_kalendarz, &StronaKalendarza::usunZadany, this, [this](const QString& id, int wiersz) {
+        if (!m_wpisy->usunWpisZPytaniem(id)) return;
+        m_kalendarz->zaznaczWiersz(wiersz);
+    });
+    connect(m_wpisy.get(), &Wpisy::zapisano, this, [this](const QString&, ZrodloEdycji skad, int wiersz) {
+        naKrawedzi(QStringLiteral("Kalendarz"), [&] {
+            m_kalendarz->StringGrid1Click();
+            m_kalendarz->PobierzDane();
+        });
+        if (skad == ZrodloEdycji::Kalendarz) m_kalendarz->zaznaczWiersz(wiersz);
+    });
+    connect(m_wpisy.get(), &Wpisy::usunieto, this, [this] {
+        naKrawedzi(QStringLiteral("Kalendarz"), [&] {
+            m_kalendarz->StringGrid1Click();
+            m_kalendarz->PobierzDane();
+        });
+    });
+    connect(m_ustawienia, &StronaUstawien::szybkieOpisyZadane, m_wpisy.get(), &Wpisy::OpisyPrzyciskClick);
 }
 
 bool Tform1::zapiszZrzut(const QString& plik) {
@@ -440,11 +422,15 @@ bool Tform1::zapiszZrzut(const QString& plik) {
 void Tform1::SprawdzClick() {}
 
 void Tform1::rok_eChange() {
-    kalendarz->rok_eChange();
+    m_kalendarz->rok_eChange();
 }
 
 void Tform1::ustawnadzisiaj() {
-    kalendarz->ustawnadzisiaj();
+    m_kalendarz->ustawnadzisiaj();
+}
+
+void Tform1::PokazOkno(const QString& id) {
+    m_wpisy->PokazOkno(id);
 }
 
 void Tform1::usunWszystkoClick() {
@@ -452,7 +438,7 @@ void Tform1::usunWszystkoClick() {
                    QStringLiteral("Czy napewno chcesz skasować całą bazę danych ?? Wszystkie rekordy zostaną "
                                   "usunięte ??")))
         return;
-    baza->usunWszystko();
+    naKrawedzi(QStringLiteral("Kasowanie"), [&] { m_baza->usunWszystko(); });
 }
 
 // ---- Pages ----
@@ -460,12 +446,12 @@ void Tform1::usunWszystkoClick() {
 void Tform1::ustawStrone(QWidget* strona) {
     if (!strona) return;
     m_stronaZProgramu = true;
-    page->setCurrentWidget(strona);
+    m_page->setCurrentWidget(strona);
     m_stronaZProgramu = false;
 }
 
 void Tform1::btn1Click(QObject* Sender) {
-    ustawStrone(kalendarz);
+    ustawStrone(m_kalendarz);
     rok_eChange();
     przycisk = QStringLiteral("btn1");
     zaznacz(QStringLiteral("btn1"), Sender);
@@ -480,9 +466,8 @@ void Tform1::btn2Click(QObject* Sender) {
 void Tform1::btn3Click(QObject* Sender) {
     zaznacz(QStringLiteral("btn3"), Sender);
     przycisk = QStringLiteral("btn3");
-    ustawStrone(ustawienia);
-    ustawienia->ListBoxGodziny->setFocus();
-    if (ustawienia->ListBoxGodziny->count() > 0) ustawienia->ListBoxGodziny->setCurrentRow(0);
+    ustawStrone(m_ustawienia);
+    m_ustawienia->pokazGodziny();
 }
 
 void Tform1::btn4Click(QObject* Sender) {
@@ -504,18 +489,18 @@ void Tform1::btn6Click(QObject* Sender) {
 }
 
 void Tform1::BitBtnInfoClick(QObject* Sender) {
-    ustawStrone(TabInfo);
+    ustawStrone(m_info);
     przycisk = QStringLiteral("BitBtnInfo");
     zaznacz(przycisk, Sender);
 }
 
 void Tform1::pageChange(int indeks) {
-    QWidget* w = page->widget(indeks);
-    if (w == kalendarz)
+    QWidget* w = m_page->widget(indeks);
+    if (w == m_kalendarz)
         btn1Click(btn1);
     else if (w == lista_page)
         btn2Click(btn2);
-    else if (w == ustawienia)
+    else if (w == m_ustawienia)
         btn3Click(btn3);
     else if (w == imieninyTab)
         btn4Click(btn4);
@@ -523,7 +508,7 @@ void Tform1::pageChange(int indeks) {
         btn6Click(btn6);
     else if (w == TabKopia)
         btn5Click(btn5);
-    else if (w == TabInfo)
+    else if (w == m_info)
         BitBtnInfoClick(BitBtnInfo);
 }
 
@@ -543,35 +528,27 @@ void Tform1::AdvSmoothButton1MouseLeave(QPushButton* b) {
     if (b->objectName() != przycisk) pomaluj(b, kolor_przycisku);
 }
 
-void Tform1::BitBtnPokazMouseEnter(QPushButton* b) {
-    pomaluj(b, kKolorAkcjiNajechany);
-}
-
-void Tform1::BitBtnPokazMouseLeave(QPushButton* b) {
-    pomaluj(b, kKolorAkcji);
-}
-
 // ---- Notification area and closing ----
 
 void Tform1::trayClick() {
-    tray->hide();
+    m_tray->hide();
     m_zminimalizowanyZamiastUkryty = false;
     showNormal();
     raise();
     activateWindow();
     MogeSkonczyc = false;
-    ustawStrone(kalendarz);
+    ustawStrone(m_kalendarz);
     rok_eChange();
     przycisk = QStringLiteral("btn1");
     zaznacz(QStringLiteral("btn1"), btn1);
-    kalendarz->ustawnadzisiaj();
+    m_kalendarz->ustawnadzisiaj();
 }
 
 void Tform1::Otwrz1Click() {
     trayClick();
-    ustawStrone(kalendarz);
+    ustawStrone(m_kalendarz);
     rok_eChange();
-    kalendarz->ustawnadzisiaj();
+    m_kalendarz->ustawnadzisiaj();
 }
 
 void Tform1::Ustawienia1Click() {
@@ -597,7 +574,7 @@ void Tform1::schowaj() {
     if (trayDostepny()) {
         hide();
         setWindowState(windowState() | Qt::WindowMinimized);
-        tray->show();
+        m_tray->show();
     } else {
         // No notification area: a hidden window could never be reached again.
         m_zminimalizowanyZamiastUkryty = true;
@@ -640,20 +617,8 @@ void Tform1::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
 }
 
-// ---- Hooks filled by the entry windows, backup and update ----
+// ---- Filled by the backup and update rooms ----
 
-void Tform1::BitBtnPokazClick() {
-    if (wpisy) wpisy->BitBtnPokazClick(*kalendarz->listagrid);
-}
-void Tform1::dodajClick() {
-    if (wpisy) wpisy->dodajClick(kalendarz->wybranaData());
-}
-void Tform1::BitBtnEdytujClick() {
-    if (wpisy) wpisy->BitBtnEdytujClick(*kalendarz->listagrid);
-}
-void Tform1::usunClick() {
-    if (wpisy) wpisy->usunClick(*kalendarz->listagrid);
-}
 void Tform1::odinstalujBitClick() {}
 void Tform1::SprAktClick() {}
 

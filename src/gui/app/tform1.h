@@ -1,14 +1,13 @@
 #pragma once
-// The main window: a shell that owns the shared state of the run (settings, folders, the one
-// database connection) and the pages. The start-up sequence is `FormCreate`.
+// The main window: a shell that owns the shared state of the run (folders, settings, the one
+// database connection), the side buttons, the pages and the notification-area icon. The start-up
+// sequence is `FormCreate`; the pages are made once the database is open and get what they need by
+// reference. Operations the pages own are reached through one-line forwards.
 #include "app/foldery.h"
-#include "store/baza_danych.h"
-#include "store/plik_ini.h"
 #include "store/ustawienia.h"
 
 #include <QColor>
 #include <QMainWindow>
-#include <QPixmap>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -22,11 +21,12 @@ class QTimer;
 
 namespace kt {
 
-class Wpisy;
-
+class BazaDanych;
+class PlikIni;
 class StronaInfo;
 class StronaKalendarza;
 class StronaUstawien;
+class Wpisy;
 
 class Tform1 : public QMainWindow {
     Q_OBJECT
@@ -36,54 +36,47 @@ public:
 
     enum class Start { Dalej, Koniec };
     // Start-up: required files, first-run copies, settings, database, first display, schema upkeep.
-    // Koniec: the program must end (nothing was shown).
+    // Every step that fails says so in a message titled after the step and the start goes on with
+    // what it can; Koniec when the database itself cannot be used (nothing was shown).
     Start FormCreate();
     // True when the start was a hidden one (autostart with "StartUkryj").
     bool ukrytyStart() const { return m_ukryty; }
 
-    // Shared state read by the pages and windows.
-    QString _PATH, PathAppData;
-    std::unique_ptr<PlikIni> INI;
-    Ustawienia ust;
-    std::unique_ptr<BazaDanych> baza;
-    // Show, add, edit and delete of entries with their windows; made once the database is open.
-    std::unique_ptr<Wpisy> wpisy;
-    QString zapytanie1, zapytanie2;
-    QString str, sort, warunek, RodzajSort, szuk;
-    QString zdarzenie_kom;
-    bool kliknieto = false;
+    // The shared state, for the pages and windows made after start-up.
+    const Foldery& foldery() const { return m_foldery; }
+    Ustawienia& ust() { return m_ust; }
+    PlikIni& INI() { return *m_ini; }
+    BazaDanych& baza() { return *m_baza; }
+
+    // The pages and windows.
+    StronaKalendarza* kalendarz() const { return m_kalendarz; }
+    StronaUstawien* ustawienia() const { return m_ustawienia; }
+    StronaInfo* TabInfo() const { return m_info; }
+    Wpisy* wpisy() const { return m_wpisy.get(); }
+    QTabWidget* page() const { return m_page; }
+    QSystemTrayIcon* tray() const { return m_tray; }
+    QMenu* menu() const { return m_menu; }
+    QPushButton* przyciskBoczny(const QString& nazwa) const;
+    // The start-up check: its timer and reason, and the text of the list query file.
+    QTimer* Timer4() const { return m_timer4; }
+    const QString& zdarzenieKom() const { return zdarzenie_kom; }
+    const QString& zapytanieListy() const { return zapytanie1; }
+
+    // When true, the next close request ends the program; when false, it hides the window.
     bool MogeSkonczyc = false;
-    int godzina = 0, dzienSpr = 0;
-    int dpi = 96;
-    QPixmap MyPNG;
-    QStringList lista2, lista_wiersze;
-    QString tryb, tryb2, wiersz;
-    int index = 0;
-
-    // Side buttons: colour at rest, under the mouse (and of the selected one), the selected one.
-    QColor kolor_przycisku{0x98, 0xB8, 0xDE};
-    QColor kolor_najechania{0x59, 0x8C, 0xCA};
+    // Name of the selected side button ("btn1" ... "btn6", "BitBtnInfo").
     QString przycisk = QStringLiteral("btn1");
-    static const QColor kKolorAkcji;          // action buttons at rest
-    static const QColor kKolorAkcjiNajechany; // action buttons under the mouse
-
-    QPushButton *btn1, *btn2, *btn3, *btn4, *btn5, *btn6, *BitBtnInfo;
-    QTabWidget* page = nullptr;
-    StronaKalendarza* kalendarz = nullptr;
-    QWidget *lista_page, *imieninyTab, *kalkulatorTab, *TabKopia;
-    StronaUstawien* ustawienia = nullptr;
-    StronaInfo* TabInfo = nullptr;
-    QSystemTrayIcon* tray = nullptr;
-    QMenu* menu = nullptr;
-    QAction *Zakocz1, *Otwrz1, *Ustawienia1, *Oprogramie1;
-    QTimer* Timer4 = nullptr;
+    // Pixels per inch used with Scale.
+    int dpi = 96;
 
     // Reminder check (every reminder ends here).
     void SprawdzClick();
-    // Calendar page refresh for the year in the year field.
+    // Calendar page: refresh for the year in the year field; show today.
     void rok_eChange();
     void ustawnadzisiaj();
     void usunWszystkoClick();
+    // The details window for an entry (the reminder window and the pages call it).
+    void PokazOkno(const QString& id);
 
     // Pages.
     void btn1Click(QObject* Sender);
@@ -96,13 +89,11 @@ public:
     // The user picked a tab: acts as the page's side button.
     void pageChange(int indeks);
 
-    // Side-button and action-button colours.
+    // Side-button colours.
     void zaznacz(const QString& name, QObject* obj);
     void AdvSmoothButton1MouseEnter(QPushButton* b);
     void AdvSmoothButton1MouseLeave(QPushButton* b);
-    void BitBtnPokazMouseEnter(QPushButton* b);
-    void BitBtnPokazMouseLeave(QPushButton* b);
-    // Colour a button is painted with.
+    // Colour a side button is painted with.
     static QColor kolor(const QPushButton* b);
 
     // Notification area and closing.
@@ -117,11 +108,6 @@ public:
     // request is agreed to.
     bool FormCloseQuery();
 
-    // Entries of the calendar page; filled by the add/edit and show/delete windows.
-    void BitBtnPokazClick();
-    void dodajClick();
-    void BitBtnEdytujClick();
-    void usunClick();
     // Buttons of the page "O programie".
     void odinstalujBitClick();
     void SprAktClick();
@@ -146,14 +132,39 @@ protected:
 
 private:
     bool wczytajListeGodzin(const QString& nazwa, QStringList* linie);
+    Start otworzBaze();
+    void zbudujStrony();
     QWidget* zbudujPanelBoczny();
     void ustawStrone(QWidget* strona);
-    void zarejestrujPrzyciskAkcji(QPushButton* b);
     void schowaj();
     QList<QPushButton*> przyciskiBoczne() const;
 
     QStringList m_argumenty;
     Foldery m_foldery;
+    Ustawienia m_ust;
+    std::unique_ptr<PlikIni> m_ini;
+    std::unique_ptr<BazaDanych> m_baza;
+    std::unique_ptr<Wpisy> m_wpisy;
+    // Texts of the two query files of the program folder.
+    QString zapytanie1, zapytanie2;
+    // Reason text of the next reminder check.
+    QString zdarzenie_kom;
+
+    // Side buttons: colour at rest, under the mouse (and of the selected one).
+    const QColor kolor_przycisku{0x98, 0xB8, 0xDE};
+    const QColor kolor_najechania{0x59, 0x8C, 0xCA};
+
+    QPushButton *btn1 = nullptr, *btn2 = nullptr, *btn3 = nullptr, *btn4 = nullptr, *btn5 = nullptr,
+                *btn6 = nullptr, *BitBtnInfo = nullptr;
+    QTabWidget* m_page = nullptr;
+    StronaKalendarza* m_kalendarz = nullptr;
+    QWidget *lista_page = nullptr, *imieninyTab = nullptr, *kalkulatorTab = nullptr, *TabKopia = nullptr;
+    StronaUstawien* m_ustawienia = nullptr;
+    StronaInfo* m_info = nullptr;
+    QSystemTrayIcon* m_tray = nullptr;
+    QMenu* m_menu = nullptr;
+    QTimer* m_timer4 = nullptr;
+
     bool m_ukryty = false;
     bool m_stronaZProgramu = false;
     bool m_zminimalizowanyZamiastUkryty = false;

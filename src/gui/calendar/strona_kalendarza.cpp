@@ -8,8 +8,13 @@
 #include "dates/niedziele.h"
 #include "dates/wielkanoc.h"
 #include "entries/cykle.h"
+#include "entries/szczegoly.h"
 #include "store/baza_danych.h"
 #include "store/ustawienia.h"
+#include "wspolne/krawedz.h"
+#include "wspolne/przycisk_kolorowy.h"
+#include "wspolne/wiadomosc.h"
+#include "wspolne/wybor.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -73,7 +78,7 @@ QPixmap znakLegendy(const QColor& kolor, bool ramka) {
 
 } // namespace
 
-StronaKalendarza::StronaKalendarza(std::unique_ptr<BazaDanych>& baza, Ustawienia& ust, QWidget* parent)
+StronaKalendarza::StronaKalendarza(BazaDanych& baza, Ustawienia& ust, QWidget* parent)
     : QWidget(parent), m_baza(baza), m_ust(ust) {
     setObjectName(QStringLiteral("kalendarz"));
 
@@ -148,7 +153,8 @@ StronaKalendarza::StronaKalendarza(std::unique_ptr<BazaDanych>& baza, Ustawienia
         opis->setGeometry(x + 22, y - 1, 136, 18);
     }
 
-    Button1 = new QPushButton(QStringLiteral("Ustaw na dzisiaj"), this);
+    Button1 =
+        new PrzyciskKolorowy(QStringLiteral("Ustaw na dzisiaj"), kKolorAkcji, kKolorAkcjiNajechany, this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(12, 508, 314, 34);
 
@@ -163,10 +169,10 @@ StronaKalendarza::StronaKalendarza(std::unique_ptr<BazaDanych>& baza, Ustawienia
     connect(Button1, &QPushButton::clicked, this, &StronaKalendarza::ustawnadzisiaj);
     connect(ZygaKalendarz, &TZygaKalendarz::klik, this, &StronaKalendarza::StringGrid1Click);
     connect(ZygaKalendarz, &TZygaKalendarz::myszWcisnieta, this, &StronaKalendarza::ZygaKalendarzMouseDown);
-    connect(BitBtnPokaz, &QPushButton::clicked, this, &StronaKalendarza::pokazZadany);
-    connect(BitBtnDodajClick, &QPushButton::clicked, this, &StronaKalendarza::dodajZadany);
-    connect(BitBtnEdytuj, &QPushButton::clicked, this, &StronaKalendarza::edytujZadany);
-    connect(BitBtnUsun, &QPushButton::clicked, this, &StronaKalendarza::usunZadany);
+    connect(BitBtnPokaz, &QPushButton::clicked, this, &StronaKalendarza::BitBtnPokazClick);
+    connect(BitBtnDodajClick, &QPushButton::clicked, this, &StronaKalendarza::dodajClick);
+    connect(BitBtnEdytuj, &QPushButton::clicked, this, &StronaKalendarza::BitBtnEdytujClick);
+    connect(BitBtnUsun, &QPushButton::clicked, this, &StronaKalendarza::usunClick);
 }
 
 void StronaKalendarza::zbudujPanelDnia() {
@@ -230,16 +236,18 @@ void StronaKalendarza::zbudujTabele() {
     connect(listagrid, &QTableWidget::customContextMenuRequested, this,
             &StronaKalendarza::listagridMouseDown);
 
-    BitBtnPokaz = new QPushButton(QStringLiteral("Pokaż"), ramka);
+    BitBtnPokaz = new PrzyciskKolorowy(QStringLiteral("Pokaż"), kKolorAkcji, kKolorAkcjiNajechany, ramka);
     BitBtnPokaz->setObjectName(QStringLiteral("BitBtnPokaz"));
-    BitBtnDodajClick = new QPushButton(QStringLiteral("Dodaj"), ramka);
+    BitBtnDodajClick =
+        new PrzyciskKolorowy(QStringLiteral("Dodaj"), kKolorAkcji, kKolorAkcjiNajechany, ramka);
     BitBtnDodajClick->setObjectName(QStringLiteral("BitBtnDodajClick"));
-    BitBtnEdytuj = new QPushButton(QStringLiteral("Edytuj"), ramka);
+    BitBtnEdytuj = new PrzyciskKolorowy(QStringLiteral("Edytuj"), kKolorAkcji, kKolorAkcjiNajechany, ramka);
     BitBtnEdytuj->setObjectName(QStringLiteral("BitBtnEdytuj"));
-    BitBtnUsun = new QPushButton(QStringLiteral("Usuń"), ramka);
+    BitBtnUsun = new PrzyciskKolorowy(QStringLiteral("Usuń"), kKolorAkcji, kKolorAkcjiNajechany, ramka);
     BitBtnUsun->setObjectName(QStringLiteral("BitBtnUsun"));
     int x = 10;
-    for (QPushButton* b : {BitBtnPokaz, BitBtnDodajClick, BitBtnEdytuj, BitBtnUsun}) {
+    for (QPushButton* b :
+         std::initializer_list<QPushButton*>{BitBtnPokaz, BitBtnDodajClick, BitBtnEdytuj, BitBtnUsun}) {
         b->setGeometry(x, 242, 104, 34);
         x += 112;
     }
@@ -248,29 +256,21 @@ void StronaKalendarza::zbudujTabele() {
 void StronaKalendarza::zbudujMenu() {
     PopupMenuKalendarz = new QMenu(this);
     PopupMenuKalendarz->setObjectName(QStringLiteral("PopupMenuKalendarz"));
-    m_kalPokaz = PopupMenuKalendarz->addAction(QStringLiteral("Pokaż"), this, &StronaKalendarza::pokazZadany);
-    PopupMenuKalendarz->addAction(QStringLiteral("Dodaj"), this, &StronaKalendarza::dodajZadany);
+    m_kalPokaz =
+        PopupMenuKalendarz->addAction(QStringLiteral("Pokaż"), this, &StronaKalendarza::BitBtnPokazClick);
+    PopupMenuKalendarz->addAction(QStringLiteral("Dodaj"), this, &StronaKalendarza::dodajClick);
     m_kalEdytuj =
-        PopupMenuKalendarz->addAction(QStringLiteral("Edytuj"), this, &StronaKalendarza::edytujZadany);
-    m_kalUsun = PopupMenuKalendarz->addAction(QStringLiteral("Usuń"), this, &StronaKalendarza::usunZadany);
+        PopupMenuKalendarz->addAction(QStringLiteral("Edytuj"), this, &StronaKalendarza::BitBtnEdytujClick);
+    m_kalUsun = PopupMenuKalendarz->addAction(QStringLiteral("Usuń"), this, &StronaKalendarza::usunClick);
 
     PopupMenuListaGrid = new QMenu(this);
     PopupMenuListaGrid->setObjectName(QStringLiteral("PopupMenuListaGrid"));
     m_listaPokaz =
-        PopupMenuListaGrid->addAction(QStringLiteral("Pokaż"), this, &StronaKalendarza::pokazZadany);
-    PopupMenuListaGrid->addAction(QStringLiteral("Dodaj"), this, &StronaKalendarza::dodajZadany);
+        PopupMenuListaGrid->addAction(QStringLiteral("Pokaż"), this, &StronaKalendarza::BitBtnPokazClick);
+    PopupMenuListaGrid->addAction(QStringLiteral("Dodaj"), this, &StronaKalendarza::dodajClick);
     m_listaEdytuj =
-        PopupMenuListaGrid->addAction(QStringLiteral("Edytuj"), this, &StronaKalendarza::edytujZadany);
-    m_listaUsun = PopupMenuListaGrid->addAction(QStringLiteral("Usuń"), this, &StronaKalendarza::usunZadany);
-}
-
-QList<QPushButton*> StronaKalendarza::przyciskiAkcji() const {
-    return {Button1, BitBtnPokaz, BitBtnDodajClick, BitBtnEdytuj, BitBtnUsun};
-}
-
-BazaDanych& StronaKalendarza::db() {
-    if (!m_baza) throw BladBazy("Brak połączenia z bazą danych.");
-    return *m_baza;
+        PopupMenuListaGrid->addAction(QStringLiteral("Edytuj"), this, &StronaKalendarza::BitBtnEdytujClick);
+    m_listaUsun = PopupMenuListaGrid->addAction(QStringLiteral("Usuń"), this, &StronaKalendarza::usunClick);
 }
 
 int StronaKalendarza::rokPokazany() const {
@@ -302,6 +302,42 @@ void StronaKalendarza::ustawRok(int rok) {
     rok_e->setValue(rok);
 }
 
+void StronaKalendarza::ustawMiesiac(int miesiac) {
+    miesiac_e->setCurrentIndex(miesiac - 1);
+}
+
+void StronaKalendarza::ustawKorekty(int szerokosc, int wysokosc) {
+    ZygaKalendarz->setKorektaWidth(szerokosc);
+    ZygaKalendarz->setKorektaHeight(wysokosc);
+}
+
+void StronaKalendarza::zaznaczWiersz(int wiersz) {
+    const int r = wiersz < listagrid->rowCount() ? wiersz : wiersz - 1;
+    if (r >= 0) listagrid->selectRow(r);
+}
+
+std::optional<QString> StronaKalendarza::wybranyWpis(const QString& tytul) const {
+    return idWybranegoWiersza(*listagrid, kKolumnaId, tytul);
+}
+
+void StronaKalendarza::BitBtnPokazClick() {
+    if (const auto id = wybranyWpis(QStringLiteral("Pokaż"))) emit pokazZadany(*id);
+}
+
+void StronaKalendarza::BitBtnEdytujClick() {
+    if (const auto id = wybranyWpis(QStringLiteral("Edycja")))
+        emit edytujZadany(*id, listagrid->currentRow());
+}
+
+void StronaKalendarza::usunClick() {
+    if (const auto id = wybranyWpis(QStringLiteral("Usuwanie")))
+        emit usunZadany(*id, listagrid->currentRow());
+}
+
+void StronaKalendarza::dodajClick() {
+    emit dodajZadany(wybranaData());
+}
+
 void StronaKalendarza::wypelnij() {
     ZygaKalendarz->BeginUpdate();
     ZygaKalendarz->Rysuj(miesiacPokazany(), rokPokazany());
@@ -310,8 +346,7 @@ void StronaKalendarza::wypelnij() {
 }
 
 void StronaKalendarza::PobierzDane() {
-    warunek2 = zapytanieZnacznikow(m_ust);
-    const auto znaczniki = znacznikiMiesiaca(db(), m_ust, rokPokazany(), miesiacPokazany());
+    const auto znaczniki = znacznikiMiesiaca(m_baza, m_ust, rokPokazany(), miesiacPokazany());
     ZygaKalendarz->KasujWszystko();
     for (const ZnacznikDnia& z : znaczniki)
         ZygaKalendarz->AddDzien(z.dzien, QColor(QRgb(z.kolor)));
@@ -358,9 +393,8 @@ void StronaKalendarza::StringGrid1Click() {
 
 void StronaKalendarza::wypelnijKalendarzClick() {
     const QDate d = wybranaData();
-    warunek4 = zapytanieWpisowDnia(m_ust);
     const auto wpisy =
-        d.isValid() ? wpisyDnia(db(), m_ust, rokPokazany(), d.month(), d.day()) : std::vector<WpisDnia>{};
+        d.isValid() ? wpisyDnia(m_baza, m_ust, rokPokazany(), d.month(), d.day()) : std::vector<WpisDnia>{};
     listagrid->setUpdatesEnabled(false);
     listagrid->clearContents();
     listagrid->setRowCount(int(wpisy.size()));
@@ -378,10 +412,9 @@ void StronaKalendarza::stalelabel() {
     QLabel* etykiety[] = {stale, stale2, stale3};
     for (QLabel* l : etykiety)
         l->clear();
-    warunek3 = zapytanieSwiatDnia(m_ust);
     const QDate d = wybranaData();
     if (!d.isValid()) return;
-    const auto swieta = swietaDnia(db(), m_ust, d.month(), d.day());
+    const auto swieta = swietaDnia(m_baza, m_ust, d.month(), d.day());
     for (size_t i = 0; i < swieta.size() && i < 3; ++i) {
         if (swieta[i].opis.isEmpty()) continue;
         etykiety[i]->setText(swieta[i].opis);
@@ -427,12 +460,15 @@ void StronaKalendarza::prawoClick() {
 void StronaKalendarza::rok_eChange() {
     const int rok = rokPokazany();
     if (rok <= 1800 || rok >= 2200) return;
-    // CykleClick, kopiuj_ruchomeClick and WypelnijNiedziele in one transaction: one disk sync.
-    regenerujRok(db(), rok);
-    emit rokWygenerowany(rok);
+    // CykleClick, kopiuj_ruchomeClick and WypelnijNiedziele in one transaction: one disk sync. When it
+    // fails the year still changes: the grid shows what the table holds for it, never the old year.
+    naKrawedzi(QStringLiteral("Kalendarz"), [&] { regenerujRok(m_baza, rok); });
+    emit rokZmieniony(rok);
     // The panel texts read the selected cell, so the month is laid out before the day is chosen.
-    wypelnij();
-    UstawKomorke();
+    naKrawedzi(QStringLiteral("Kalendarz"), [&] {
+        wypelnij();
+        UstawKomorke();
+    });
 }
 
 void StronaKalendarza::miesiac_eChange() {

@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QWidget>
-#include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -22,34 +22,15 @@ class QToolButton;
 namespace kt {
 
 class BazaDanych;
+class PrzyciskKolorowy;
 struct Ustawienia;
 class TZygaKalendarz;
 
 class StronaKalendarza : public QWidget {
     Q_OBJECT
 public:
-    // `baza` is the main window's connection; it may still be empty when the page is made.
-    StronaKalendarza(std::unique_ptr<BazaDanych>& baza, Ustawienia& ust, QWidget* parent = nullptr);
-
-    // Controls.
-    QSpinBox* rok_e;
-    QComboBox* miesiac_e;
-    QToolButton *lewo, *prawo;
-    TZygaKalendarz* ZygaKalendarz;
-    QPushButton* Button1;
-    QLabel *LabelDni, *Labeldata, *Labeldzien, *tydzien, *znak, *Labelimieninytekst, *LabelImieniny;
-    QLabel *stale, *stale2, *stale3;
-    // Entries of the selected day: columns "Opis", "Rodzaj", id (hidden), "Godzina"; one row per entry.
-    QTableWidget* listagrid;
-    QPushButton *BitBtnPokaz, *BitBtnDodajClick, *BitBtnEdytuj, *BitBtnUsun;
-    QMenu *PopupMenuKalendarz, *PopupMenuListaGrid;
-
-    // SQL of the last reads: marks of the month, public days and entries of the day.
-    QString warunek2, warunek3, warunek4;
-    // Month and day read by the zodiac sign; the selected date; the selected day number.
-    int mc = 0, dz2 = 0;
-    QDate dt;
-    int dzien = 0;
+    // Made once the database is open; the page reads and regenerates through `baza`.
+    StronaKalendarza(BazaDanych& baza, Ustawienia& ust, QWidget* parent = nullptr);
 
     // Shown year and month, selected date (invalid when no day is selected).
     int rokPokazany() const;
@@ -59,6 +40,12 @@ public:
     QString wybraneId() const;
     // Puts a year into the year field as typing it would (a change regenerates and refreshes).
     void ustawRok(int rok);
+    // Selects a month from code (no refresh, as a selection made by the program raises no change).
+    void ustawMiesiac(int miesiac);
+    // Size corrections of the month grid for the screen density.
+    void ustawKorekty(int szerokosc, int wysokosc);
+    // After an edit from this page: row `wiersz` of the day table, or the one above when it is gone.
+    void zaznaczWiersz(int wiersz);
 
     void wypelnij();
     void PobierzDane();
@@ -79,32 +66,50 @@ public:
     void tydzienile();
     void imieniny();
 
+    // Show, add, edit and delete for the selected day and entry (buttons and both menus).
+    void BitBtnPokazClick();
+    void dodajClick();
+    void BitBtnEdytujClick();
+    void usunClick();
+
     void ZygaKalendarzMouseDown(Qt::MouseButton przycisk, const QPoint& pozycja);
     void listagridMouseDown(const QPoint& pozycja);
     // Paints a cell of the day table; the "Rodzaj" column takes the colour of its kind.
     void listagrid99DrawCell(QPainter* p, const QStyleOptionViewItem& opcje, const QModelIndex& indeks) const;
 
-    // Action buttons of the page (for the shared hover colours).
-    QList<QPushButton*> przyciskiAkcji() const;
-
 signals:
-    // Show, add, edit and delete of the day's entries (buttons and both menus).
-    void pokazZadany();
-    void dodajZadany();
-    void edytujZadany();
-    void usunZadany();
-    // The generated entries of `rok` were made anew.
-    void rokWygenerowany(int rok);
+    // The commands with the entry they act on; `wiersz` is its row in the day table.
+    void pokazZadany(const QString& id);
+    void dodajZadany(const QDate& dzien);
+    void edytujZadany(const QString& id, int wiersz);
+    void usunZadany(const QString& id, int wiersz);
+    // The shown year changed (and its generated entries were made anew when it could be done).
+    void rokZmieniony(int rok);
 
 private:
-    BazaDanych& db();
     QString tekstWybranej() const;
+    std::optional<QString> wybranyWpis(const QString& tytul) const;
     void zbudujPanelDnia();
     void zbudujTabele();
     void zbudujMenu();
 
-    std::unique_ptr<BazaDanych>& m_baza;
+    BazaDanych& m_baza;
     Ustawienia& m_ust;
+    // Month and day read by the zodiac sign; the selected date.
+    int mc = 0, dz2 = 0;
+    QDate dt;
+
+    QSpinBox* rok_e;
+    QComboBox* miesiac_e;
+    QToolButton *lewo, *prawo;
+    TZygaKalendarz* ZygaKalendarz;
+    PrzyciskKolorowy* Button1;
+    QLabel *LabelDni, *Labeldata, *Labeldzien, *tydzien, *znak, *Labelimieninytekst, *LabelImieniny;
+    QLabel *stale, *stale2, *stale3;
+    // Entries of the selected day: columns "Opis", "Rodzaj", id (hidden), "Godzina"; one row per entry.
+    QTableWidget* listagrid;
+    PrzyciskKolorowy *BitBtnPokaz, *BitBtnDodajClick, *BitBtnEdytuj, *BitBtnUsun;
+    QMenu *PopupMenuKalendarz, *PopupMenuListaGrid;
     QAction *m_kalPokaz, *m_kalEdytuj, *m_kalUsun;
     QAction *m_listaPokaz, *m_listaEdytuj, *m_listaUsun;
 };

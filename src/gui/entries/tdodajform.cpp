@@ -1,14 +1,14 @@
 #include "tdodajform.h"
 
-#include "app/okna.h"
+#include "wspolne/okna.h"
 
-#include "app/wiadomosc.h"
 #include "clock/zegar.h"
+#include "dates/daty.h"
 #include "entries/cykle.h"
-#include "entries/opisy.h"
-#include "przycisk_kolorowy.h"
 #include "store/baza_danych.h"
-#include "topisyokno.h"
+#include "wspolne/krawedz.h"
+#include "wspolne/przycisk_kolorowy.h"
+#include "wspolne/wiadomosc.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -91,9 +91,9 @@ QLabel* etykieta(const QString& tekst, QWidget* rodzic) {
 }
 } // namespace
 
-Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, TrybyWpisow tryby, QWidget* parent)
+Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_baza(baza), m_foldery(std::move(foldery)), m_tryby(tryby) {
+      m_baza(baza), m_foldery(std::move(foldery)) {
     setObjectName(QStringLiteral("dodajform"));
     setWindowTitle(QStringLiteral("Dodaj"));
     // A secondary window closing must never end the program (the main window may sit in the tray).
@@ -182,6 +182,7 @@ Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, TrybyWpisow tryby, QWi
 
     auto* wPrzyp = new QHBoxLayout;
     CheckPrzypomnij = new QCheckBox(QStringLiteral("Przypominaj"), this);
+    CheckPrzypomnij->setObjectName(QStringLiteral("CheckPrzypomnij"));
     CheckPrzypomnij->setChecked(true);
     wPrzyp->addSpacing(kSzerokoscEtykiety + wPrzyp->spacing());
     wPrzyp->addWidget(CheckPrzypomnij);
@@ -199,6 +200,7 @@ Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, TrybyWpisow tryby, QWi
     wRamka->setSpacing(6);
     auto* wGodzina = new QHBoxLayout;
     CheckBoxGodzina = new QCheckBox(QStringLiteral("Cały dzień"), ramka);
+    CheckBoxGodzina->setObjectName(QStringLiteral("CheckBoxGodzina"));
     CheckBoxGodzina->setChecked(true);
     LabelGodzina = new QLabel(QStringLiteral("Godzina"), ramka);
     Godzina = new QTimeEdit(ramka);
@@ -216,10 +218,12 @@ Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, TrybyWpisow tryby, QWi
     wRamka->addLayout(wGodzina);
     RadioButton1 =
         new QRadioButton(QStringLiteral("Przypomnienie jednorazowe (usuń po przypomnieniu)"), ramka);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton1->setChecked(true);
     wRamka->addWidget(RadioButton1);
     auto* wCykl = new QHBoxLayout;
     RadioButton2 = new QRadioButton(QStringLiteral("Przypomnienie cykliczne\nPowtarzaj co:"), ramka);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     ComboPowtarzaj = new QComboBox(ramka);
     ComboPowtarzaj->setObjectName(QStringLiteral("ComboPowtarzaj"));
     ComboPowtarzaj->addItems(powtorzeniaDialogu());
@@ -249,16 +253,23 @@ Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, TrybyWpisow tryby, QWi
     // Handlers run on the user's choices; selecting an item from code runs none of them.
     connect(rodzaj, &QComboBox::activated, this, &Tdodajform::rodzajChange);
     connect(miesiac, &QComboBox::activated, this, &Tdodajform::miesiacChange);
-    connect(dzien, &QComboBox::activated, this, &Tdodajform::dzienChange);
+    connect(dzien, &QComboBox::activated, this, &Tdodajform::opisChange);
     connect(opis, &QComboBox::editTextChanged, this, &Tdodajform::opisChange);
     connect(CheckBoxGodzina, &QCheckBox::toggled, this, &Tdodajform::CheckBoxGodzinaClick);
     connect(RadioButton1, &QRadioButton::toggled, this, [this](bool zaznaczony) {
         if (zaznaczony) RadioButton1Click();
     });
     connect(RadioButton2, &QRadioButton::toggled, this, [this](bool zaznaczony) {
-        if (zaznaczony) RadioButton2Click();
+        if (zaznaczony) RadioButton1Click();
     });
-    connect(btn2, &QPushButton::clicked, this, &Tdodajform::OpisyPrzyciskClick);
+    // A choice the user makes replaces a repeat code the dialog could not show.
+    connect(RadioButton1, &QRadioButton::clicked, this, [this] { m_kodZachowany.clear(); });
+    connect(RadioButton2, &QRadioButton::clicked, this, [this] {
+        if (ComboPowtarzaj->currentIndex() < 0) wybierz(ComboPowtarzaj, 0);
+        m_kodZachowany.clear();
+    });
+    connect(ComboPowtarzaj, &QComboBox::activated, this, [this] { m_kodZachowany.clear(); });
+    connect(btn2, &QPushButton::clicked, this, [this] { emit opisyZadane(opis->currentText()); });
     connect(dodajbtt, &QPushButton::clicked, this, &Tdodajform::dodajbttClick);
     connect(anulujbtt, &QPushButton::clicked, this, &Tdodajform::anulujbttClick);
 
@@ -271,10 +282,7 @@ Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, TrybyWpisow tryby, QWi
     RadioButton1->hide();
     RadioButton2->hide();
     ComboPowtarzaj->hide();
-    FormCreate();
-}
-
-void Tdodajform::FormCreate() {
+    // The design state: no date row until a kind is chosen.
     LabelData->hide();
     data->hide();
     rodzajChange();
@@ -285,10 +293,10 @@ void Tdodajform::wybierz(QComboBox* lista, int pozycja) {
     lista->setCurrentIndex(pozycja);
 }
 
-void Tdodajform::ustawRodzaje(const QStringList& rodzaje) {
+void Tdodajform::ustawRodzaje() {
     const QSignalBlocker b(rodzaj);
     rodzaj->clear();
-    rodzaj->addItems(rodzaje);
+    rodzaj->addItems(rodzajeDialogu());
     rodzaj->setCurrentIndex(-1);
 }
 
@@ -299,6 +307,163 @@ void Tdodajform::ustawOpisy(const QStringList& opisy) {
     opis->addItems(opisy);
     opis->setCurrentIndex(-1);
     opis->setEditText(tekst);
+}
+
+void Tdodajform::ustawTekstOpisu(const QString& tekst) {
+    opis->setEditText(tekst);
+}
+
+QString Tdodajform::tekstOpisu() const {
+    return opis->currentText();
+}
+
+void Tdodajform::ustawTryb(Tryb tryb) {
+    m_tryb = tryb;
+    const bool dodawanie = tryb == Tryb::Dodaj;
+    setWindowTitle(dodawanie ? QStringLiteral("Dodaj") : QStringLiteral("Edytuj"));
+    dodajbtt->setText(dodawanie ? QStringLiteral("Dodaj") : QStringLiteral("Zapisz"));
+    dodajbtt->setIcon(QIcon(
+        m_foldery.programu(dodawanie ? QStringLiteral("icons/plus.png") : QStringLiteral("icons/ok.png"))));
+    if (dodawanie) {
+        m_wiersz.clear();
+        m_zrodlo = ZrodloEdycji::Brak;
+    }
+}
+
+// Every opening starts from the same repeat state, so nothing carries over from the previous entry.
+void Tdodajform::ustawPowtarzanie(Powtarzanie p) {
+    m_kodZachowany.clear();
+    wybierz(ComboPowtarzaj, 0);
+    if (p == Powtarzanie::Jednorazowe || p == Powtarzanie::Brak) {
+        RadioButton1->setChecked(true);
+        return;
+    }
+    if (const int poz = pozycjaPowtarzania(tekstPowtarzania(p)); poz >= 0) {
+        RadioButton2->setChecked(true);
+        wybierz(ComboPowtarzaj, poz);
+        return;
+    }
+    // A code no item stands for ("n12"): shown as cyclic with no choice, and kept when saved.
+    RadioButton2->setChecked(true);
+    wybierz(ComboPowtarzaj, -1);
+    m_kodZachowany = p == Powtarzanie::Inne ? QString() : tekstPowtarzania(p);
+}
+
+void Tdodajform::dodaj(const QDate& dzien) {
+    hide();
+    if (!dzien.isValid()) return;
+
+    wybierz(miesiac, dzien.month() - 1);
+    miesiacChange();
+    wybierz(this->dzien, dzien.day() - 1);
+    data->setDate(dzien);
+
+    ustawTryb(Tryb::Dodaj);
+    ustawRodzaje();
+    opis->setEditText(QString());
+    uwagi->clear();
+
+    miesiac->hide();
+    this->dzien->hide();
+    LabelMiesiac->hide();
+    LabelDzien->hide();
+    data->show();
+    LabelData->show();
+    dodajbtt->setEnabled(false);
+    CheckPrzypomnij->setChecked(true);
+    CheckBoxGodzina->setChecked(true);
+    ustawPowtarzanie(Powtarzanie::Jednorazowe);
+
+    rodzajChange();
+    pokazNaSrodku();
+}
+
+void Tdodajform::dodajZListy() {
+    ustawTryb(Tryb::Dodaj);
+    data->setDate(Zegar::dzisiaj());
+
+    ustawRodzaje();
+    wybierz(miesiac, -1);
+    opis->setEditText(QString());
+    uwagi->clear();
+    dzien->clear();
+
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{miesiac, dzien, data, LabelData, LabelMiesiac, LabelDzien})
+        w->hide();
+    dodajbtt->setEnabled(false);
+    CheckPrzypomnij->setChecked(true);
+    CheckBoxGodzina->setChecked(true);
+    ustawPowtarzanie(Powtarzanie::Jednorazowe);
+
+    rodzajChange();
+    pokazNaSrodku();
+}
+
+void Tdodajform::dodajImieniny(int miesiacNr, int dzienNr, const QString& imie) {
+    ustawTryb(Tryb::Dodaj);
+    {
+        const QSignalBlocker b(rodzaj);
+        rodzaj->clear();
+        rodzaj->addItem(nazwaRodzaju(Rodzaj::Imieniny));
+        rodzaj->setCurrentIndex(0);
+    }
+    rodzajChange();
+    wybierz(miesiac, miesiacNr - 1);
+    miesiacChange();
+    wybierz(dzien, dzien->findText(QString::number(dzienNr)));
+    opis->setEditText(imie);
+    uwagi->clear();
+    LabelData->hide();
+    data->hide();
+    LabelMiesiac->show();
+    LabelDzien->show();
+    CheckPrzypomnij->setChecked(true);
+    opisChange();
+    pokazNaSrodku();
+}
+
+void Tdodajform::edytuj(const WierszZygi& w, int rokKalendarza, ZrodloEdycji skad, int wiersz) {
+    hide();
+    ustawTryb(Tryb::Edytuj);
+    m_wiersz = w.id;
+    m_zrodlo = skad;
+    m_wierszWidoku = wiersz;
+
+    ustawRodzaje();
+    opis->setEditText(w.opis);
+    uwagi->setPlainText(w.opis2);
+
+    const int m = w.miesiac.toInt();
+    const int dz = w.dzien.toInt();
+    wybierz(miesiac, m >= 1 && m <= 12 ? m - 1 : -1);
+    dzien->clear();
+    for (int i = 1; i <= dniMiesiacaDialogu(miesiac->currentIndex()); ++i)
+        dzien->addItem(QString::number(i));
+    wybierz(dzien, dz >= 1 && dz <= dzien->count() ? dz - 1 : -1);
+
+    CheckPrzypomnij->setChecked(w.przyp == kFlagaTak);
+    if (!w.zapas1.isEmpty()) {
+        CheckBoxGodzina->setChecked(false);
+        Godzina->setTime(QTime::fromString(w.zapas1.left(5), QStringLiteral("HH:mm")));
+    } else {
+        CheckBoxGodzina->setChecked(true);
+        Godzina->setTime(QTime(0, 0));
+    }
+
+    wybierz(rodzaj, w.typ ? rodzaj->findText(nazwaRodzaju(*w.typ)) : -1);
+
+    if (w.typ == Rodzaj::Imieniny) {
+        const QDate dataImienin = dzienWRoku(rokKalendarza, m, dz);
+        if (dataImienin.isValid()) data->setDate(dataImienin);
+    } else {
+        const QDate t = QDate::fromString(w.data.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (t.isValid()) data->setDate(t);
+    }
+
+    ustawPowtarzanie(w.powtarzanie);
+    rodzajChange();
+    pokazNaSrodku();
 }
 
 void Tdodajform::kolorRodzaju(const QColor& kolor) {
@@ -317,15 +482,16 @@ void Tdodajform::rodzajChange() {
     const QString r = rodzaj->currentIndex() >= 0 ? rodzaj->currentText() : QString();
     kolorRodzaju(kolorDlaRodzaju(r));
 
-    const bool przypomnienie = r == QLatin1String("Przypomnienie");
-    if (r == QLatin1String("Urodziny") || r == QLatin1String("Rocznica") || przypomnienie) {
+    const std::optional<Rodzaj> typ = rodzajZDialogu(r);
+    const bool przypomnienie = typ == Rodzaj::Przypomnienie;
+    if (typ == Rodzaj::Urodziny || typ == Rodzaj::Rocznice || przypomnienie) {
         LabelData->show();
         data->show();
         LabelMiesiac->hide();
         miesiac->hide();
         LabelDzien->hide();
         dzien->hide();
-    } else if (r == QLatin1String("Imieniny")) {
+    } else if (typ == Rodzaj::Imieniny) {
         LabelData->hide();
         data->hide();
         LabelMiesiac->show();
@@ -354,13 +520,9 @@ void Tdodajform::miesiacChange() {
     opisChange();
 }
 
-void Tdodajform::dzienChange() {
-    opisChange();
-}
-
 void Tdodajform::opisChange() {
     bool mozna = !opis->currentText().isEmpty() && rodzaj->currentIndex() >= 0;
-    if (mozna && rodzaj->currentText() == QLatin1String("Imieniny"))
+    if (mozna && rodzajZDialogu(rodzaj->currentText()) == Rodzaj::Imieniny)
         mozna = miesiac->currentIndex() >= 0 && dzien->currentIndex() >= 0;
     dodajbtt->setEnabled(mozna);
 }
@@ -374,14 +536,6 @@ void Tdodajform::CheckBoxGodzinaClick() {
 
 void Tdodajform::RadioButton1Click() {
     ComboPowtarzaj->setVisible(!RadioButton1->isChecked());
-}
-
-void Tdodajform::RadioButton2Click() {
-    RadioButton1Click();
-}
-
-void Tdodajform::OpisyPrzyciskClick() {
-    if (m_opisy) m_opisy->pokazDlaDialogu(opis->currentText());
 }
 
 void Tdodajform::anulujbttClick() {
@@ -411,48 +565,45 @@ void Tdodajform::dodajbttClick() {
     opisChange();
     if (!dodajbtt->isEnabled()) return;
 
-    wpis = skomponujWpis(wejscie());
+    SkladWpisu wpis = skomponujWpis(wejscie());
+    if (!m_kodZachowany.isEmpty() && RadioButton2->isChecked() && ComboPowtarzaj->currentIndex() < 0 &&
+        rodzajZTekstu(wpis.rodzaj2) == Rodzaj::Przypomnienie)
+        wpis.usun = m_kodZachowany;
     const QString blad = sprawdzWpis(wpis, Zegar::teraz());
     if (!blad.isEmpty()) {
         WiadomoscOK(QStringLiteral("Dodawanie"), blad);
         return;
     }
-    zapisz();
-
-    if (!m_tryby.tryb2.isEmpty()) emit wybierzEdytowany(m_tryby.tryb2, m_tryby.index);
-    m_tryby.tryb2.clear();
+    zapisz(wpis);
 }
 
-bool Tdodajform::zapisz() {
-    const WynikZapisu wynik = zapiszWpis(m_baza, wpis, m_tryby.tryb, m_tryby.wiersz, Zegar::teraz());
-    if (wynik == WynikZapisu::Duplikat) {
+void Tdodajform::zapisz(const SkladWpisu& wpis) {
+    const bool dodawanie = m_tryb == Tryb::Dodaj;
+    const QString tytul = dodawanie ? QStringLiteral("Dodawanie") : QStringLiteral("Edycja");
+    std::optional<WynikZapisu> wynik;
+    naKrawedzi(tytul, [&] {
+        wynik = zapiszWpis(m_baza, wpis, dodawanie ? QStringLiteral("dodaj") : QStringLiteral("edytuj"),
+                           m_wiersz, Zegar::teraz());
+    });
+    if (!wynik) return; // the failure was reported; the dialog keeps what the user entered
+    if (*wynik == WynikZapisu::Duplikat) {
         WiadomoscOK(QStringLiteral("Dodawanie"), kTekstTakiWpisIstnieje);
-        return false;
+        return;
     }
-    // An edited entry deleted meanwhile: nothing is written and no other row is touched.
-    if (wynik == WynikZapisu::Brak) WiadomoscOK(QStringLiteral("Edycja"), QStringLiteral("Pusta lista"));
+    QString id = m_wiersz;
+    if (dodawanie) id = m_baza.wartosc(QStringLiteral("SELECT last_insert_rowid()")).toString();
 
     ustawRodzaje();
     hide();
-    CykleClickLista(m_baza, Zegar::dzisiaj().year());
-    emit zapisano();
-    if (wynik == WynikZapisu::Brak) return false;
-    reakcjaOpisu();
-    return true;
-}
-
-void Tdodajform::reakcjaOpisu() {
-    if (!m_opisy) return;
-    const QString tekst = opis->currentText();
-    if (tekst.isEmpty() || m_opisy->zawiera(tekst)) return;
-    const QString reakcja = m_opisy->biezacaReakcja();
-    if (reakcja == kReakcjaNic) return;
-    if (reakcja == kReakcjaPytaj &&
-        !Wiadomosc(
-            QStringLiteral("Dodawanie"),
-            QStringLiteral("Brak takiego opisu na liście szybkich opisów. Czy dodać ten opis do listy?")))
+    naKrawedzi(tytul, [&] { CykleClickLista(m_baza, Zegar::dzisiaj().year()); });
+    if (*wynik == WynikZapisu::Brak) {
+        // Deleted while the dialog was open: nothing was written and no other row was touched.
+        WiadomoscOK(QStringLiteral("Edycja"), kTekstPustaLista);
+        emit zapisanoBezZmian();
         return;
-    m_opisy->dodajPoZapisie(tekst);
+    }
+    emit zapisano(id, m_zrodlo, m_wierszWidoku);
+    m_zrodlo = ZrodloEdycji::Brak;
 }
 
 void Tdodajform::pokazNaSrodku() {

@@ -1,7 +1,8 @@
 #pragma once
-// The add/edit dialog. It never decides by itself whether it adds or edits: the openers set the
-// main window's mode fields and preset the controls before they show it.
+// The add/edit dialog. It is opened by a method for each way of adding and one for editing a given
+// row; it keeps its own mode and reports a save with `zapisano`. Its controls are its own.
 #include "app/foldery.h"
+#include "entries/szczegoly.h"
 #include "entries/zapis.h"
 
 #include <QWidget>
@@ -18,24 +19,76 @@ namespace kt {
 
 class BazaDanych;
 class PrzyciskKolorowy;
-class TOpisyOkno;
 
-// The main window's mode fields the dialog reads and writes.
-struct TrybyWpisow {
-    QString& tryb;   // "dodaj" or "edytuj"
-    QString& tryb2;  // "edycja_listy", "edycja_kalendarza" or empty
-    QString& wiersz; // id of the edited row
-    int& index;      // re-selection after an edit
-};
+// Where an edit was started: the re-selection after the save depends on it.
+enum class ZrodloEdycji { Brak, Kalendarz, Lista };
 
 class Tdodajform : public QWidget {
     Q_OBJECT
 public:
-    Tdodajform(BazaDanych& baza, Foldery foldery, TrybyWpisow tryby, QWidget* parent = nullptr);
+    Tdodajform(BazaDanych& baza, Foldery foldery, QWidget* parent = nullptr);
 
-    // Counterpart for the description reaction after a save and for the button next to `opis`.
-    void ustawOknoOpisow(TOpisyOkno* okno) { m_opisy = okno; }
+    // Add from the calendar page: the selected day. An invalid date (no day selected) does nothing.
+    void dodaj(const QDate& dzien);
+    // Add from the list: today, no kind chosen, the date controls hidden until a kind is chosen.
+    void dodajZListy();
+    // Add a name day found on the name-day page: "Imieniny", the month and day, the typed name.
+    void dodajImieniny(int miesiac, int dzien, const QString& imie);
+    // Edit the row `w` (a parent, never an occurrence). `rokKalendarza` dates a name day; `skad` and
+    // `wiersz` say what to select again after the save.
+    void edytuj(const WierszZygi& w, int rokKalendarza, ZrodloEdycji skad, int wiersz);
 
+    enum class Tryb { Dodaj, Edytuj };
+    Tryb tryb() const { return m_tryb; }
+    // Where the edit being made came from; Brak once it is saved or when adding.
+    ZrodloEdycji zrodlo() const { return m_zrodlo; }
+
+    // The quick descriptions offered by the description box; the typed text stays.
+    void ustawOpisy(const QStringList& opisy);
+    // The description box shows `tekst` (a description picked in the quick-descriptions window).
+    void ustawTekstOpisu(const QString& tekst);
+    QString tekstOpisu() const;
+    // The add button's rule: enabled when a kind and a description are given (and a day for a name day).
+    void opisChange();
+
+signals:
+    // After a successful save: the saved row's id, where the edit came from and which row it stood on.
+    void zapisano(const QString& id, ZrodloEdycji skad, int wiersz);
+    // An edit whose row was deleted meanwhile: nothing was written; the views should refresh.
+    void zapisanoBezZmian();
+    // "Anuluj".
+    void anulowano();
+    // The button next to the description box: edit the quick descriptions, starting from `tekst`.
+    void opisyZadane(const QString& tekst);
+
+private:
+    void zbuduj();
+    void rodzajChange();
+    void miesiacChange();
+    void CheckBoxGodzinaClick();
+    void RadioButton1Click();
+    void anulujbttClick();
+    void dodajbttClick();
+    void zapisz(const SkladWpisu& wpis);
+    void ustawTryb(Tryb tryb);
+    void ustawRodzaje();
+    void ustawPowtarzanie(Powtarzanie p);
+    void kolorRodzaju(const QColor& kolor);
+    void pokazNaSrodku();
+    WejscieWpisu wejscie() const;
+    static void wybierz(QComboBox* lista, int pozycja);
+
+    BazaDanych& m_baza;
+    Foldery m_foldery;
+    Tryb m_tryb = Tryb::Dodaj;
+    QString m_wiersz; // id of the edited row
+    ZrodloEdycji m_zrodlo = ZrodloEdycji::Brak;
+    int m_wierszWidoku = 0;
+    // A repeat code the dialog cannot show ("n12"): kept on save unless the user picks a choice.
+    QString m_kodZachowany;
+
+    QWidget* m_wierszDaty = nullptr;
+    QWidget* m_ramka = nullptr;
     QLabel *Label3, *LabelData, *LabelMiesiac, *LabelDzien, *Label1, *Label2, *LabelGodzina;
     QComboBox *rodzaj, *miesiac, *dzien, *opis, *ComboPowtarzaj;
     QDateEdit* data;
@@ -44,51 +97,6 @@ public:
     QCheckBox *CheckPrzypomnij, *CheckBoxGodzina;
     QRadioButton *RadioButton1, *RadioButton2;
     PrzyciskKolorowy *btn2, *dodajbtt, *anulujbtt;
-
-    // The row being composed (opis2, uwagi2, rodzaj2, data3, miesiac2, dzien2, przyp2, usun, ...).
-    SkladWpisu wpis;
-
-    void FormCreate();
-    void rodzajChange();
-    void miesiacChange();
-    void dzienChange();
-    void opisChange();
-    void CheckBoxGodzinaClick();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void OpisyPrzyciskClick();
-    void anulujbttClick();
-    void dodajbttClick();
-    // INSERT or UPDATE of the composed row and what follows a save; false when nothing was written.
-    bool zapisz();
-
-    // The four kinds, nothing selected (the name-day page narrows the list to "Imieniny").
-    void ustawRodzaje(const QStringList& rodzaje = rodzajeDialogu());
-    // Items of `opis` replaced by the quick descriptions; the typed text stays.
-    void ustawOpisy(const QStringList& opisy);
-    // Selects an item from code without running its change handler.
-    static void wybierz(QComboBox* lista, int pozycja);
-    void pokazNaSrodku();
-
-signals:
-    // After a successful save: the list, then the calendar page are refreshed.
-    void zapisano();
-    // After every save attempt started by an edit: re-select the edited entry.
-    void wybierzEdytowany(const QString& tryb2, int index);
-    // "Anuluj": the main window is enabled and shown again.
-    void anulowano();
-
-private:
-    void kolorRodzaju(const QColor& kolor);
-    WejscieWpisu wejscie() const;
-    void reakcjaOpisu();
-
-    BazaDanych& m_baza;
-    Foldery m_foldery;
-    TrybyWpisow m_tryby;
-    TOpisyOkno* m_opisy = nullptr;
-    QWidget* m_wierszDaty = nullptr;
-    QWidget* m_ramka = nullptr;
 };
 
 } // namespace kt

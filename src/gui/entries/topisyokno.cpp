@@ -1,12 +1,11 @@
 #include "topisyokno.h"
 
-#include "app/okna.h"
+#include "wspolne/okna.h"
 
-#include "app/wiadomosc.h"
 #include "entries/opisy.h"
-#include "przycisk_kolorowy.h"
 #include "store/plik_ini.h"
-#include "tdodajform.h"
+#include "wspolne/przycisk_kolorowy.h"
+#include "wspolne/wiadomosc.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -26,9 +25,9 @@ const QColor kSpoczynek(QStringLiteral("#8DB2E3"));
 const QColor kPodMysza(QStringLiteral("#5E91D7"));
 } // namespace
 
-TOpisyOkno::TOpisyOkno(Foldery foldery, PlikIni& INI, Tdodajform* dodajform, QWidget* parent)
+TOpisyOkno::TOpisyOkno(Foldery foldery, PlikIni& INI, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_foldery(std::move(foldery)), m_ini(INI), m_dodaj(dodajform) {
+      m_foldery(std::move(foldery)), m_ini(INI) {
     setObjectName(QStringLiteral("OpisyOkno"));
     setWindowTitle(QStringLiteral("Szybkie opisy"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -78,6 +77,9 @@ TOpisyOkno::TOpisyOkno(Foldery foldery, PlikIni& INI, Tdodajform* dodajform, QWi
     RadioOpis1 = new QRadioButton(QStringLiteral("Pytaj, czy dodać opis do listy szybkich opisów"), ramka);
     RadioOpis2 = new QRadioButton(QStringLiteral("Dodawaj automatycznie bez pytania"), ramka);
     RadioOpis3 = new QRadioButton(QStringLiteral("Nic nie rób"), ramka);
+    RadioOpis1->setObjectName(QStringLiteral("RadioOpis1"));
+    RadioOpis2->setObjectName(QStringLiteral("RadioOpis2"));
+    RadioOpis3->setObjectName(QStringLiteral("RadioOpis3"));
     RadioOpis1->setChecked(true);
     wRadio->addWidget(RadioOpis1);
     wRadio->addWidget(RadioOpis2);
@@ -114,7 +116,6 @@ void TOpisyOkno::FormCreate() {
     QStringList lista;
     wczytajOpisy(m_foldery, &lista);
     ustawListe(lista);
-    if (m_dodaj) m_dodaj->ustawOpisy(lista);
 
     OpisReakcja = wczytajReakcjeOpisu(m_ini);
     if (OpisReakcja == kReakcjaDodawaj)
@@ -193,15 +194,14 @@ void TOpisyOkno::zapiszPlik() {
 }
 
 void TOpisyOkno::dataZatwierdzClick() {
-    if (m_dodaj) m_dodaj->ustawOpisy(opisy());
+    emit listaZmieniona(opisy());
     zapiszPlik();
-    if (OpisyLista->count() > 0 && m_dodaj) {
-        if (QListWidgetItem* it = OpisyLista->currentItem()) m_dodaj->opis->setEditText(it->text());
-    }
+    QString wybrany;
+    if (QListWidgetItem* it = OpisyLista->currentItem(); it && OpisyLista->count() > 0) wybrany = it->text();
     OpisReakcja = biezacaReakcja();
     zapiszReakcjeOpisu(m_ini, OpisReakcja);
     hide();
-    if (m_dodaj) m_dodaj->opisChange();
+    emit zatwierdzono(wybrany);
 }
 
 void TOpisyOkno::anulujbttClick() {
@@ -216,7 +216,7 @@ void TOpisyOkno::dodajPoZapisie(const QString& tekst) {
     OpisyLista->insertItem(pozycja, tekst);
     m_zKodu = false;
     opis->clear();
-    if (m_dodaj) m_dodaj->ustawOpisy(lista);
+    emit listaZmieniona(lista);
     zapiszPlik();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The quick-descriptions window: edits the list offered by the description box of the add/edit
-// dialog. The list reaches "opisy.dan" on "Zatwierdź" and on an automatic addition after a save.
+// dialog. The list reaches "opisy.dan" on "Zatwierdź" and on an automatic addition after a save;
+// the dialog learns of it through the signals.
 #include "app/foldery.h"
 
 #include <QStringList>
@@ -15,26 +16,14 @@ namespace kt {
 
 class PlikIni;
 class PrzyciskKolorowy;
-class Tdodajform;
 
 class TOpisyOkno : public QWidget {
     Q_OBJECT
 public:
-    TOpisyOkno(Foldery foldery, PlikIni& INI, Tdodajform* dodajform, QWidget* parent = nullptr);
+    TOpisyOkno(Foldery foldery, PlikIni& INI, QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QLineEdit* opis;
-    QListWidget* OpisyLista;
-    PrzyciskKolorowy *dodajbtt, *usun, *dataZatwierdz, *anulujbtt;
-    QRadioButton *RadioOpis1, *RadioOpis2, *RadioOpis3;
+    // The reaction as read from and written to the settings ("pytaj", "dodawaj", "nic").
     QString OpisReakcja;
-
-    void FormCreate();
-    void OpisyListaClick();
-    void dodajbttClick();
-    void usunClick();
-    void dataZatwierdzClick();
-    void anulujbttClick();
 
     // The settings page button "Szybkie opisy": empty text field, first entry selected.
     void OpisyPrzyciskClick();
@@ -45,10 +34,22 @@ public:
     bool zawiera(const QString& tekst) const;
     // The reaction of the radio button checked now (it may differ from the saved setting).
     QString biezacaReakcja() const;
-    // Adds a description after a save: sorted place, text field emptied, dialog and file updated.
+    // Adds a description after a save: sorted place, text field emptied, file saved, list announced.
     void dodajPoZapisie(const QString& tekst);
 
+signals:
+    // The list the dialog offers changed (loaded, confirmed or grown after a save).
+    void listaZmieniona(const QStringList& opisy);
+    // "Zatwierdź": the selected description (empty when the list is empty) for the dialog's box.
+    void zatwierdzono(const QString& wybrany);
+
 private:
+    void FormCreate();
+    void OpisyListaClick();
+    void dodajbttClick();
+    void usunClick();
+    void dataZatwierdzClick();
+    void anulujbttClick();
     void wybierzWiersz(int wiersz);
     void ustawListe(const QStringList& opisy);
     void zapiszPlik();
@@ -56,8 +57,13 @@ private:
 
     Foldery m_foldery;
     PlikIni& m_ini;
-    Tdodajform* m_dodaj;
     bool m_zKodu = false;
+
+    QLabel* Label1;
+    QLineEdit* opis;
+    QListWidget* OpisyLista;
+    PrzyciskKolorowy *dodajbtt, *usun, *dataZatwierdz, *anulujbtt;
+    QRadioButton *RadioOpis1, *RadioOpis2, *RadioOpis3;
 };
 
 } // namespace kt

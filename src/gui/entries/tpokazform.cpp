@@ -1,8 +1,8 @@
 #include "tpokazform.h"
 
-#include "app/okna.h"
+#include "wspolne/okna.h"
 
-#include "przycisk_kolorowy.h"
+#include "wspolne/przycisk_kolorowy.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>

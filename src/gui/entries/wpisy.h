@@ -1,17 +1,14 @@
 #pragma once
-// The entry commands shared by the calendar page, the list and the reminder window: show, add,
-// edit and delete, and the three windows they use. The pages only hand over the selected entry
-// and react to the refresh signals.
+// The entry commands shared by the calendar page, the list, the name-day page and the reminder
+// window: show, add, edit and delete, and the three windows they use (the add/edit dialog, the
+// details window, the quick descriptions). Callers hand over an entry id; the views learn of
+// changes through the signals.
 #include "app/foldery.h"
 #include "tdodajform.h"
 
 #include <QObject>
 #include <QPointer>
-#include <functional>
 #include <memory>
-#include <optional>
-
-class QAbstractItemView;
 
 namespace kt {
 
@@ -24,52 +21,52 @@ class Wpisy : public QObject {
     Q_OBJECT
 public:
     // `oknoGlowne` is enabled and shown again when the dialog is cancelled.
-    Wpisy(BazaDanych& baza, PlikIni& INI, Foldery foldery, TrybyWpisow tryby, QWidget* oknoGlowne = nullptr);
+    Wpisy(BazaDanych& baza, PlikIni& INI, Foldery foldery, QWidget* oknoGlowne = nullptr);
     ~Wpisy() override;
 
-    std::unique_ptr<Tdodajform> dodajform;
-    std::unique_ptr<TpokazForm> pokazForm;
-    std::unique_ptr<TOpisyOkno> OpisyOkno;
+    // The year shown on the calendar page: it dates a name day in the dialog and is regenerated after
+    // a cyclic reminder is deleted.
+    void ustawRokKalendarza(int rok) { m_rokKalendarza = rok; }
 
-    // The number in the calendar page's year field (rok_e); the current year until wired.
-    std::function<int()> rokKalendarza;
-
-    // Calendar page. `listagrid` is the day grid: column 0 the description (a first row reading
-    // "Opis" is the heading row), column 2 the entry id.
-    void BitBtnPokazClick(QAbstractItemView& listagrid);
-    void BitBtnEdytujClick(QAbstractItemView& listagrid);
-    void usunClick(QAbstractItemView& listagrid);
-    // The selected day of the month grid; an invalid date (heading or empty cell) does nothing.
+    // The details window for the entry `id` (an occurrence shows its cyclic parent).
+    void PokazOkno(const QString& id);
+    // The dialog for the entry `id` (an occurrence edits its parent), or a refusal for a public day.
+    // `skad` and `wiersz` say what the view selects again after the save.
+    void EdytujOkno(const QString& id, ZrodloEdycji skad, int wiersz);
+    // Add: for a day of the calendar (an invalid date does nothing), from the list, for a name day.
     void dodajClick(const QDate& dzien);
-
-    // Shared with the list and the reminder window; they work on `wiersz`.
-    void PokazOkno();
-    void EdytujOkno();
     void dodaj22Click();
+    void dodajImieniny(int miesiac, int dzien, const QString& imie);
     // Protection, question and delete of one entry; true when it was deleted.
     bool usunWpisZPytaniem(const QString& id);
     // The settings page button "Szybkie opisy".
     void OpisyPrzyciskClick();
 
-    // The id on the selected row of the day grid; nullopt after saying what was wrong, or nothing.
-    std::optional<QString> wybranyWpis(QAbstractItemView& listagrid, const QString& tytul);
+    // The id of the entry last shown or edited (the parent's for an occurrence).
+    const QString& wiersz() const { return m_wiersz; }
+
+    // The windows, for pictures of them and for tests.
+    Tdodajform& dodajform() { return *m_dodajform; }
+    TpokazForm& pokazForm() { return *m_pokazForm; }
+    TOpisyOkno& opisyOkno() { return *m_opisyOkno; }
 
 signals:
-    void odswiezListe();            // wypelnijPrzyciskClick
-    void odswiezKalendarz();        // StringGrid1Click, then PobierzDane
-    void odswiezListePoUsunieciu(); // list reloaded without filters, "Wszystko", not only today's
-    void zaznaczNaLiscie(int id);   // re-select an entry edited from the list, CenterItem
+    // A save or delete changed the table: the list and the calendar page refresh.
+    void zapisano(const QString& id, ZrodloEdycji skad, int wiersz);
+    void usunieto(const QString& id);
 
 private:
-    int rok() const;
-    void wybierzWiersz(QAbstractItemView& siatka, int wiersz);
+    void reakcjaOpisu(const QString& tekst);
 
     BazaDanych& m_baza;
     PlikIni& m_ini;
     Foldery m_foldery;
-    TrybyWpisow m_tryby;
     QPointer<QWidget> m_glowne;
-    QPointer<QAbstractItemView> m_listagrid;
+    int m_rokKalendarza;
+    QString m_wiersz;
+    std::unique_ptr<Tdodajform> m_dodajform;
+    std::unique_ptr<TpokazForm> m_pokazForm;
+    std::unique_ptr<TOpisyOkno> m_opisyOkno;
 };
 
 } // namespace kt

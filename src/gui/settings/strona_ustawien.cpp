@@ -1,5 +1,7 @@
 #include "strona_ustawien.h"
 
+#include "wspolne/przycisk_kolorowy.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -24,7 +26,6 @@ QString StronaUstawien::tekstCzasuEkranu(int pozycja) {
 
 QCheckBox* StronaUstawien::przelacznik(const QString& klucz, const QString& tekst) {
     auto* cb = new QCheckBox(tekst);
-    cb->setObjectName(klucz);
     m_przelaczniki.emplace_back(klucz, cb);
     connect(cb, &QCheckBox::toggled, this, [this, klucz](bool zaznaczony) {
         const QString w = zaznaczony ? kTak : kNie;
@@ -94,21 +95,22 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(paren
 
     // Reminders: how early and how often.
     auto* lPrzyp = new QGridLayout;
-    lPrzyp->addWidget(new QLabel(QStringLiteral("Przypominaj:")), 0, 0);
+    lPrzyp->addWidget(new QLabel(QStringLiteral("Przypominaj")), 0, 0);
     wczesniejCombo = new QComboBox;
     wczesniejCombo->addItems({"w tym samym dniu", "dzień wcześniej", "2 dni wcześniej", "3 dni wcześniej",
                               "5 dni wcześniej", "7 dni wcześniej", "10 dni wcześniej", "14 dni wcześniej",
                               "21 dni wcześniej", "30 dni wcześniej"});
     wczesniejCombo->setCurrentIndex(-1);
     lPrzyp->addWidget(wczesniejCombo, 1, 0);
-    auto* ileRazy = new QLabel(QStringLiteral("Ile razy dziennie pokazywać przypomnienia:"));
-    ileRazy->setWordWrap(true);
-    lPrzyp->addWidget(ileRazy, 2, 0);
+    lPrzyp->addWidget(new QLabel(QStringLiteral("Przypominaj maksymalnie")), 2, 0);
     razy_combo = new QComboBox;
     razy_combo->addItems({"jeden raz", "dwa razy", "trzy razy", "cztery razy", "pięć razy", "sześć razy",
                           "siedem razy", "osiem razy", "dziewięć razy", "dziesięć razy", "bez ograniczeń"});
     razy_combo->setCurrentIndex(-1);
-    lPrzyp->addWidget(razy_combo, 3, 0);
+    auto* lRazy = new QHBoxLayout;
+    lRazy->addWidget(razy_combo, 1);
+    lRazy->addWidget(new QLabel(QStringLiteral("na dobę")));
+    lPrzyp->addLayout(lRazy, 3, 0);
 
     // Kinds: reminded of, and marked on the calendar.
     auto* lRodz = new QGridLayout;
@@ -177,8 +179,8 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(paren
     lGodz->addWidget(ListBoxGodziny, 1);
     auto* lGodzPrawo = new QVBoxLayout;
     ComboBoxGodzina = new QComboBox;
-    DodajGodzine = new QPushButton(QStringLiteral("Dodaj"));
-    UsunGodzine = new QPushButton(QStringLiteral("Usuń"));
+    DodajGodzine = new PrzyciskKolorowy(QStringLiteral("Dodaj godzinę"));
+    UsunGodzine = new PrzyciskKolorowy(QStringLiteral("Usuń godzinę"));
     lGodzPrawo->addWidget(ComboBoxGodzina);
     lGodzPrawo->addWidget(DodajGodzine);
     lGodzPrawo->addWidget(UsunGodzine);
@@ -208,6 +210,43 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(paren
     lProg->addWidget(LabelEkran);
     lProg->addWidget(TrackEkran);
 
+    // Controls are named as the program knows them, so they can be found by name.
+    for (auto [w, nazwa] : std::initializer_list<std::pair<QWidget*, const char*>>{
+             {wczesniejCombo, "wczesniejCombo"},
+             {razy_combo, "razy_combo"},
+             {CheckBoxEkran, "CheckBoxEkran"},
+             {CheckBoxDzwiek, "CheckBoxDzwiek"},
+             {CheckBoxRunWindows, "CheckBoxRunWindows"},
+             {CheckBoxUrodzinyPrzyp, "CheckBoxUrodzinyPrzyp"},
+             {CheckBoxImieninyPrzyp, "CheckBoxImieninyPrzyp"},
+             {CheckBoxRocznicaPrzyp, "CheckBoxRocznicaPrzyp"},
+             {CheckBoxWaznyPrzyp, "CheckBoxWaznyPrzyp"},
+             {CheckBoxSwietoPrzyp, "CheckBoxSwietoPrzyp"},
+             {CheckBoxNiedzielePrzyp, "CheckBoxNiedzielePrzyp"},
+             {CheckBoxPrzypomnieniePrzyp, "CheckBoxPrzypomnieniePrzyp"},
+             {CheckBoxUrodzinyKalendarz, "CheckBoxUrodzinyKalendarz"},
+             {CheckBoxImieninyKalendarz, "CheckBoxImieninyKalendarz"},
+             {CheckBoxRocznicaKalendarz, "CheckBoxRocznicaKalendarz"},
+             {CheckBoxWaznyKalendarz, "CheckBoxWaznyKalendarz"},
+             {CheckBoxSwietoKalendarz, "CheckBoxSwietoKalendarz"},
+             {CheckBoxNiedzieleKalendarz, "CheckBoxNiedzieleKalendarz"},
+             {CheckBoxPrzypomnienieKalendarz, "CheckBoxPrzypomnienieKalendarz"},
+             {CheckBoxSprStart, "CheckBoxSprStart"},
+             {CheckBoxSprWznowienie, "CheckBoxSprWznowienie"},
+             {CheckBoxSprZmiana, "CheckBoxSprZmiana"},
+             {CheckBoxUkryj, "CheckBoxUkryj"},
+             {TrackEkran, "TrackEkran"},
+             {LabelEkran, "LabelEkran"},
+             {baza_1, "baza_1"},
+             {baza_2, "baza_2"},
+             {baza_3, "baza_3"},
+             {ListBoxGodziny, "ListBoxGodziny"},
+             {ComboBoxGodzina, "ComboBoxGodzina"},
+             {DodajGodzine, "DodajGodzine"},
+             {UsunGodzine, "UsunGodzine"},
+         })
+        w->setObjectName(QString::fromLatin1(nazwa));
+
     auto* lewa = new QVBoxLayout;
     lewa->addWidget(grupa(QStringLiteral("Przypomnienia"), lPrzyp));
     lewa->addWidget(grupa(QStringLiteral("Rodzaje wpisów"), lRodz));
@@ -218,14 +257,21 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(paren
     prawa->addWidget(grupa(QStringLiteral("Program"), lProg));
     prawa->addStretch();
 
-    SzybkieOpisy = new QPushButton(QStringLiteral("Szybkie opisy"));
-    usunWszystko = new QPushButton(QStringLiteral("Usuń wszystko (całą bazę danych)"));
-    Zakoncz = new QPushButton(QStringLiteral("Zakończ program (również w tle)"));
+    SzybkieOpisy = new PrzyciskKolorowy(QStringLiteral("Szybkie opisy"));
+    SzybkieOpisy->setObjectName(QStringLiteral("OpisyPrzycisk"));
+    usunWszystko = new PrzyciskKolorowy(QStringLiteral("Usuń wszystko (całą bazę danych)"));
+    usunWszystko->setObjectName(QStringLiteral("usunWszystko"));
+    Zakoncz = new PrzyciskKolorowy(QStringLiteral("Zakończ program (również w tle)"));
+    Zakoncz->setObjectName(QStringLiteral("Zakoncz"));
     auto* lPrzyciski = new QHBoxLayout;
+    lPrzyciski->setSpacing(12);
     lPrzyciski->addWidget(SzybkieOpisy);
     lPrzyciski->addStretch();
     lPrzyciski->addWidget(usunWszystko);
     lPrzyciski->addWidget(Zakoncz);
+    connect(SzybkieOpisy, &QPushButton::clicked, this, &StronaUstawien::szybkieOpisyZadane);
+    connect(usunWszystko, &QPushButton::clicked, this, &StronaUstawien::usunWszystkoZadane);
+    connect(Zakoncz, &QPushButton::clicked, this, &StronaUstawien::zakonczZadane);
 
     auto* glowny = new QGridLayout(this);
     glowny->setContentsMargins(10, 8, 10, 8);
@@ -240,6 +286,27 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(paren
     connect(wczesniejCombo, &QComboBox::activated, this, [this] { wczesniejComboChange(); });
     connect(razy_combo, &QComboBox::activated, this, [this] { razy_comboChange(); });
     connect(TrackEkran, &QSlider::valueChanged, this, [this] { TrackEkranChange(); });
+}
+
+void StronaUstawien::ustawGodziny(const QStringList& wybrane, const QStringList& wolne) {
+    ListBoxGodziny->clear();
+    ListBoxGodziny->addItems(wybrane);
+    ComboBoxGodzina->clear();
+    ComboBoxGodzina->addItems(wolne);
+    ComboBoxGodzina->setCurrentIndex(wolne.isEmpty() ? -1 : 0);
+    DodajGodzine->setEnabled(ComboBoxGodzina->currentIndex() >= 0);
+}
+
+QStringList StronaUstawien::godzinyUzytkownika() const {
+    QStringList l;
+    for (int i = 0; i < ListBoxGodziny->count(); ++i)
+        l << ListBoxGodziny->item(i)->text();
+    return l;
+}
+
+void StronaUstawien::pokazGodziny() {
+    ListBoxGodziny->setFocus();
+    if (ListBoxGodziny->count() > 0) ListBoxGodziny->setCurrentRow(0);
 }
 
 void StronaUstawien::wczesniejComboChange() {

@@ -27,6 +27,35 @@ public:
 
     static QString tekstCzasuEkranu(int pozycja);
 
+    // The user check hours (chosen, sorted) and the hours still free, as loaded from their files.
+    void ustawGodziny(const QStringList& wybrane, const QStringList& wolne);
+    QStringList godzinyUzytkownika() const;
+    // Opening the page: the focus on the hour list and its first item selected.
+    void pokazGodziny();
+
+signals:
+    // Emitted after the settings file got a new value (key, value).
+    void zmieniono(const QString& klucz, const QString& wartosc);
+    void CzasEkranZmieniony(int ms);
+    void bazaImieninZmieniona(int numer);
+    void RunWindowsZmieniony(bool wlaczony);
+    // The buttons of the page.
+    void usunWszystkoZadane();
+    void zakonczZadane();
+    void szybkieOpisyZadane();
+
+private:
+    QCheckBox* przelacznik(const QString& klucz, const QString& tekst);
+    void zapisz(const QString& klucz, const QString& wartosc);
+    void wczesniejComboChange();
+    void razy_comboChange();
+    void TrackEkranChange();
+    void baza_Click();
+
+    Ustawienia& m_ust;
+    PlikIni* m_ini = nullptr;
+    std::vector<std::pair<QString, QCheckBox*>> m_przelaczniki;
+
     QComboBox* wczesniejCombo;
     QComboBox* razy_combo;
     QCheckBox *CheckBoxEkran, *CheckBoxDzwiek, *CheckBoxRunWindows;
@@ -43,25 +72,6 @@ public:
     QComboBox* ComboBoxGodzina;
     QPushButton *DodajGodzine, *UsunGodzine;
     QPushButton *usunWszystko, *Zakoncz, *SzybkieOpisy;
-
-signals:
-    // Emitted after the settings file got a new value (key, value).
-    void zmieniono(const QString& klucz, const QString& wartosc);
-    void CzasEkranZmieniony(int ms);
-    void bazaImieninZmieniona(int numer);
-    void RunWindowsZmieniony(bool wlaczony);
-
-private:
-    QCheckBox* przelacznik(const QString& klucz, const QString& tekst);
-    void zapisz(const QString& klucz, const QString& wartosc);
-    void wczesniejComboChange();
-    void razy_comboChange();
-    void TrackEkranChange();
-    void baza_Click();
-
-    Ustawienia& m_ust;
-    PlikIni* m_ini = nullptr;
-    std::vector<std::pair<QString, QCheckBox*>> m_przelaczniki;
 };
 
 } // namespace kt

@@ -4,6 +4,7 @@
 #include "clock/zegar.h"
 #include "store/baza_danych.h"
 #include "store/ustawienia.h"
+#include "wspolne/kontrolki.h"
 #include "wspolne/srodowisko.h"
 #include "wspolne/zegar_testowy.h"
 
@@ -35,11 +36,12 @@ protected:
     void SetUp() override {
         ZegarTestowy::ustaw(QDate(2024, 6, 15));
         baza = std::make_unique<BazaDanych>(test::kopiaBazyWzorcowej());
-        strona = std::make_unique<StronaKalendarza>(baza, ust);
+        strona = std::make_unique<StronaKalendarza>(*baza, ust);
         strona->resize(820, 560);
         strona->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(strona.get()));
     }
+    template <typename T> T* el(const char* nazwa) const { return test::kontrolka<T>(strona.get(), nazwa); }
     void TearDown() override {
         strona.reset();
         baza.reset();
@@ -50,42 +52,43 @@ protected:
                const QString& opis2 = {}, const QString& godzina = {}) {
         const QString d = rodzaj == "Imieniny" ? QStringLiteral("1604-") + data.toString("MM-dd")
                                                : data.toString("yyyy-MM-dd");
-        baza->wykonaj(
-            "INSERT INTO zyga (opis, opis2, data, rodzaj, rok, miesiac, dzien, przyp, usun, zapas1) "
-            "VALUES (:opis, :opis2, :data, :rodzaj, :rok, :mm, :dd, 'tak', :usun, :godz)",
-            {{":opis", opis},
-             {":opis2", opis2},
-             {":data", d},
-             {":rodzaj", rodzaj},
-             {":rok", data.toString("yyyy")},
-             {":mm", data.toString("MM")},
-             {":dd", data.toString("dd")},
-             {":usun", usun},
-             {":godz", godzina}});
+        test::wstawWiersz(*baza, {{"opis", opis},
+                                  {"opis2", opis2},
+                                  {"data", d},
+                                  {"rodzaj", rodzaj},
+                                  {"rok", data.toString("yyyy")},
+                                  {"miesiac", data.toString("MM")},
+                                  {"dzien", data.toString("dd")},
+                                  {"przyp", "tak"},
+                                  {"usun", usun},
+                                  {"zapas1", godzina}});
     }
 
     // Shows a month as the user would: the year typed into the field, the month picked.
     void pokaz(int rok, int miesiac) {
-        strona->rok_e->setValue(rok);
-        strona->miesiac_e->setCurrentIndex(miesiac - 1);
-        emit strona->miesiac_e->activated(miesiac - 1);
+        el<QSpinBox>("rok_e")->setValue(rok);
+        el<QComboBox>("miesiac_e")->setCurrentIndex(miesiac - 1);
+        emit el<QComboBox>("miesiac_e")->activated(miesiac - 1);
     }
-    QVector<QColor> kolory(int dzien) { return strona->ZygaKalendarz->KoloryDnia(QString::number(dzien)); }
+    QVector<QColor> kolory(int dzien) {
+        return el<TZygaKalendarz>("ZygaKalendarz")->KoloryDnia(QString::number(dzien));
+    }
     QPoint srodekDnia(int dzien) {
         int c = 0, r = 0;
-        EXPECT_TRUE(strona->ZygaKalendarz->ZnajdzKomorke(QString::number(dzien), &c, &r));
-        return strona->ZygaKalendarz->CellRect(c, r).center();
+        EXPECT_TRUE(el<TZygaKalendarz>("ZygaKalendarz")->ZnajdzKomorke(QString::number(dzien), &c, &r));
+        return el<TZygaKalendarz>("ZygaKalendarz")->CellRect(c, r).center();
     }
     void kliknij(int dzien) {
-        QTest::mouseClick(strona->ZygaKalendarz, Qt::LeftButton, {}, srodekDnia(dzien));
+        QTest::mouseClick(el<TZygaKalendarz>("ZygaKalendarz"), Qt::LeftButton, {}, srodekDnia(dzien));
     }
     QString wybrany() const {
-        return strona->ZygaKalendarz->Cells(strona->ZygaKalendarz->Col(), strona->ZygaKalendarz->Row());
+        return el<TZygaKalendarz>("ZygaKalendarz")
+            ->Cells(el<TZygaKalendarz>("ZygaKalendarz")->Col(), el<TZygaKalendarz>("ZygaKalendarz")->Row());
     }
     QStringList kolumna(int k) const {
         QStringList l;
-        for (int r = 0; r < strona->listagrid->rowCount(); ++r)
-            l << strona->listagrid->item(r, k)->text();
+        for (int r = 0; r < el<QTableWidget>("listagrid")->rowCount(); ++r)
+            l << el<QTableWidget>("listagrid")->item(r, k)->text();
         return l;
     }
     QStringList widoczne(QMenu* m) const {
@@ -122,9 +125,9 @@ TEST_F(StronaKalendarzaTest, UrodzinyIRocznicaOdSwojegoRoku) {
     EXPECT_EQ(wybrany(), "14");
     EXPECT_EQ(kolumna(0), (QStringList{"Ala", "Ślub"}));
     EXPECT_EQ(kolumna(1), (QStringList{"Urodziny (34)", "Rocznica (24)"}));
-    EXPECT_EQ(strona->listagrid->currentRow(), 0);
+    EXPECT_EQ(el<QTableWidget>("listagrid")->currentRow(), 0);
     EXPECT_FALSE(strona->wybraneId().isEmpty());
-    EXPECT_TRUE(strona->listagrid->isColumnHidden(2));
+    EXPECT_TRUE(el<QTableWidget>("listagrid")->isColumnHidden(2));
 }
 
 TEST_F(StronaKalendarzaTest, PrzypomnienieJednorazoweICoroczne) {
@@ -153,19 +156,19 @@ TEST_F(StronaKalendarzaTest, TrzyRodzajeDniaWKolejnosciWierszy) {
     EXPECT_EQ(kolory(3), (QVector<QColor>{kSwieto, kZolty, kAqua}));
 
     // The stripes as painted.
-    const QImage img = strona->ZygaKalendarz->grab().toImage();
+    const QImage img = el<TZygaKalendarz>("ZygaKalendarz")->grab().toImage();
     int c = 0, r = 0;
-    strona->ZygaKalendarz->ZnajdzKomorke("3", &c, &r);
-    const QRect k = strona->ZygaKalendarz->CellRect(c, r);
+    el<TZygaKalendarz>("ZygaKalendarz")->ZnajdzKomorke("3", &c, &r);
+    const QRect k = el<TZygaKalendarz>("ZygaKalendarz")->CellRect(c, r);
     const int s = (k.width() - 2) / 3;
     const QColor wKolejnosci[] = {kSwieto, kZolty, kAqua};
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(img.pixelColor(k.left() + 1 + i * s + s / 2, k.top() + 4), wKolejnosci[i]);
 
     kliknij(3);
-    EXPECT_EQ(strona->stale->text(), "Święto Narodowe Trzeciego Maja");
-    EXPECT_EQ(strona->stale->palette().color(QPalette::WindowText), kSwieto);
-    EXPECT_TRUE(strona->stale2->text().isEmpty());
+    EXPECT_EQ(el<QLabel>("stale")->text(), "Święto Narodowe Trzeciego Maja");
+    EXPECT_EQ(el<QLabel>("stale")->palette().color(QPalette::WindowText), kSwieto);
+    EXPECT_TRUE(el<QLabel>("stale2")->text().isEmpty());
     EXPECT_EQ(kolumna(0), (QStringList{"Ala ●", "Ola"}));
 }
 
@@ -181,13 +184,13 @@ TEST_F(StronaKalendarzaTest, UkryteUrodzinyNieSaZaznaczaneAniWypisywane) {
 
 TEST_F(StronaKalendarzaTest, StrzalkiZmieniajaMiesiacIRokZRegeneracja) {
     pokaz(2024, 1);
-    QSignalSpy regeneracja(strona.get(), &StronaKalendarza::rokWygenerowany);
+    QSignalSpy regeneracja(strona.get(), &StronaKalendarza::rokZmieniony);
 
-    QTest::mouseClick(strona->lewo, Qt::LeftButton);
-    EXPECT_EQ(strona->miesiac_e->currentIndex(), 11);
-    EXPECT_EQ(strona->rok_e->value(), 2023);
-    EXPECT_EQ(strona->ZygaKalendarz->GMiesiac(), 12);
-    EXPECT_EQ(strona->ZygaKalendarz->GRok(), 2023);
+    QTest::mouseClick(el<QToolButton>("lewo"), Qt::LeftButton);
+    EXPECT_EQ(el<QComboBox>("miesiac_e")->currentIndex(), 11);
+    EXPECT_EQ(el<QSpinBox>("rok_e")->value(), 2023);
+    EXPECT_EQ(el<TZygaKalendarz>("ZygaKalendarz")->GMiesiac(), 12);
+    EXPECT_EQ(el<TZygaKalendarz>("ZygaKalendarz")->GRok(), 2023);
     ASSERT_EQ(regeneracja.count(), 1);
     EXPECT_EQ(regeneracja.at(0).at(0).toInt(), 2023);
     // The feasts and trading Sundays in the table are now those of 2023.
@@ -200,19 +203,19 @@ TEST_F(StronaKalendarzaTest, StrzalkiZmieniajaMiesiacIRokZRegeneracja) {
     EXPECT_TRUE(kolory(24).contains(QColor("#FF8040"))); // 2023-12-24, a trading Sunday
 
     // Within a year nothing is regenerated.
-    QTest::mouseClick(strona->prawo, Qt::LeftButton);
-    QTest::mouseClick(strona->prawo, Qt::LeftButton);
-    EXPECT_EQ(strona->ZygaKalendarz->GMiesiac(), 2);
-    EXPECT_EQ(strona->ZygaKalendarz->GRok(), 2024);
+    QTest::mouseClick(el<QToolButton>("prawo"), Qt::LeftButton);
+    QTest::mouseClick(el<QToolButton>("prawo"), Qt::LeftButton);
+    EXPECT_EQ(el<TZygaKalendarz>("ZygaKalendarz")->GMiesiac(), 2);
+    EXPECT_EQ(el<TZygaKalendarz>("ZygaKalendarz")->GRok(), 2024);
     EXPECT_EQ(regeneracja.count(), 2); // only the turn of the year
 
     // Past 2199 the calendar moves on but generates nothing.
     pokaz(2199, 12);
     regeneracja.clear();
-    QTest::mouseClick(strona->prawo, Qt::LeftButton);
-    EXPECT_EQ(strona->rok_e->value(), 2200);
-    EXPECT_EQ(strona->ZygaKalendarz->GRok(), 2200);
-    EXPECT_EQ(strona->ZygaKalendarz->GMiesiac(), 1);
+    QTest::mouseClick(el<QToolButton>("prawo"), Qt::LeftButton);
+    EXPECT_EQ(el<QSpinBox>("rok_e")->value(), 2200);
+    EXPECT_EQ(el<TZygaKalendarz>("ZygaKalendarz")->GRok(), 2200);
+    EXPECT_EQ(el<TZygaKalendarz>("ZygaKalendarz")->GMiesiac(), 1);
     EXPECT_EQ(regeneracja.count(), 0);
     EXPECT_EQ(
         baza->wartosc("SELECT rok FROM zyga WHERE opis=\"Wielkanoc\" AND rodzaj2=\"ruchome\"").toString(),
@@ -220,9 +223,9 @@ TEST_F(StronaKalendarzaTest, StrzalkiZmieniajaMiesiacIRokZRegeneracja) {
 
     // At the end of the year field's range the arrow stays put instead of turning the month alone.
     pokaz(3000, 12);
-    QTest::mouseClick(strona->prawo, Qt::LeftButton);
-    EXPECT_EQ(strona->ZygaKalendarz->GRok(), 3000);
-    EXPECT_EQ(strona->ZygaKalendarz->GMiesiac(), 12);
+    QTest::mouseClick(el<QToolButton>("prawo"), Qt::LeftButton);
+    EXPECT_EQ(el<TZygaKalendarz>("ZygaKalendarz")->GRok(), 3000);
+    EXPECT_EQ(el<TZygaKalendarz>("ZygaKalendarz")->GMiesiac(), 12);
 }
 
 TEST_F(StronaKalendarzaTest, WyborDnia) {
@@ -235,15 +238,15 @@ TEST_F(StronaKalendarzaTest, WyborDnia) {
 
     // Headings and blank places do not take the selection.
     kliknij(20);
-    QTest::mouseClick(strona->ZygaKalendarz, Qt::LeftButton, {},
-                      strona->ZygaKalendarz->CellRect(2, 0).center());
-    QTest::mouseClick(strona->ZygaKalendarz, Qt::LeftButton, {},
-                      strona->ZygaKalendarz->CellRect(0, 6).center());
+    QTest::mouseClick(el<TZygaKalendarz>("ZygaKalendarz"), Qt::LeftButton, {},
+                      el<TZygaKalendarz>("ZygaKalendarz")->CellRect(2, 0).center());
+    QTest::mouseClick(el<TZygaKalendarz>("ZygaKalendarz"), Qt::LeftButton, {},
+                      el<TZygaKalendarz>("ZygaKalendarz")->CellRect(0, 6).center());
     EXPECT_EQ(wybrany(), "20");
 
-    QTest::mouseClick(strona->Button1, Qt::LeftButton);
-    EXPECT_EQ(strona->rok_e->value(), 2024);
-    EXPECT_EQ(strona->miesiac_e->currentIndex(), 5);
+    QTest::mouseClick(el<QPushButton>("Button1"), Qt::LeftButton);
+    EXPECT_EQ(el<QSpinBox>("rok_e")->value(), 2024);
+    EXPECT_EQ(el<QComboBox>("miesiac_e")->currentIndex(), 5);
     EXPECT_EQ(wybrany(), "15");
     EXPECT_EQ(strona->wybranaData(), QDate(2024, 6, 15));
 }
@@ -251,35 +254,36 @@ TEST_F(StronaKalendarzaTest, WyborDnia) {
 TEST_F(StronaKalendarzaTest, MenuPodPrawymPrzyciskiem) {
     dodaj("Ala", "Urodziny", QDate(1990, 6, 20));
     pokaz(2024, 6);
-    QMenu* menu = strona->PopupMenuKalendarz;
+    QMenu* menu = el<QMenu>("PopupMenuKalendarz");
 
-    QTest::mouseClick(strona->ZygaKalendarz, Qt::RightButton, {}, srodekDnia(10));
+    QTest::mouseClick(el<TZygaKalendarz>("ZygaKalendarz"), Qt::RightButton, {}, srodekDnia(10));
     EXPECT_EQ(wybrany(), "10");
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(widoczne(menu), QStringList{"Dodaj"});
     menu->hide();
 
-    QTest::mouseClick(strona->ZygaKalendarz, Qt::RightButton, {}, srodekDnia(20));
+    QTest::mouseClick(el<TZygaKalendarz>("ZygaKalendarz"), Qt::RightButton, {}, srodekDnia(20));
     EXPECT_EQ(widoczne(menu), (QStringList{"Pokaż", "Dodaj", "Edytuj", "Usuń"}));
     menu->hide();
 
     // A heading opens nothing.
-    QTest::mouseClick(strona->ZygaKalendarz, Qt::RightButton, {},
-                      strona->ZygaKalendarz->CellRect(1, 0).center());
+    QTest::mouseClick(el<TZygaKalendarz>("ZygaKalendarz"), Qt::RightButton, {},
+                      el<TZygaKalendarz>("ZygaKalendarz")->CellRect(1, 0).center());
     EXPECT_FALSE(menu->isVisible());
 
     // The table's menu: a row offers all four, the empty area only "Dodaj".
-    QMenu* menuTabeli = strona->PopupMenuListaGrid;
-    strona->listagridMouseDown(
-        strona->listagrid->visualRect(strona->listagrid->model()->index(0, 0)).center());
+    QMenu* menuTabeli = el<QMenu>("PopupMenuListaGrid");
+    strona->listagridMouseDown(el<QTableWidget>("listagrid")
+                                   ->visualRect(el<QTableWidget>("listagrid")->model()->index(0, 0))
+                                   .center());
     EXPECT_EQ(widoczne(menuTabeli), (QStringList{"Pokaż", "Dodaj", "Edytuj", "Usuń"}));
     menuTabeli->hide();
-    strona->listagridMouseDown(QPoint(5, strona->listagrid->viewport()->height() - 5));
+    strona->listagridMouseDown(QPoint(5, el<QTableWidget>("listagrid")->viewport()->height() - 5));
     EXPECT_EQ(widoczne(menuTabeli), QStringList{"Dodaj"});
     menuTabeli->hide();
 
     QSignalSpy dodawanie(strona.get(), &StronaKalendarza::dodajZadany);
-    QTest::mouseClick(strona->BitBtnDodajClick, Qt::LeftButton);
+    QTest::mouseClick(el<QPushButton>("BitBtnDodajClick"), Qt::LeftButton);
     EXPECT_EQ(dodawanie.count(), 1);
 }
 

@@ -1,12 +1,12 @@
 // The add/edit dialog driven through its real controls, opened the way the calendar page does.
-#include "app/wiadomosc.h"
 #include "clock/zegar.h"
-#include "entries/przycisk_kolorowy.h"
 #include "entries/wpisy.h"
 #include "store/baza_danych.h"
 #include "store/plik_ini.h"
 #include "wpisy_fixture.h"
+#include "wspolne/przycisk_kolorowy.h"
 #include "wspolne/srodowisko.h"
+#include "wspolne/wiadomosc.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,34 +26,34 @@ class DialogDodawania : public test::OknaWpisow {};
 TEST_F(DialogDodawania, RocznicaZapisujeSieJakoRocznice) {
     otworz(QDate(2010, 9, 18));
     wybierzRodzaj("Rocznica");
-    d().opis->setEditText("Ślub");
-    kliknij(d().dodajbtt);
+    opis()->setEditText("Ślub");
+    kliknij(dodajbtt());
 
     EXPECT_EQ(pole("opis = \"Ślub\"", "rodzaj"), "Rocznice");
     EXPECT_EQ(pole("opis = \"Ślub\"", "data"), "2010-09-18");
     EXPECT_EQ(pole("opis = \"Ślub\"", "usun"), "");
     EXPECT_FALSE(d().isVisible());
     EXPECT_EQ(odswiezenia, (std::vector<QString>{"lista", "kalendarz"}));
-    EXPECT_EQ(tryb, "dodaj");
+    EXPECT_EQ(d().tryb(), Tdodajform::Tryb::Dodaj);
 }
 
 TEST_F(DialogDodawania, UrodzinyDzisPrzyjeteJutroOdrzucone) {
     otworz(dzis.addDays(1));
     wybierzRodzaj("Urodziny");
-    d().opis->setEditText("Ania");
-    kliknij(d().dodajbtt);
+    opis()->setEditText("Ania");
+    kliknij(dodajbtt());
     ASSERT_FALSE(Wiadomosci::historia().empty());
     EXPECT_EQ(Wiadomosci::historia().back().tytul, "Dodawanie");
     EXPECT_EQ(Wiadomosci::historia().back().tresc,
               "Dla urodzin data powinna być wcześniejsza niż dzisiejsza. Dla "
               "poźniejszej daty użyj \"przypomnień\".");
     EXPECT_TRUE(d().isVisible()) << "the dialog stays open with what the user entered";
-    EXPECT_EQ(d().opis->currentText(), "Ania");
+    EXPECT_EQ(opis()->currentText(), "Ania");
     EXPECT_EQ(ile("opis = \"Ania\""), 0);
     EXPECT_TRUE(odswiezenia.empty());
 
-    d().data->setDate(dzis);
-    kliknij(d().dodajbtt);
+    k<QDateEdit>("data")->setDate(dzis);
+    kliknij(dodajbtt());
     EXPECT_EQ(pole("opis = \"Ania\"", "data"), dzis.toString(Qt::ISODate));
     EXPECT_FALSE(d().isVisible());
 }
@@ -61,51 +61,51 @@ TEST_F(DialogDodawania, UrodzinyDzisPrzyjeteJutroOdrzucone) {
 TEST_F(DialogDodawania, JednorazoweWczorajOdrzuconeCykliczneZapisane) {
     otworz(dzis.addDays(-1));
     wybierzRodzaj("Przypomnienie");
-    d().opis->setEditText("Czynsz");
-    kliknij(d().dodajbtt);
+    opis()->setEditText("Czynsz");
+    kliknij(dodajbtt());
     EXPECT_EQ(
         Wiadomosci::historia().back().tresc,
         "Dla przypomnień data powinna być późniejsza niż dzisiejsza. Dla wcześniejszej daty użyj \"urodzin\" "
         "lub \"rocznic\" lub \"przypomnień cyklicznych\".");
     EXPECT_EQ(ile("opis = \"Czynsz\""), 0);
 
-    d().RadioButton2->click();
-    EXPECT_FALSE(d().ComboPowtarzaj->isHidden());
-    EXPECT_EQ(d().ComboPowtarzaj->currentText(), "miesiąc");
-    kliknij(d().dodajbtt);
+    k<QRadioButton>("RadioButton2")->click();
+    EXPECT_FALSE(k<QComboBox>("ComboPowtarzaj")->isHidden());
+    EXPECT_EQ(k<QComboBox>("ComboPowtarzaj")->currentText(), "miesiąc");
+    kliknij(dodajbtt());
     EXPECT_EQ(pole("opis = \"Czynsz\"", "usun"), "n01");
 }
 
 TEST_F(DialogDodawania, PowtarzanieCoRokuToNie) {
     otworz(dzis.addDays(-30));
     wybierzRodzaj("Przypomnienie");
-    d().opis->setEditText("Przegląd");
-    d().RadioButton2->click();
-    wybierzZListy(d().ComboPowtarzaj, "roku");
-    kliknij(d().dodajbtt);
+    opis()->setEditText("Przegląd");
+    k<QRadioButton>("RadioButton2")->click();
+    wybierzZListy(k<QComboBox>("ComboPowtarzaj"), "roku");
+    kliknij(dodajbtt());
     EXPECT_EQ(pole("opis = \"Przegląd\"", "usun"), "nie");
 }
 
 TEST_F(DialogDodawania, GodzinaTylkoDlaPrzypomnien) {
     otworz(dzis.addDays(3));
     wybierzRodzaj("Przypomnienie");
-    d().opis->setEditText("Dentysta");
-    EXPECT_FALSE(d().Godzina->isEnabled());
-    d().CheckBoxGodzina->click();
-    EXPECT_TRUE(d().Godzina->isEnabled());
-    d().Godzina->setTime(QTime(9, 5));
-    kliknij(d().dodajbtt);
+    opis()->setEditText("Dentysta");
+    EXPECT_FALSE(k<QTimeEdit>("Godzina")->isEnabled());
+    k<QCheckBox>("CheckBoxGodzina")->click();
+    EXPECT_TRUE(k<QTimeEdit>("Godzina")->isEnabled());
+    k<QTimeEdit>("Godzina")->setTime(QTime(9, 5));
+    kliknij(dodajbtt());
     EXPECT_EQ(pole("opis = \"Dentysta\"", "zapas1"), "09:05");
 
     // The hour box left unchecked, then the kind changed to a birthday: no hour is stored.
     otworz(QDate(1990, 1, 2));
     wybierzRodzaj("Przypomnienie");
-    d().CheckBoxGodzina->click();
-    d().Godzina->setTime(QTime(14, 30));
+    k<QCheckBox>("CheckBoxGodzina")->click();
+    k<QTimeEdit>("Godzina")->setTime(QTime(14, 30));
     wybierzRodzaj("Urodziny");
-    EXPECT_TRUE(d().CheckBoxGodzina->isHidden());
-    d().opis->setEditText("Tomek");
-    kliknij(d().dodajbtt);
+    EXPECT_TRUE(k<QCheckBox>("CheckBoxGodzina")->isHidden());
+    opis()->setEditText("Tomek");
+    kliknij(dodajbtt());
     EXPECT_EQ(pole("opis = \"Tomek\"", "zapas1"), "");
     EXPECT_EQ(pole("opis = \"Tomek\"", "usun"), "");
 }
@@ -113,16 +113,16 @@ TEST_F(DialogDodawania, GodzinaTylkoDlaPrzypomnien) {
 TEST_F(DialogDodawania, ImieninyDwudziestegoDziewiategoLutego) {
     otworz(dzis);
     wybierzRodzaj("Imieniny");
-    EXPECT_TRUE(d().data->isHidden());
-    EXPECT_FALSE(d().miesiac->isHidden());
-    EXPECT_FALSE(d().dzien->isHidden());
-    d().opis->setEditText("Roman");
-    wybierzZListy(d().miesiac, "Luty");
-    EXPECT_EQ(d().dzien->count(), 29);
-    EXPECT_FALSE(d().dodajbtt->isEnabled()) << "a name day needs a month and a day";
-    wybierzZListy(d().dzien, "29");
-    EXPECT_TRUE(d().dodajbtt->isEnabled());
-    kliknij(d().dodajbtt);
+    EXPECT_TRUE(k<QDateEdit>("data")->isHidden());
+    EXPECT_FALSE(k<QComboBox>("miesiac")->isHidden());
+    EXPECT_FALSE(k<QComboBox>("dzien")->isHidden());
+    opis()->setEditText("Roman");
+    wybierzZListy(k<QComboBox>("miesiac"), "Luty");
+    EXPECT_EQ(k<QComboBox>("dzien")->count(), 29);
+    EXPECT_FALSE(dodajbtt()->isEnabled()) << "a name day needs a month and a day";
+    wybierzZListy(k<QComboBox>("dzien"), "29");
+    EXPECT_TRUE(dodajbtt()->isEnabled());
+    kliknij(dodajbtt());
     EXPECT_EQ(pole("opis = \"Roman\"", "data"), "1604-02-29");
     EXPECT_EQ(pole("opis = \"Roman\"", "miesiac"), "02");
     EXPECT_EQ(pole("opis = \"Roman\"", "dzien"), "29");
@@ -130,8 +130,8 @@ TEST_F(DialogDodawania, ImieninyDwudziestegoDziewiategoLutego) {
 
     otworz(dzis);
     wybierzRodzaj("Imieniny");
-    wybierzZListy(d().miesiac, "Kwiecień");
-    EXPECT_EQ(d().dzien->count(), 30);
+    wybierzZListy(k<QComboBox>("miesiac"), "Kwiecień");
+    EXPECT_EQ(k<QComboBox>("dzien")->count(), 30);
 }
 
 TEST_F(DialogDodawania, DlugoscOpisuIUwag) {
@@ -148,11 +148,11 @@ TEST_F(DialogDodawania, DlugoscOpisuIUwag) {
         Wiadomosci::historia().clear();
         otworz(QDate(2000, 1, 1));
         wybierzRodzaj("Urodziny");
-        const QString opis = QString(p.opis, QChar(0x0119)); // "ę", two bytes in UTF-8
-        d().opis->setEditText(opis);
-        d().uwagi->setPlainText(QString(p.uwagi, QChar(0x015B)));
-        kliknij(d().dodajbtt);
-        const bool zapisany = ile("opis = :o", {{"o", opis}}) == 1;
+        const QString tekst = QString(p.opis, QChar(0x0119)); // "ę", two bytes in UTF-8
+        opis()->setEditText(tekst);
+        k<QPlainTextEdit>("uwagi")->setPlainText(QString(p.uwagi, QChar(0x015B)));
+        kliknij(dodajbtt());
+        const bool zapisany = ile("opis = :o", {{"o", tekst}}) == 1;
         EXPECT_EQ(zapisany, p.blad.isEmpty()) << p.opis << "/" << p.uwagi;
         if (!p.blad.isEmpty()) {
             ASSERT_FALSE(Wiadomosci::historia().empty());
@@ -165,21 +165,21 @@ TEST_F(DialogDodawania, DlugoscOpisuIUwag) {
 TEST_F(DialogDodawania, DuplikatTegoSamegoDniaZostawiaOknoOtwarte) {
     otworz(QDate(1985, 7, 7));
     wybierzRodzaj("Urodziny");
-    d().opis->setEditText("Kasia");
-    kliknij(d().dodajbtt);
+    opis()->setEditText("Kasia");
+    kliknij(dodajbtt());
     ASSERT_EQ(ile("opis = \"Kasia\""), 1);
     odswiezenia.clear();
 
     otworz(QDate(1985, 7, 7));
     wybierzRodzaj("Rocznica");
-    d().opis->setEditText("Kasia");
-    kliknij(d().dodajbtt);
+    opis()->setEditText("Kasia");
+    kliknij(dodajbtt());
     ASSERT_FALSE(Wiadomosci::historia().empty());
     EXPECT_EQ(Wiadomosci::historia().back().tytul, "Dodawanie");
     EXPECT_EQ(Wiadomosci::historia().back().tresc,
               "Taki wpis już istnieje w tym dniu. Zmień pole \"Opis\" na inne.");
     EXPECT_TRUE(d().isVisible());
-    EXPECT_EQ(d().rodzaj->currentText(), "Rocznica");
+    EXPECT_EQ(rodzaj()->currentText(), "Rocznica");
     EXPECT_EQ(ile("opis = \"Kasia\""), 1);
     EXPECT_TRUE(odswiezenia.empty());
 }
@@ -187,14 +187,14 @@ TEST_F(DialogDodawania, DuplikatTegoSamegoDniaZostawiaOknoOtwarte) {
 TEST_F(DialogDodawania, UstawieniaPoczatkoweIWidocznoscKontrolek) {
     otworz(dzis);
     EXPECT_EQ(d().windowTitle(), "Dodaj");
-    EXPECT_EQ(d().dodajbtt->text(), "Dodaj");
-    EXPECT_EQ(d().rodzaj->currentIndex(), -1);
-    EXPECT_EQ(d().rodzaj->count(), 4);
-    EXPECT_FALSE(d().dodajbtt->isEnabled());
-    EXPECT_TRUE(d().CheckPrzypomnij->isChecked());
-    EXPECT_TRUE(d().CheckBoxGodzina->isChecked());
-    EXPECT_TRUE(d().RadioButton1->isChecked());
-    EXPECT_EQ(d().data->date(), dzis);
+    EXPECT_EQ(dodajbtt()->text(), "Dodaj");
+    EXPECT_EQ(rodzaj()->currentIndex(), -1);
+    EXPECT_EQ(rodzaj()->count(), 4);
+    EXPECT_FALSE(dodajbtt()->isEnabled());
+    EXPECT_TRUE(k<QCheckBox>("CheckPrzypomnij")->isChecked());
+    EXPECT_TRUE(k<QCheckBox>("CheckBoxGodzina")->isChecked());
+    EXPECT_TRUE(k<QRadioButton>("RadioButton1")->isChecked());
+    EXPECT_EQ(k<QDateEdit>("data")->date(), dzis);
 
     struct Przypadek {
         QString rodzaj, kolor;
@@ -208,26 +208,26 @@ TEST_F(DialogDodawania, UstawieniaPoczatkoweIWidocznoscKontrolek) {
     for (const Przypadek& p : przypadki) {
         wybierzRodzaj(p.rodzaj);
         const std::string r = p.rodzaj.toStdString();
-        EXPECT_EQ(d().rodzaj->palette().color(QPalette::Button).name(), p.kolor) << r;
-        EXPECT_EQ(!d().data->isHidden(), p.data) << r;
-        EXPECT_EQ(!d().miesiac->isHidden(), p.miesiac) << r;
-        EXPECT_EQ(!d().RadioButton1->isHidden(), p.przypomnienie) << r;
-        EXPECT_EQ(!d().Godzina->isHidden(), p.przypomnienie) << r;
-        EXPECT_TRUE(d().ComboPowtarzaj->isHidden()) << r;
+        EXPECT_EQ(rodzaj()->palette().color(QPalette::Button).name(), p.kolor) << r;
+        EXPECT_EQ(!k<QDateEdit>("data")->isHidden(), p.data) << r;
+        EXPECT_EQ(!k<QComboBox>("miesiac")->isHidden(), p.miesiac) << r;
+        EXPECT_EQ(!k<QRadioButton>("RadioButton1")->isHidden(), p.przypomnienie) << r;
+        EXPECT_EQ(!k<QTimeEdit>("Godzina")->isHidden(), p.przypomnienie) << r;
+        EXPECT_TRUE(k<QComboBox>("ComboPowtarzaj")->isHidden()) << r;
     }
-    EXPECT_FALSE(d().dodajbtt->isEnabled()) << "no description yet";
-    d().opis->setEditText("x");
-    EXPECT_TRUE(d().dodajbtt->isEnabled());
-    d().opis->setEditText("");
-    EXPECT_FALSE(d().dodajbtt->isEnabled());
+    EXPECT_FALSE(dodajbtt()->isEnabled()) << "no description yet";
+    opis()->setEditText("x");
+    EXPECT_TRUE(dodajbtt()->isEnabled());
+    opis()->setEditText("");
+    EXPECT_FALSE(dodajbtt()->isEnabled());
 
     // "Anuluj" writes nothing and puts the four kinds back.
-    d().rodzaj->clear();
-    d().rodzaj->addItem("Imieniny");
-    kliknij(d().anulujbtt);
+    rodzaj()->clear();
+    rodzaj()->addItem("Imieniny");
+    kliknij(k<PrzyciskKolorowy>("anulujbtt"));
     EXPECT_FALSE(d().isVisible());
-    EXPECT_EQ(d().rodzaj->count(), 4);
-    EXPECT_EQ(d().rodzaj->currentIndex(), -1);
+    EXPECT_EQ(rodzaj()->count(), 4);
+    EXPECT_EQ(rodzaj()->currentIndex(), -1);
 }
 
 TEST_F(DialogDodawania, DzienBezDatyNicNieRobi) {

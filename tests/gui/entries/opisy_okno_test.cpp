@@ -14,12 +14,13 @@ namespace {
 class SzybkieOpisyOkno : public test::OknaWpisow {
 protected:
     QByteArray ustawieniaPoczatkowe() override { return reakcja; }
-    TOpisyOkno& o() { return *wpisy->OpisyOkno; }
+    TOpisyOkno& o() { return wpisy->opisyOkno(); }
+    template <typename T> T* ko(const char* nazwa) { return test::kontrolka<T>(&o(), nazwa); }
     QStringList lista() { return o().opisy(); }
     QStringList wDialogu() {
         QStringList l;
-        for (int i = 0; i < d().opis->count(); ++i)
-            l << d().opis->itemText(i);
+        for (int i = 0; i < opis()->count(); ++i)
+            l << opis()->itemText(i);
         return l;
     }
     QStringList wPliku() {
@@ -27,12 +28,12 @@ protected:
         czytajListe(foldery.danych("opisy.dan"), &l);
         return l;
     }
-    void zapiszWpis(const QString& opis) {
+    void zapiszWpis(const QString& tekst) {
         otworz(QDate(2000, 1, 1));
         wybierzRodzaj("Urodziny");
-        d().opis->setEditText(opis);
-        kliknij(d().dodajbtt);
-        ASSERT_EQ(ile("opis = :o", {{"o", opis}}), 1);
+        opis()->setEditText(tekst);
+        kliknij(dodajbtt());
+        ASSERT_EQ(ile("opis = :o", {{"o", tekst}}), 1);
     }
 
     QByteArray reakcja = "[Main]\n";
@@ -45,10 +46,10 @@ TEST_F(SzybkieOpisyOkno, PierwszyStartKopiujeListeProgramuPosortowana) {
     sortujOpisy(wzorzec);
     EXPECT_EQ(lista(), wzorzec);
     EXPECT_EQ(wDialogu(), wzorzec);
-    EXPECT_EQ(d().opis->currentText(), "");
+    EXPECT_EQ(opis()->currentText(), "");
     EXPECT_TRUE(QFileInfo::exists(foldery.danych("opisy.dan")));
     EXPECT_EQ(ini->czytajTekst("Main", "OpisReakcja_", ""), "pytaj");
-    EXPECT_TRUE(o().RadioOpis1->isChecked());
+    EXPECT_TRUE(ko<QRadioButton>("RadioOpis1")->isChecked());
     EXPECT_EQ(o().windowTitle(), "Szybkie opisy");
 }
 
@@ -56,38 +57,38 @@ TEST_F(SzybkieOpisyOkno, DodawanieUsuwanieIAnuluj) {
     const QByteArray plik = test::czytajPlik(foldery.danych("opisy.dan"));
     wpisy->OpisyPrzyciskClick();
     ASSERT_TRUE(o().isVisible());
-    EXPECT_EQ(o().OpisyLista->currentRow(), 0);
-    EXPECT_EQ(o().opis->text(), "");
+    EXPECT_EQ(ko<QListWidget>("OpisyLista")->currentRow(), 0);
+    EXPECT_EQ(ko<QLineEdit>("opis")->text(), "");
 
     // Empty text: nothing.
-    const int n = o().OpisyLista->count();
-    kliknij(o().dodajbtt);
-    EXPECT_EQ(o().OpisyLista->count(), n);
+    const int n = ko<QListWidget>("OpisyLista")->count();
+    kliknij(ko<PrzyciskKolorowy>("dodajbtt"));
+    EXPECT_EQ(ko<QListWidget>("OpisyLista")->count(), n);
 
-    o().opis->setText("Kawa");
-    kliknij(o().dodajbtt);
-    EXPECT_EQ(o().OpisyLista->currentItem()->text(), "Kawa");
-    EXPECT_EQ(o().opis->text(), "");
+    ko<QLineEdit>("opis")->setText("Kawa");
+    kliknij(ko<PrzyciskKolorowy>("dodajbtt"));
+    EXPECT_EQ(ko<QListWidget>("OpisyLista")->currentItem()->text(), "Kawa");
+    EXPECT_EQ(ko<QLineEdit>("opis")->text(), "");
     EXPECT_EQ(lista(), [&] {
         QStringList l = lista();
         sortujOpisy(l);
         return l;
     }());
 
-    o().opis->setText("kawa");
-    kliknij(o().dodajbtt);
+    ko<QLineEdit>("opis")->setText("kawa");
+    kliknij(ko<PrzyciskKolorowy>("dodajbtt"));
     ASSERT_FALSE(Wiadomosci::historia().empty());
     EXPECT_EQ(Wiadomosci::historia().back().tytul, "Dodawanie");
     EXPECT_EQ(Wiadomosci::historia().back().tresc, "Istnieje już taki opis !!!");
-    EXPECT_EQ(o().OpisyLista->count(), n + 1);
+    EXPECT_EQ(ko<QListWidget>("OpisyLista")->count(), n + 1);
 
     // "Usuń" without a selection deletes nothing and selects the first entry.
-    o().OpisyLista->clearSelection();
-    kliknij(o().usun);
-    EXPECT_EQ(o().OpisyLista->count(), n + 1);
-    EXPECT_EQ(o().OpisyLista->currentRow(), 0);
+    ko<QListWidget>("OpisyLista")->clearSelection();
+    kliknij(ko<PrzyciskKolorowy>("usun"));
+    EXPECT_EQ(ko<QListWidget>("OpisyLista")->count(), n + 1);
+    EXPECT_EQ(ko<QListWidget>("OpisyLista")->currentRow(), 0);
 
-    kliknij(o().anulujbtt);
+    kliknij(ko<PrzyciskKolorowy>("anulujbtt"));
     EXPECT_FALSE(o().isVisible());
     EXPECT_EQ(test::czytajPlik(foldery.danych("opisy.dan")), plik);
     EXPECT_FALSE(wDialogu().contains("Kawa"));
@@ -95,30 +96,30 @@ TEST_F(SzybkieOpisyOkno, DodawanieUsuwanieIAnuluj) {
     EXPECT_TRUE(lista().contains("Kawa"));
 
     // A click on an entry puts it into the text field; "Usuń" removes the selected one.
-    o().OpisyLista->setCurrentRow(lista().indexOf("Kawa"));
-    EXPECT_EQ(o().opis->text(), "Kawa");
-    kliknij(o().usun);
+    ko<QListWidget>("OpisyLista")->setCurrentRow(lista().indexOf("Kawa"));
+    EXPECT_EQ(ko<QLineEdit>("opis")->text(), "Kawa");
+    kliknij(ko<PrzyciskKolorowy>("usun"));
     EXPECT_FALSE(lista().contains("Kawa"));
 }
 
 TEST_F(SzybkieOpisyOkno, ZatwierdzZapisujeListeIWybranyOpisTrafiaDoDialogu) {
     otworz(QDate(2000, 1, 1));
     wybierzRodzaj("Urodziny");
-    d().opis->setEditText("łódź");
-    kliknij(d().btn2);
+    opis()->setEditText("łódź");
+    kliknij(k<PrzyciskKolorowy>("btn2"));
     ASSERT_TRUE(o().isVisible());
-    EXPECT_EQ(o().opis->text(), "łódź");
+    EXPECT_EQ(ko<QLineEdit>("opis")->text(), "łódź");
 
-    o().opis->setText("Łódź Kaliska");
-    kliknij(o().dodajbtt);
-    o().RadioOpis3->setChecked(true);
-    kliknij(o().dataZatwierdz);
+    ko<QLineEdit>("opis")->setText("Łódź Kaliska");
+    kliknij(ko<PrzyciskKolorowy>("dodajbtt"));
+    ko<QRadioButton>("RadioOpis3")->setChecked(true);
+    kliknij(ko<PrzyciskKolorowy>("dataZatwierdz"));
 
     EXPECT_FALSE(o().isVisible());
     EXPECT_TRUE(wPliku().contains("Łódź Kaliska")) << "Polish letters survive the save";
     EXPECT_EQ(wDialogu(), lista());
-    EXPECT_EQ(d().opis->currentText(), "Łódź Kaliska");
-    EXPECT_TRUE(d().dodajbtt->isEnabled());
+    EXPECT_EQ(opis()->currentText(), "Łódź Kaliska");
+    EXPECT_TRUE(dodajbtt()->isEnabled());
     EXPECT_EQ(ini->czytajTekst("Main", "OpisReakcja_", ""), "nic");
 }
 
@@ -146,13 +147,13 @@ TEST_F(SzybkieOpisyOkno, PytajDodajePoZgodzie) {
 }
 
 TEST_F(SzybkieOpisyOkno, DodawajBezPytaniaINicNieRob) {
-    o().RadioOpis2->setChecked(true);
+    ko<QRadioButton>("RadioOpis2")->setChecked(true);
     zapiszWpis("Rower");
     EXPECT_TRUE(Wiadomosci::historia().empty());
     EXPECT_TRUE(wPliku().contains("Rower"));
     EXPECT_EQ(ini->czytajTekst("Main", "OpisReakcja_", ""), "pytaj") << "a radio alone is not saved";
 
-    o().RadioOpis3->setChecked(true);
+    ko<QRadioButton>("RadioOpis3")->setChecked(true);
     zapiszWpis("Kajak");
     EXPECT_TRUE(Wiadomosci::historia().empty());
     EXPECT_FALSE(lista().contains("Kajak"));
@@ -167,10 +168,10 @@ protected:
 };
 
 TEST_F(NieznanaReakcja, ZaznaczaPytajIZatwierdzZapisujePytaj) {
-    EXPECT_TRUE(o().RadioOpis1->isChecked());
+    EXPECT_TRUE(ko<QRadioButton>("RadioOpis1")->isChecked());
     EXPECT_EQ(o().OpisReakcja, "zawsze");
     wpisy->OpisyPrzyciskClick();
-    kliknij(o().dataZatwierdz);
+    kliknij(ko<PrzyciskKolorowy>("dataZatwierdz"));
     EXPECT_EQ(ini->czytajTekst("Main", "OpisReakcja_", ""), "pytaj");
 }
 

@@ -15,13 +15,13 @@ namespace {
 
 class PoleceniaWpisow : public test::OknaWpisow {
 protected:
-    TpokazForm& p() { return *wpisy->pokazForm; }
+    TpokazForm& p() { return wpisy->pokazForm(); }
     const Wiadomosci::Wpis& ostatnia() { return Wiadomosci::historia().back(); }
 };
 
 TEST_F(PoleceniaWpisow, OknoSzczegolowUrodzin) {
     const QString id = wpis("Urodziny", "1990-05-17", "", "Ola");
-    wpisy->BitBtnPokazClick(siatka({id}, 1));
+    BitBtnPokazClick(siatka({id}, 1));
     ASSERT_TRUE(p().isVisible());
     EXPECT_EQ(p().windowTitle(), "Pokaż");
     EXPECT_EQ(p().opis->text(), "Ola");
@@ -38,7 +38,7 @@ TEST_F(PoleceniaWpisow, OknoSzczegolowUrodzin) {
     EXPECT_EQ(p().PanelUwagi->height(), 0);
     EXPECT_GE(p().zaDni->x(),
               p().Label5->x() + p().Label5->fontMetrics().horizontalAdvance(p().Label5->text()));
-    EXPECT_EQ(wiersz, id);
+    EXPECT_EQ(wpisy->wiersz(), id);
     // Shown rows stand one under another, inside the window.
     int dol = 0;
     for (QWidget* w : {p().PanelRodzaj, p().PanelOpis, p().PanelData, p().PanelDataZd, p().PanelZaDni,
@@ -63,8 +63,7 @@ TEST_F(PoleceniaWpisow, WierszUwagIGodzinaPrzypomnienia) {
     } przypadki[] = {{"", 0}, {"jedna", 20}, {"jedna\ndwie", 40}, {"1\n2\n3\n4\n5", 60}};
     for (const Przypadek& u : przypadki) {
         baza->wykonaj("UPDATE zyga SET opis2=:u WHERE id=" + id, {{"u", u.uwagi}});
-        wiersz = id;
-        wpisy->PokazOkno();
+        wpisy->PokazOkno(id);
         EXPECT_EQ(p().PanelUwagi->height(), u.wysokosc) << u.uwagi.toStdString();
     }
     EXPECT_EQ(p().godzina->text(), "09:05");
@@ -78,21 +77,21 @@ TEST_F(PoleceniaWpisow, EdycjaWystapieniaZapisujeRodzica) {
     const QString wystapienie = wpis("Przypomnienie", "2025-06-15", "gen", "Czynsz", rodzic);
     QTableView& s = siatka({rodzic, wystapienie}, 2);
 
-    wpisy->BitBtnEdytujClick(s);
+    BitBtnEdytujClick(s);
     ASSERT_TRUE(d().isVisible());
     EXPECT_EQ(d().windowTitle(), "Edytuj");
-    EXPECT_EQ(d().dodajbtt->text(), "Zapisz");
-    EXPECT_EQ(tryb, "edytuj");
-    EXPECT_EQ(tryb2, "edycja_kalendarza");
-    EXPECT_EQ(wiersz, rodzic);
-    EXPECT_EQ(d().rodzaj->currentText(), "Przypomnienie");
-    EXPECT_EQ(d().data->date(), QDate(2025, 1, 15));
-    EXPECT_TRUE(d().RadioButton2->isChecked());
-    EXPECT_EQ(d().ComboPowtarzaj->currentText(), "miesiąc");
-    EXPECT_FALSE(d().ComboPowtarzaj->isHidden());
+    EXPECT_EQ(dodajbtt()->text(), "Zapisz");
+    EXPECT_EQ(d().tryb(), Tdodajform::Tryb::Edytuj);
+    EXPECT_EQ(d().zrodlo(), ZrodloEdycji::Kalendarz);
+    EXPECT_EQ(wpisy->wiersz(), rodzic);
+    EXPECT_EQ(rodzaj()->currentText(), "Przypomnienie");
+    EXPECT_EQ(k<QDateEdit>("data")->date(), QDate(2025, 1, 15));
+    EXPECT_TRUE(k<QRadioButton>("RadioButton2")->isChecked());
+    EXPECT_EQ(k<QComboBox>("ComboPowtarzaj")->currentText(), "miesiąc");
+    EXPECT_FALSE(k<QComboBox>("ComboPowtarzaj")->isHidden());
 
-    d().opis->setEditText("Czynsz za mieszkanie");
-    kliknij(d().dodajbtt);
+    opis()->setEditText("Czynsz za mieszkanie");
+    kliknij(dodajbtt());
     EXPECT_EQ(pole("id = " + rodzic, "opis"), "Czynsz za mieszkanie");
     EXPECT_EQ(pole("id = " + rodzic, "usun"), "n01");
     // The occurrences are not edited but made anew from the parent by the save.
@@ -101,40 +100,40 @@ TEST_F(PoleceniaWpisow, EdycjaWystapieniaZapisujeRodzica) {
                             " AND opis = \"Czynsz za mieszkanie\"")
                   .toInt(),
               0);
-    EXPECT_EQ(tryb2, "");
-    EXPECT_EQ(s.currentIndex().row(), 2);
+    EXPECT_EQ(d().zrodlo(), ZrodloEdycji::Brak);
+    EXPECT_EQ(s.currentIndex().row(), 1) << "the edited row is selected again";
 }
 
 TEST_F(PoleceniaWpisow, EdycjaPrzywracaPolaWpisu) {
     const QString id = wpis("Przypomnienie", "2025-08-01", "nie", "Ubezpieczenie");
     baza->wykonaj("UPDATE zyga SET zapas1=\"14:30\", przyp=\"nie\", opis2=\"polisa\" WHERE id=" + id);
-    wpisy->BitBtnEdytujClick(siatka({id}, 1));
-    EXPECT_EQ(d().opis->currentText(), "Ubezpieczenie");
-    EXPECT_EQ(d().uwagi->toPlainText(), "polisa");
-    EXPECT_FALSE(d().CheckPrzypomnij->isChecked());
-    EXPECT_FALSE(d().CheckBoxGodzina->isChecked());
-    EXPECT_TRUE(d().Godzina->isEnabled());
-    EXPECT_EQ(d().Godzina->time(), QTime(14, 30));
-    EXPECT_EQ(d().ComboPowtarzaj->currentText(), "roku");
-    kliknij(d().anulujbtt);
+    BitBtnEdytujClick(siatka({id}, 1));
+    EXPECT_EQ(opis()->currentText(), "Ubezpieczenie");
+    EXPECT_EQ(k<QPlainTextEdit>("uwagi")->toPlainText(), "polisa");
+    EXPECT_FALSE(k<QCheckBox>("CheckPrzypomnij")->isChecked());
+    EXPECT_FALSE(k<QCheckBox>("CheckBoxGodzina")->isChecked());
+    EXPECT_TRUE(k<QTimeEdit>("Godzina")->isEnabled());
+    EXPECT_EQ(k<QTimeEdit>("Godzina")->time(), QTime(14, 30));
+    EXPECT_EQ(k<QComboBox>("ComboPowtarzaj")->currentText(), "roku");
+    kliknij(k<PrzyciskKolorowy>("anulujbtt"));
 
     // A name day on 29 February opens on the 28th in a common calendar year.
     const QString imieniny = wpis("Imieniny", "1604-02-29", "", "Roman");
     rokKalendarza = 2025;
-    wpisy->BitBtnEdytujClick(siatka({imieniny}, 1));
-    EXPECT_EQ(d().rodzaj->currentText(), "Imieniny");
-    EXPECT_EQ(d().miesiac->currentText(), "Luty");
-    EXPECT_EQ(d().dzien->currentText(), "29");
-    EXPECT_EQ(d().data->date(), QDate(2025, 2, 28));
-    EXPECT_FALSE(d().miesiac->isHidden());
-    kliknij(d().dodajbtt);
+    BitBtnEdytujClick(siatka({imieniny}, 1));
+    EXPECT_EQ(rodzaj()->currentText(), "Imieniny");
+    EXPECT_EQ(k<QComboBox>("miesiac")->currentText(), "Luty");
+    EXPECT_EQ(k<QComboBox>("dzien")->currentText(), "29");
+    EXPECT_EQ(k<QDateEdit>("data")->date(), QDate(2025, 2, 28));
+    EXPECT_FALSE(k<QComboBox>("miesiac")->isHidden());
+    kliknij(dodajbtt());
     EXPECT_EQ(pole("id = " + imieniny, "data"), "1604-02-29");
     EXPECT_EQ(pole("id = " + imieniny, "rok"), "2025");
 
     // An anniversary shows as "Rocznica".
     const QString rocznica = wpis("Rocznice", "2001-09-09", "", "Ślub");
-    wpisy->BitBtnEdytujClick(siatka({rocznica}, 1));
-    EXPECT_EQ(d().rodzaj->currentText(), "Rocznica");
+    BitBtnEdytujClick(siatka({rocznica}, 1));
+    EXPECT_EQ(rodzaj()->currentText(), "Rocznica");
 }
 
 TEST_F(PoleceniaWpisow, UsuniecieWystapieniaUsuwaCalePrzypomnienie) {
@@ -146,7 +145,7 @@ TEST_F(PoleceniaWpisow, UsuniecieWystapieniaUsuwaCalePrzypomnienie) {
 
     Wiadomosci::odpowiedz({"Tak"});
     QTableView& s = siatka({inny, wystapienie}, 2);
-    wpisy->usunClick(s);
+    usunClick(s);
     ASSERT_EQ(Wiadomosci::historia().size(), 1u);
     EXPECT_EQ(ostatnia().tytul, "Usuwanie");
     EXPECT_TRUE(ostatnia().pytanie);
@@ -159,7 +158,7 @@ TEST_F(PoleceniaWpisow, UsuniecieWystapieniaUsuwaCalePrzypomnienie) {
     EXPECT_EQ(ile("zapas2 = \"" + rodzic + "\""), 0);
     EXPECT_EQ(ile("id = " + inny), 1);
     EXPECT_EQ(odswiezenia, (std::vector<QString>{"lista bez filtrow", "kalendarz"}));
-    EXPECT_EQ(s.currentIndex().row(), 2);
+    EXPECT_EQ(s.currentIndex().row(), 1) << "the edited row is selected again";
 }
 
 TEST_F(PoleceniaWpisow, PytanieOUsuniecieZnosiKazdyOpis) {
@@ -168,14 +167,14 @@ TEST_F(PoleceniaWpisow, PytanieOUsuniecieZnosiKazdyOpis) {
     const int wszystkie = ile("1");
 
     Wiadomosci::odpowiedz({"Nie"});
-    wpisy->usunClick(siatka({id}, 1));
+    usunClick(siatka({id}, 1));
     EXPECT_EQ(ostatnia().tresc, "Czy napewno chcesz skasować: \"<b>Kot &quot;Filemon&quot; &lt;b&gt;&amp; "
                                 "Bonifacy&lt;/b&gt;'; DELETE FROM zyga; --</b>\" ?? ");
     EXPECT_EQ(ile("1"), wszystkie);
     EXPECT_TRUE(odswiezenia.empty());
 
     Wiadomosci::odpowiedz({"Tak"});
-    wpisy->usunClick(siatka({id}, 1));
+    usunClick(siatka({id}, 1));
     EXPECT_EQ(ile("1"), wszystkie - 1);
     EXPECT_EQ(ile("id = " + id), 0);
 }
@@ -199,7 +198,7 @@ TEST_F(PoleceniaWpisow, DniPubliczneMoznaPokazacAleNieEdytowacAniUsunac) {
         ASSERT_FALSE(id.isEmpty());
         const int wszystkie = ile("1");
         Wiadomosci::historia().clear();
-        wpisy->BitBtnEdytujClick(siatka({id}, 1));
+        BitBtnEdytujClick(siatka({id}, 1));
         ASSERT_EQ(Wiadomosci::historia().size(), 1u);
         EXPECT_EQ(ostatnia().tytul, "Edycja");
         EXPECT_EQ(ostatnia().tresc, "Nie można edytować świąt, dni ważnych, ani niedziel handlowych.");
@@ -207,7 +206,7 @@ TEST_F(PoleceniaWpisow, DniPubliczneMoznaPokazacAleNieEdytowacAniUsunac) {
 
         Wiadomosci::historia().clear();
         Wiadomosci::odpowiedz({"Tak"});
-        wpisy->usunClick(siatka({id}, 1));
+        usunClick(siatka({id}, 1));
         ASSERT_EQ(Wiadomosci::historia().size(), 1u);
         EXPECT_EQ(ostatnia().tytul, "Usuwanie");
         EXPECT_EQ(ostatnia().tresc, "Nie można skasować świąt, dni ważnych, ani niedziel handlowych");
@@ -216,7 +215,7 @@ TEST_F(PoleceniaWpisow, DniPubliczneMoznaPokazacAleNieEdytowacAniUsunac) {
         Wiadomosci::kolejka().clear();
 
         Wiadomosci::historia().clear();
-        wpisy->BitBtnPokazClick(siatka({id}, 1));
+        BitBtnPokazClick(siatka({id}, 1));
         EXPECT_TRUE(Wiadomosci::historia().empty());
         EXPECT_TRUE(p().isVisible());
         p().hide();
@@ -234,9 +233,9 @@ TEST_F(PoleceniaWpisow, WpisUsunietyWMiedzyczasieToPustaLista) {
         QString tytul;
         std::function<void()> uruchom;
     } polecenia[] = {
-        {"Pokaż", [&] { wpisy->BitBtnPokazClick(s); }},
-        {"Edycja", [&] { wpisy->BitBtnEdytujClick(s); }},
-        {"Usuwanie", [&] { wpisy->usunClick(s); }},
+        {"Pokaż", [&] { BitBtnPokazClick(s); }},
+        {"Edycja", [&] { BitBtnEdytujClick(s); }},
+        {"Usuwanie", [&] { usunClick(s); }},
     };
     for (const Polecenie& pol : polecenia) {
         Wiadomosci::historia().clear();
@@ -251,10 +250,10 @@ TEST_F(PoleceniaWpisow, WpisUsunietyWMiedzyczasieToPustaLista) {
     EXPECT_EQ(pole("id = " + inny, "opis"), "Ela");
 
     // Deleted while its dialog was open: saving writes nothing and touches no other row.
-    wpisy->BitBtnEdytujClick(siatka({inny}, 1));
+    BitBtnEdytujClick(siatka({inny}, 1));
     baza->wykonaj("DELETE FROM zyga WHERE id = " + inny);
-    d().opis->setEditText("Zmieniona");
-    kliknij(d().dodajbtt);
+    opis()->setEditText("Zmieniona");
+    kliknij(dodajbtt());
     EXPECT_EQ(ostatnia().tresc, "Pusta lista");
     EXPECT_EQ(ile("opis = \"Zmieniona\""), 0);
     EXPECT_FALSE(d().isVisible());
@@ -262,10 +261,10 @@ TEST_F(PoleceniaWpisow, WpisUsunietyWMiedzyczasieToPustaLista) {
 
 TEST_F(PoleceniaWpisow, SiatkaBezWpisow) {
     // Only the heading row, selected: nothing happens.
-    wpisy->BitBtnPokazClick(siatka({}, 0));
+    BitBtnPokazClick(siatka({}, 0));
     EXPECT_TRUE(Wiadomosci::historia().empty());
     // A row without an id.
-    wpisy->usunClick(siatka({""}, 1));
+    usunClick(siatka({""}, 1));
     ASSERT_EQ(Wiadomosci::historia().size(), 1u);
     EXPECT_EQ(ostatnia().tresc, "Pusta lista");
 }

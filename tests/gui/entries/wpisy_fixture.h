@@ -1,14 +1,16 @@
 #pragma once
 // The entry windows on a fresh template database, a private data folder and a settings file,
 // with today fixed at 10 June 2025 and the refresh signals recorded.
-#include "app/wiadomosc.h"
 #include "clock/zegar.h"
-#include "entries/przycisk_kolorowy.h"
 #include "entries/tdodajform.h"
 #include "entries/wpisy.h"
 #include "store/baza_danych.h"
 #include "store/plik_ini.h"
+#include "wspolne/kontrolki.h"
+#include "wspolne/przycisk_kolorowy.h"
 #include "wspolne/srodowisko.h"
+#include "wspolne/wiadomosc.h"
+#include "wspolne/wybor.h"
 #include "wspolne/zegar_testowy.h"
 
 #include <QComboBox>
@@ -32,15 +34,20 @@ protected:
         zapiszPlik(foldery.danych("ustawienia.ini"), ustawieniaPoczatkowe());
         ini = std::make_unique<PlikIni>(foldery.danych("ustawienia.ini"));
         baza = std::make_unique<BazaDanych>(kopiaBazyWzorcowej());
-        wpisy = std::make_unique<Wpisy>(*baza, *ini, foldery, TrybyWpisow{tryb, tryb2, wiersz, index});
-        wpisy->rokKalendarza = [this] { return rokKalendarza; };
-        QObject::connect(wpisy.get(), &Wpisy::odswiezListe, [this] { odswiezenia.push_back("lista"); });
-        QObject::connect(wpisy.get(), &Wpisy::odswiezKalendarz,
-                         [this] { odswiezenia.push_back("kalendarz"); });
-        QObject::connect(wpisy.get(), &Wpisy::odswiezListePoUsunieciu,
-                         [this] { odswiezenia.push_back("lista bez filtrow"); });
-        QObject::connect(wpisy.get(), &Wpisy::zaznaczNaLiscie,
-                         [this](int id) { odswiezenia.push_back("zaznacz " + QString::number(id)); });
+        wpisy = std::make_unique<Wpisy>(*baza, *ini, foldery);
+        // What the views do on each signal, recorded.
+        QObject::connect(wpisy.get(), &Wpisy::zapisano, [this](const QString&, ZrodloEdycji skad, int w) {
+            odswiezenia.push_back("lista");
+            odswiezenia.push_back("kalendarz");
+            if (skad == ZrodloEdycji::Lista) odswiezenia.push_back("zaznacz " + QString::number(w));
+            // The calendar page selects the edited row again.
+            if (skad == ZrodloEdycji::Kalendarz && widok.model())
+                widok.setCurrentIndex(model.index(w < model.rowCount() ? w : w - 1, 0));
+        });
+        QObject::connect(wpisy.get(), &Wpisy::usunieto, [this] {
+            odswiezenia.push_back("lista bez filtrow");
+            odswiezenia.push_back("kalendarz");
+        });
     }
     void TearDown() override {
         wpisy.reset();
@@ -49,16 +56,37 @@ protected:
     }
     virtual QByteArray ustawieniaPoczatkowe() { return "[Main]\nOpisReakcja_=nic\n"; }
 
-    Tdodajform& d() { return *wpisy->dodajform; }
+    Tdodajform& d() { return wpisy->dodajform(); }
+    template <typename T> T* k(const char* nazwa) { return test::kontrolka<T>(&d(), nazwa); }
+    QComboBox* opis() { return k<QComboBox>("opis"); }
+    QComboBox* rodzaj() { return k<QComboBox>("rodzaj"); }
+    PrzyciskKolorowy* dodajbtt() { return k<PrzyciskKolorowy>("dodajbtt"); }
 
-    void otworz(const QDate& dzien) { wpisy->dodajClick(dzien); }
+    void otworz(const QDate& dzien) {
+        wpisy->ustawRokKalendarza(rokKalendarza);
+        wpisy->dodajClick(dzien);
+    }
+
+    // The calendar page's commands on a day grid like its own.
+    void BitBtnPokazClick(QAbstractItemView& s) {
+        if (const auto id = idWybranegoWiersza(s, 2, "Pokaż")) wpisy->PokazOkno(*id);
+    }
+    void BitBtnEdytujClick(QAbstractItemView& s) {
+        wpisy->ustawRokKalendarza(rokKalendarza);
+        if (const auto id = idWybranegoWiersza(s, 2, "Edycja"))
+            wpisy->EdytujOkno(*id, ZrodloEdycji::Kalendarz, s.currentIndex().row());
+    }
+    void usunClick(QAbstractItemView& s) {
+        wpisy->ustawRokKalendarza(rokKalendarza);
+        if (const auto id = idWybranegoWiersza(s, 2, "Usuwanie")) wpisy->usunWpisZPytaniem(*id);
+    }
     static void wybierzZListy(QComboBox* lista, const QString& tekst) {
         const int i = lista->findText(tekst);
         ASSERT_GE(i, 0) << tekst.toStdString();
         lista->setCurrentIndex(i);
         emit lista->activated(i);
     }
-    void wybierzRodzaj(const QString& r) { wybierzZListy(d().rodzaj, r); }
+    void wybierzRodzaj(const QString& r) { wybierzZListy(rodzaj(), r); }
     static void kliknij(QWidget* przycisk) { QTest::mouseClick(przycisk, Qt::LeftButton); }
 
     int ile(const QString& warunek, const QVariantMap& p = {}) {
@@ -82,20 +110,19 @@ protected:
                       {"zapas2", zapas2}});
     }
 
-    // The day grid as the calendar page shows it: a heading row, then one row per entry
-    // (description, kind, id, hour). `wybrany` is the current row.
+    // The day grid as the calendar page shows it: one row per entry (description, kind, id, hour)
+    // under the heading. `wybrany` counts the heading as row 0; 0 selects nothing.
     QTableView& siatka(const QStringList& id, int wybrany) {
         model.clear();
         model.setColumnCount(4);
-        model.appendRow({new QStandardItem("Opis"), new QStandardItem("Rodzaj"), new QStandardItem(""),
-                         new QStandardItem("Godzina")});
+        model.setHorizontalHeaderLabels({"Opis", "Rodzaj", "", "Godzina"});
         for (const QString& i : id) {
             const QString opis = pole("id = " + (i.toInt() > 0 ? i : QString("0")), "opis");
             model.appendRow({new QStandardItem(opis.isEmpty() ? QString("?") : opis), new QStandardItem(""),
                              new QStandardItem(i), new QStandardItem("")});
         }
         widok.setModel(&model);
-        widok.setCurrentIndex(model.index(wybrany, 0));
+        widok.setCurrentIndex(model.index(wybrany - 1, 0));
         return widok;
     }
 
@@ -104,8 +131,6 @@ protected:
     Foldery foldery;
     std::unique_ptr<PlikIni> ini;
     std::unique_ptr<BazaDanych> baza;
-    QString tryb, tryb2, wiersz;
-    int index = 0;
     std::unique_ptr<Wpisy> wpisy;
     std::vector<QString> odswiezenia;
     QStandardItemModel model;

@@ -32,12 +32,13 @@ protected:
 TEST_F(ZrzutyWpisow, OknoDodawania) {
     otworz(QDate(2025, 6, 16));
     wybierzRodzaj("Przypomnienie");
-    d().opis->setEditText("Wizyta u dentysty");
-    d().uwagi->setPlainText("Przychodnia na Kwiatowej 12, gabinet 4.\nZabrać kartę pacjenta.");
-    d().CheckBoxGodzina->click();
-    d().Godzina->setTime(QTime(9, 5));
-    d().RadioButton2->click();
-    wybierzZListy(d().ComboPowtarzaj, "pół roku");
+    opis()->setEditText("Wizyta u dentysty");
+    k<QPlainTextEdit>("uwagi")->setPlainText(
+        "Przychodnia na Kwiatowej 12, gabinet 4.\nZabrać kartę pacjenta.");
+    k<QCheckBox>("CheckBoxGodzina")->click();
+    k<QTimeEdit>("Godzina")->setTime(QTime(9, 5));
+    k<QRadioButton>("RadioButton2")->click();
+    wybierzZListy(k<QComboBox>("ComboPowtarzaj"), "pół roku");
     zapisz(d(), "dodaj.png");
 }
 
@@ -47,13 +48,13 @@ TEST_F(ZrzutyWpisow, OknoSzczegolow) {
         "UPDATE zyga SET opis2=\"Lubi storczyki i czarną kawę.\", data_dodania=\"2025-01-12 18:42:07\" "
         "WHERE id=" +
         id);
-    wpisy->BitBtnPokazClick(siatka({id}, 1));
-    zapisz(*wpisy->pokazForm, "pokaz.png");
+    BitBtnPokazClick(siatka({id}, 1));
+    zapisz(wpisy->pokazForm(), "pokaz.png");
 }
 
 TEST_F(ZrzutyWpisow, OknoSzybkichOpisow) {
     wpisy->OpisyPrzyciskClick();
-    zapisz(*wpisy->OpisyOkno, "opisy.png");
+    zapisz(wpisy->opisyOkno(), "opisy.png");
 }
 
 } // namespace

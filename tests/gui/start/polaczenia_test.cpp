@@ -1,11 +1,13 @@
 // The calendar page's commands reach the entry windows through the main window.
 #include "app/tform1.h"
-#include "app/wiadomosc.h"
 #include "calendar/strona_kalendarza.h"
 #include "clock/zegar.h"
 #include "entries/tpokazform.h"
 #include "entries/wpisy.h"
+#include "store/baza_danych.h"
+#include "wspolne/kontrolki.h"
 #include "wspolne/srodowisko.h"
+#include "wspolne/wiadomosc.h"
 #include "wspolne/zegar_testowy.h"
 
 #include <QPushButton>
@@ -30,26 +32,31 @@ TEST(PolaczeniaKalendarza, PokazIUsunDzialajaNaWybranymWpisie) {
     f.PathAppData = test::nowyFolder() + "/Kalendarz_Terminolik";
     Tform1 okno(f, {});
     ASSERT_EQ(okno.FormCreate(), Tform1::Start::Dalej);
-    okno.baza->wykonaj("INSERT INTO zyga (opis, data, rodzaj, rok, miesiac, dzien, przyp, usun) VALUES "
-                       "(:o, \"1990-06-10\", \"Urodziny\", \"1990\", \"06\", \"10\", \"tak\", \"\")",
-                       {{"o", "Ania \"<b>&"}});
-    okno.kalendarz->PobierzDane();
-    okno.kalendarz->StringGrid1Click();
-    QTableWidget* t = okno.kalendarz->listagrid;
+    test::wstawWiersz(okno.baza(), {{"opis", "Ania \"<b>&"},
+                                    {"data", "1990-06-10"},
+                                    {"rodzaj", "Urodziny"},
+                                    {"rok", "1990"},
+                                    {"miesiac", "06"},
+                                    {"dzien", "10"},
+                                    {"przyp", "tak"},
+                                    {"usun", ""}});
+    okno.kalendarz()->PobierzDane();
+    okno.kalendarz()->StringGrid1Click();
+    QTableWidget* t = test::kontrolka<QTableWidget>(okno.kalendarz(), "listagrid");
     const int r = wierszZOpisem(t, "Ania");
     ASSERT_GE(r, 0);
     t->selectRow(r);
 
-    okno.kalendarz->BitBtnPokaz->click();
-    EXPECT_TRUE(okno.wpisy->pokazForm->isVisible());
-    okno.wpisy->pokazForm->hide();
+    test::kontrolka<QPushButton>(okno.kalendarz(), "BitBtnPokaz")->click();
+    EXPECT_TRUE(okno.wpisy()->pokazForm().isVisible());
+    okno.wpisy()->pokazForm().hide();
 
     Wiadomosci::odpowiedz({"Tak"});
-    okno.kalendarz->BitBtnUsun->click();
+    test::kontrolka<QPushButton>(okno.kalendarz(), "BitBtnUsun")->click();
     ASSERT_FALSE(Wiadomosci::historia().empty());
     EXPECT_TRUE(Wiadomosci::historia().back().tresc.contains("Ania &quot;&lt;b&gt;&amp;") ||
                 Wiadomosci::historia().back().tresc.contains("Ania \"&lt;b&gt;&amp;"));
-    EXPECT_EQ(okno.baza->wartosc("SELECT count(*) FROM zyga WHERE opis LIKE 'Ania%'").toInt(), 0);
+    EXPECT_EQ(okno.baza().wartosc("SELECT count(*) FROM zyga WHERE opis LIKE 'Ania%'").toInt(), 0);
     EXPECT_EQ(wierszZOpisem(t, "Ania"), -1);
     ZegarTestowy::reset();
 }

@@ -1,7 +1,9 @@
 #include "app/tform1.h"
-#include "app/wiadomosc.h"
 #include "settings/strona_ustawien.h"
+#include "store/baza_danych.h"
+#include "wspolne/kontrolki.h"
 #include "wspolne/srodowisko.h"
+#include "wspolne/wiadomosc.h"
 
 #include "store/pliki_tekstowe.h"
 
@@ -52,14 +54,14 @@ TEST_F(StartTest, PierwszyStartTworzyFolderDanychZKopiami) {
     for (const auto& k : kluczeStartowe())
         EXPECT_TRUE(ini.maKlucz("Main", k.klucz)) << k.klucz.toStdString();
     // Controls show the defaults.
-    EXPECT_EQ(f->ustawienia->wczesniejCombo->currentText(), "14 dni wcześniej");
-    EXPECT_EQ(f->ustawienia->razy_combo->currentText(), "trzy razy");
-    EXPECT_TRUE(f->ustawienia->CheckBoxUrodzinyKalendarz->isChecked());
-    EXPECT_EQ(f->ustawienia->TrackEkran->value(), 2);
-    EXPECT_EQ(f->ustawienia->ComboBoxGodzina->count(), 23);
-    EXPECT_EQ(f->ustawienia->ComboBoxGodzina->currentText(), "01:00");
-    EXPECT_EQ(f->zapytanie1.isEmpty(), false);
-    EXPECT_EQ(f->sort, "order by dni ");
+    EXPECT_EQ(test::kontrolka<QComboBox>(f->ustawienia(), "wczesniejCombo")->currentText(),
+              "14 dni wcześniej");
+    EXPECT_EQ(test::kontrolka<QComboBox>(f->ustawienia(), "razy_combo")->currentText(), "trzy razy");
+    EXPECT_TRUE(test::kontrolka<QCheckBox>(f->ustawienia(), "CheckBoxUrodzinyKalendarz")->isChecked());
+    EXPECT_EQ(test::kontrolka<QSlider>(f->ustawienia(), "TrackEkran")->value(), 2);
+    EXPECT_EQ(test::kontrolka<QComboBox>(f->ustawienia(), "ComboBoxGodzina")->count(), 23);
+    EXPECT_EQ(test::kontrolka<QComboBox>(f->ustawienia(), "ComboBoxGodzina")->currentText(), "01:00");
+    EXPECT_FALSE(f->zapytanieListy().isEmpty());
     EXPECT_FALSE(f->MogeSkonczyc);
     EXPECT_TRUE(Wiadomosci::historia().empty());
 }
@@ -78,16 +80,17 @@ TEST_F(StartTest, PlikiWFolderzeDanychNigdyNieSaNadpisywane) {
     }
     auto f = uruchom();
     ASSERT_EQ(wynik, Tform1::Start::Dalej);
-    EXPECT_EQ(f->baza->wartosc("SELECT count(*) FROM zyga WHERE opis=\"Ania\"").toInt(), 1);
+    EXPECT_EQ(f->baza().wartosc("SELECT count(*) FROM zyga WHERE opis=\"Ania\"").toInt(), 1);
     PlikIni ini(dane("ustawienia.ini"));
     EXPECT_EQ(ini.czytajTekst("Main", "dni", ""), "3");
     EXPECT_EQ(ini.czytajTekst("Main", "urodziny_kalendarz", ""), "Nie");
-    EXPECT_FALSE(f->ustawienia->CheckBoxUrodzinyKalendarz->isChecked());
+    EXPECT_FALSE(test::kontrolka<QCheckBox>(f->ustawienia(), "CheckBoxUrodzinyKalendarz")->isChecked());
     // Only "Tak" is on; a lower-case "tak" shows unticked and stays in the file as it was.
-    EXPECT_FALSE(f->ustawienia->CheckBoxImieninyKalendarz->isChecked());
+    EXPECT_FALSE(test::kontrolka<QCheckBox>(f->ustawienia(), "CheckBoxImieninyKalendarz")->isChecked());
     EXPECT_EQ(ini.czytajTekst("Main", "imieniny_kalendarz", ""), "tak");
-    EXPECT_EQ(f->ustawienia->wczesniejCombo->currentText(), "3 dni wcześniej");
-    EXPECT_EQ(f->ustawienia->ListBoxGodziny->count(), 2);
+    EXPECT_EQ(test::kontrolka<QComboBox>(f->ustawienia(), "wczesniejCombo")->currentText(),
+              "3 dni wcześniej");
+    EXPECT_EQ(test::kontrolka<QListWidget>(f->ustawienia(), "ListBoxGodziny")->count(), 2);
 }
 
 TEST_F(StartTest, UkrytyStartISprawdzenieStartowe) {
@@ -112,10 +115,10 @@ TEST_F(StartTest, UkrytyStartISprawdzenieStartowe) {
         ASSERT_EQ(wynik, Tform1::Start::Dalej);
         const QString opis = p.argumenty.join(' ') + " " + p.startUkryj + "/" + p.sprStart;
         EXPECT_EQ(f->ukrytyStart(), p.ukryty) << opis.toStdString();
-        EXPECT_EQ(f->Timer4->isActive(), p.sprawdzenie) << opis.toStdString();
-        EXPECT_EQ(f->zdarzenie_kom, p.sprawdzenie ? " - start systemu Windows" : "") << opis.toStdString();
+        EXPECT_EQ(f->Timer4()->isActive(), p.sprawdzenie) << opis.toStdString();
+        EXPECT_EQ(f->zdarzenieKom(), p.sprawdzenie ? " - start systemu Windows" : "") << opis.toStdString();
         if (p.sprawdzenie) {
-            EXPECT_EQ(f->Timer4->interval(), 10000);
+            EXPECT_EQ(f->Timer4()->interval(), 10000);
         }
     }
 }
@@ -149,33 +152,34 @@ TEST_F(StartTest, BrakujacyWzorzecJestZglaszanyAStartTrwaZPustaLista) {
     ASSERT_EQ(wynik, Tform1::Start::Dalej);
     ASSERT_EQ(Wiadomosci::historia().size(), 1u);
     EXPECT_TRUE(Wiadomosci::historia()[0].tresc.contains("combo_godz.dan"));
-    EXPECT_EQ(f->ustawienia->ComboBoxGodzina->count(), 0);
-    EXPECT_FALSE(f->ustawienia->DodajGodzine->isEnabled());
+    EXPECT_EQ(test::kontrolka<QComboBox>(f->ustawienia(), "ComboBoxGodzina")->count(), 0);
+    EXPECT_FALSE(test::kontrolka<QPushButton>(f->ustawienia(), "DodajGodzine")->isEnabled());
 }
 
 TEST_F(StartTest, ZmianaUstawieniaZapisujeSieOdRazu) {
     auto f = uruchom();
     ASSERT_EQ(wynik, Tform1::Start::Dalej);
     PlikIni ini(dane("ustawienia.ini"));
-    f->ustawienia->CheckBoxDzwiek->click();
+    test::kontrolka<QCheckBox>(f->ustawienia(), "CheckBoxDzwiek")->click();
     EXPECT_EQ(ini.czytajTekst("Main", "dzwiek_co_godzine", ""), "Nie");
-    EXPECT_EQ(f->ust.dzwiek_co_godzine, "Nie");
-    f->ustawienia->TrackEkran->setValue(3);
+    EXPECT_EQ(f->ust().dzwiek_co_godzine, "Nie");
+    test::kontrolka<QSlider>(f->ustawienia(), "TrackEkran")->setValue(3);
     EXPECT_EQ(ini.czytajTekst("Main", "CzasEkran", ""), "3");
-    EXPECT_EQ(f->ust.CzasEkran, 1500);
-    EXPECT_EQ(f->ustawienia->LabelEkran->text(), "Czas wyświetlania czarnego ekranu: 1,5 sek");
+    EXPECT_EQ(f->ust().CzasEkran, 1500);
+    EXPECT_EQ(test::kontrolka<QLabel>(f->ustawienia(), "LabelEkran")->text(),
+              "Czas wyświetlania czarnego ekranu: 1,5 sek");
     // A wrapped caption is clicked like its box.
     QLabel* napis = nullptr;
-    for (QLabel* l : f->ustawienia->findChildren<QLabel*>())
+    for (QLabel* l : f->ustawienia()->findChildren<QLabel*>())
         if (l->text() == "Sprawdzaj przypomnienia podczas zmiany dnia (daty)") napis = l;
     ASSERT_NE(napis, nullptr);
     QTest::mouseClick(napis, Qt::LeftButton);
-    EXPECT_FALSE(f->ustawienia->CheckBoxSprZmiana->isChecked());
+    EXPECT_FALSE(test::kontrolka<QCheckBox>(f->ustawienia(), "CheckBoxSprZmiana")->isChecked());
     EXPECT_EQ(ini.czytajTekst("Main", "SprZmiana", ""), "Nie");
-    f->ustawienia->baza_1->click();
+    test::kontrolka<QRadioButton>(f->ustawienia(), "baza_1")->click();
     EXPECT_EQ(ini.czytajTekst("Main", "baza", ""), "baza_1");
-    f->ustawienia->razy_combo->setCurrentIndex(10);
-    emit f->ustawienia->razy_combo->activated(10);
+    test::kontrolka<QComboBox>(f->ustawienia(), "razy_combo")->setCurrentIndex(10);
+    emit test::kontrolka<QComboBox>(f->ustawienia(), "razy_combo")->activated(10);
     EXPECT_EQ(ini.czytajTekst("Main", "razy", ""), "999");
 }
 
@@ -190,8 +194,8 @@ TEST_F(StartTest, NiezapisywalnyPlikUstawienJestZglaszanyAProgramRuszaZDomyslnym
     ASSERT_EQ(wynik, Tform1::Start::Dalej);
     ASSERT_EQ(Wiadomosci::historia().size(), 1u);
     EXPECT_EQ(Wiadomosci::historia()[0].tresc, "Unable to write to " + dane("ustawienia.ini"));
-    EXPECT_TRUE(f->ustawienia->CheckBoxEkran->isChecked());
-    EXPECT_EQ(f->ust.dni, "14");
+    EXPECT_TRUE(test::kontrolka<QCheckBox>(f->ustawienia(), "CheckBoxEkran")->isChecked());
+    EXPECT_EQ(f->ust().dni, "14");
 }
 
 } // namespace

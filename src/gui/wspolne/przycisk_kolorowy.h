@@ -5,10 +5,15 @@
 
 namespace kt {
 
+// Action buttons of every window: at rest and under the mouse.
+inline const QColor kKolorAkcji{0x8D, 0xB2, 0xE3};
+inline const QColor kKolorAkcjiNajechany{0x5E, 0x91, 0xD7};
+
 class PrzyciskKolorowy : public QPushButton {
     Q_OBJECT
 public:
-    PrzyciskKolorowy(const QString& tekst, QColor spoczynek, QColor podMysza, QWidget* parent = nullptr);
+    PrzyciskKolorowy(const QString& tekst, QColor spoczynek = kKolorAkcji,
+                     QColor podMysza = kKolorAkcjiNajechany, QWidget* parent = nullptr);
 
     void MouseEnter(); // colour under the mouse
     void MouseLeave(); // colour at rest

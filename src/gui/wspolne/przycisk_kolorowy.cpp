@@ -1,4 +1,4 @@
-#include "przycisk_kolorowy.h"
+#include "wspolne/przycisk_kolorowy.h"
 
 namespace kt {
 

@@ -1,4 +1,4 @@
-#include "wiadomosc.h"
+#include "wspolne/wiadomosc.h"
 
 #include <QApplication>
 #include <QDialog>

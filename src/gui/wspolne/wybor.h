@@ -1,0 +1,15 @@
+#pragma once
+// The entry a grid's selected row stands for: the pages' show, edit and delete commands start here.
+#include <QString>
+#include <optional>
+
+class QAbstractItemView;
+
+namespace kt {
+
+// The id in column `kolumnaId` of the current row. No current row (an empty grid): nothing, and
+// nothing is said; a row without an id: "Pusta lista" titled `tytul`.
+std::optional<QString> idWybranegoWiersza(const QAbstractItemView& widok, int kolumnaId,
+                                          const QString& tytul);
+
+} // namespace kt
