@@ -3,27 +3,44 @@
 #include "jedna_instancja.h"
 #include "sygnaly.h"
 
+#include <QTextStream>
+#include <cstdio>
+#include <exception>
+
 int main(int argc, char** argv) {
-    kt::Aplikacja app(argc, argv);
+    try {
+        kt::Aplikacja app(argc, argv);
 
-    // A new start replaces a running copy of the same user.
-    kt::JednaInstancja instancja(
-        kt::JednaInstancja::kluczDlaUzytkownika(QStringLiteral("Kalendarz & Terminolik")));
-    instancja.przejmij();
+        // The end may be asked for (a newer start, SIGTERM) before the window exists or while a
+        // start-up message waits: listen from the first moment and remember it.
+        bool koniec = false;
+        kt::Tform1* okno = nullptr;
+        auto zakoncz = [&] {
+            koniec = true;
+            if (okno) okno->MogeSkonczyc = true;
+            // exit(), not quit(): it also ends the loop of a start-up message, before the main loop runs.
+            QCoreApplication::exit(0);
+        };
+        kt::przechwycSygnalyZakonczenia(zakoncz);
+        // A new start replaces a running copy of the same user.
+        kt::JednaInstancja instancja;
+        QObject::connect(&instancja, &kt::JednaInstancja::koniecZadany, &app, zakoncz);
+        instancja.przejmij();
 
-    QStringList argumenty = app.arguments();
-    argumenty.removeFirst();
-    kt::Tform1 form1(kt::Foldery::dla(QCoreApplication::applicationDirPath()), argumenty);
-    if (form1.FormCreate() == kt::Tform1::Start::Koniec) return 1;
+        QStringList argumenty = app.arguments();
+        argumenty.removeFirst();
+        kt::Tform1 form1(kt::Foldery::dla(QCoreApplication::applicationDirPath()), argumenty);
+        okno = &form1;
+        if (form1.FormCreate() == kt::Tform1::Start::Koniec) return 1;
+        if (koniec) return 0;
 
-    auto zakoncz = [&] {
-        form1.MogeSkonczyc = true;
-        QCoreApplication::quit();
-    };
-    QObject::connect(&instancja, &kt::JednaInstancja::koniecZadany, &app, zakoncz);
-    QObject::connect(&form1, &kt::Tform1::koniecProgramu, &app, &QCoreApplication::quit);
-    kt::przechwycSygnalyZakonczenia(zakoncz);
-
-    if (!form1.ukrytyStart()) form1.show();
-    return app.exec();
+        QObject::connect(&form1, &kt::Tform1::koniecProgramu, &app, &QCoreApplication::quit);
+        if (!form1.ukrytyStart()) form1.show();
+        return app.exec();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Kalendarz & Terminolik: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "Kalendarz & Terminolik: nieznany błąd\n");
+    }
+    return 1;
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <cstdlib>
@@ -52,6 +53,20 @@ void zapiszPlik(const QString& sciezka, const QByteArray& tresc) {
 QByteArray czytajPlik(const QString& sciezka) {
     QFile f(sciezka);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool tylkoDoOdczytu(const QString& sciezka) {
+    QFile::setPermissions(sciezka, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile proba(sciezka);
+    if (!proba.open(QIODevice::ReadWrite)) return true;
+    proba.close();
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), sciezka});
+    return !proba.open(QIODevice::ReadWrite);
+}
+
+void przywrocZapis(const QString& sciezka) {
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), sciezka});
+    QFile::setPermissions(sciezka, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QString wstawWiersz(BazaDanych& baza, const QVariantMap& kolumny) {

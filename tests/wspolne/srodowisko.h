@@ -23,6 +23,11 @@ QString kopiaBazyWzorcowej();
 // Writes a text file (UTF-8).
 void zapiszPlik(const QString& sciezka, const QByteArray& tresc);
 QByteArray czytajPlik(const QString& sciezka);
+// Makes a file refuse writes, also to root (who ignores permission bits): read-only bits, and the
+// immutable attribute where the file system has it. False when the file still takes writes; the
+// test is then skipped. `przywroc` undoes it so the temporary folders can be removed.
+bool tylkoDoOdczytu(const QString& sciezka);
+void przywrocZapis(const QString& sciezka);
 // Inserts a row of zyga with the given columns (the others stay NULL); returns its id as text.
 QString wstawWiersz(BazaDanych& baza, const QVariantMap& kolumny);
 

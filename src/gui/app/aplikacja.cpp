@@ -2,15 +2,27 @@
 
 #include "wspolne/wiadomosc.h"
 
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 #include <exception>
 
 namespace kt {
 
 Aplikacja::Aplikacja(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationName(QStringLiteral("Kalendarz & Terminolik"));
-    setApplicationDisplayName(QStringLiteral("Kalendarz & Terminolik"));
-    setQuitOnLastWindowClosed(false);
+    przygotuj(*this);
+}
+
+void Aplikacja::przygotuj(QApplication& app) {
+    // No display name: the desktop would append it to every caption ("Dodaj — Kalendarz & ...").
+    QApplication::setApplicationName(QStringLiteral("kalendarz-terminolik"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kalendarz-terminolik"));
+    app.setQuitOnLastWindowClosed(false);
+    // The whole program speaks Polish, Qt's own texts too, whatever the system's language.
+    static QTranslator qtPolski;
+    if (qtPolski.isEmpty() &&
+        qtPolski.load(QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtPolski);
 }
 
 void Aplikacja::pokazBlad(const QString& tekst) {

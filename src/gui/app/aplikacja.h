@@ -8,6 +8,8 @@ namespace kt {
 class Aplikacja : public QApplication {
 public:
     Aplikacja(int& argc, char** argv);
+    // Names, Polish translation of Qt's own texts, no end when the last window hides.
+    static void przygotuj(QApplication& app);
     bool notify(QObject* odbiorca, QEvent* zdarzenie) override;
     static void pokazBlad(const QString& tekst);
 };

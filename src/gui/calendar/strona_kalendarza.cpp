@@ -12,10 +12,12 @@
 #include "store/baza_danych.h"
 #include "store/ustawienia.h"
 #include "wspolne/krawedz.h"
+#include "wspolne/pole_skracane.h"
 #include "wspolne/przycisk_kolorowy.h"
 #include "wspolne/wiadomosc.h"
 #include "wspolne/wybor.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -24,6 +26,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
@@ -53,6 +56,16 @@ public:
     }
     void rysujDomyslnie(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const {
         QStyledItemDelegate::paint(p, o, i);
+    }
+
+protected:
+    // A description too long for its column is cut before the notes marker, which stays in view.
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
+        QStyledItemDelegate::initStyleOption(o, i);
+        if (i.column() != 0) return;
+        const QStyle* styl = o->widget ? o->widget->style() : QApplication::style();
+        const int margines = styl->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, o->widget) + 1;
+        o->text = skrocZZnacznikiem(o->fontMetrics, o->text, o->rect.width() - 2 * margines);
     }
 
 private:

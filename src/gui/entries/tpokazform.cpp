@@ -2,6 +2,7 @@
 
 #include "wspolne/okna.h"
 
+#include "wspolne/pole_skracane.h"
 #include "wspolne/przycisk_kolorowy.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -56,9 +57,8 @@ TpokazForm::TpokazForm(QWidget* parent)
     PaintBoxRodzaj = new PoleRodzaju(PanelRodzaj);
     PaintBoxRodzaj->rysuj = [this](QPainter& p) { PaintBoxRodzajPaint(p); };
 
-    opis = new QLineEdit;
+    opis = new PoleSkracane;
     opis->setObjectName(QStringLiteral("opis"));
-    opis->setReadOnly(true);
     opis->setFrame(false);
     opis->setFont(pogrubiona);
     opis->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));

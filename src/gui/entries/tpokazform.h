@@ -15,6 +15,7 @@ class QPlainTextEdit;
 
 namespace kt {
 
+class PoleSkracane;
 class PrzyciskKolorowy;
 
 class PoleRodzaju : public QWidget {
@@ -35,7 +36,7 @@ public:
     QWidget *PanelRodzaj, *PanelOpis, *PanelData, *PanelDataZd, *PanelZaDni, *PanelRocznica, *PanelGodzina,
         *PanelPrzypomnienie, *PanelWpisane, *PanelPrzyp, *PanelUwagi, *PanelPrzycisk;
     PoleRodzaju* PaintBoxRodzaj;
-    QLineEdit* opis;
+    PoleSkracane* opis;
     QLabel *dataL, *dataZd, *Label5, *zaDni, *rocznica, *godzina, *LabelPrzyp, *LabelDataWpisania;
     QCheckBox* CheckBoxPrzyp;
     QPlainTextEdit* uwagi;

@@ -1,6 +1,7 @@
 // Show, edit and delete from the calendar page's day grid, and the details window.
 #include "entries/tpokazform.h"
 #include "wpisy_fixture.h"
+#include "wspolne/pole_skracane.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -2,7 +2,9 @@
 #include "store/baza_danych.h"
 #include "wspolne/srodowisko.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -43,7 +45,7 @@ TEST(Proces, DrugiStartZastepujePierwszyASigtermKonczyBezSzkod) {
     pierwszy.start(program, {});
     ASSERT_TRUE(pierwszy.waitForStarted());
     // Started up once its socket is listening.
-    const QString gniazdo = dom + "/Kalendarz___Terminolik-" + QString::number(getuid());
+    const QString gniazdo = dom + "/kalendarz-terminolik.sock";
     ASSERT_TRUE(czekajNa([&] { return QFileInfo::exists(gniazdo); }));
 
     drugi.start(program, {});
@@ -64,6 +66,38 @@ TEST(Proces, DrugiStartZastepujePierwszyASigtermKonczyBezSzkod) {
     kt::BazaDanych b(baza);
     EXPECT_EQ(b.wartosc("PRAGMA integrity_check").toString(), "ok");
     EXPECT_GT(b.wartosc("SELECT count(*) FROM zyga").toInt(), 0);
+}
+
+// A copy that waits on a start-up message (here: a settings file it cannot write) still hears the
+// next start and ends; exactly one copy runs afterwards, and SIGTERM ends it while its own message
+// waits.
+TEST(Proces, KopiaZKomunikatemStartowymUstepujeNowemuStartowi) {
+    const QString dom = kt::test::nowyFolder();
+    const QString program = kt::test::folderProgramu() + "datolik";
+    const QString dane = dom + "/.local/share/Kalendarz_Terminolik";
+    // A folder in place of the file: no write succeeds, not even root's.
+    QDir().mkpath(dane + "/ustawienia.ini");
+    const QString gniazdo = dom + "/kalendarz-terminolik.sock";
+
+    QProcess pierwszy, drugi;
+    pierwszy.setProcessEnvironment(srodowisko(dom));
+    drugi.setProcessEnvironment(srodowisko(dom));
+    pierwszy.start(program, {});
+    ASSERT_TRUE(pierwszy.waitForStarted());
+    ASSERT_TRUE(czekajNa([&] { return QFileInfo::exists(gniazdo); }));
+    QThread::msleep(500); // the message is up by now
+    EXPECT_EQ(pierwszy.state(), QProcess::Running);
+
+    drugi.start(program, {});
+    ASSERT_TRUE(drugi.waitForStarted());
+    ASSERT_TRUE(pierwszy.waitForFinished(15000));
+    EXPECT_EQ(pierwszy.exitStatus(), QProcess::NormalExit);
+    QThread::msleep(300);
+    EXPECT_EQ(drugi.state(), QProcess::Running);
+
+    ::kill(static_cast<pid_t>(drugi.processId()), SIGTERM);
+    ASSERT_TRUE(drugi.waitForFinished(10000));
+    EXPECT_EQ(drugi.exitCode(), 0);
 }
 
 } // namespace

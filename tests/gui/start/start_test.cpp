@@ -1,4 +1,5 @@
 #include "app/tform1.h"
+#include "calendar/strona_kalendarza.h"
 #include "settings/strona_ustawien.h"
 #include "store/baza_danych.h"
 #include "wspolne/kontrolki.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -196,6 +198,24 @@ TEST_F(StartTest, NiezapisywalnyPlikUstawienJestZglaszanyAProgramRuszaZDomyslnym
     EXPECT_EQ(Wiadomosci::historia()[0].tresc, "Unable to write to " + dane("ustawienia.ini"));
     EXPECT_TRUE(test::kontrolka<QCheckBox>(f->ustawienia(), "CheckBoxEkran")->isChecked());
     EXPECT_EQ(f->ust().dni, "14");
+}
+
+// A read-only database: every step that writes says so in a message titled after the step, and the
+// program starts with what it can read.
+TEST_F(StartTest, BazaTylkoDoOdczytuZglaszaKazdyKrokIProgramRusza) {
+    QDir().mkpath(foldery.PathAppData);
+    QFile::copy(test::folderProgramu() + "baza.db", dane("baza.db"));
+    if (!test::tylkoDoOdczytu(dane("baza.db"))) GTEST_SKIP() << "the file system takes every write";
+    auto f = uruchom();
+    test::przywrocZapis(dane("baza.db"));
+    ASSERT_EQ(wynik, Tform1::Start::Dalej);
+    QStringList tytuly;
+    for (const auto& w : Wiadomosci::historia())
+        tytuly << w.tytul;
+    EXPECT_TRUE(tytuly.contains("Kalendarz")) << tytuly.join(", ").toStdString();
+    EXPECT_TRUE(tytuly.contains("Usuwanie przypomnień")) << tytuly.join(", ").toStdString();
+    EXPECT_TRUE(tytuly.contains("Baza danych")) << tytuly.join(", ").toStdString();
+    EXPECT_EQ(f->page()->currentWidget(), static_cast<QWidget*>(f->kalendarz()));
 }
 
 } // namespace
