@@ -40,16 +40,18 @@ QDate niedziela(int rok, std::size_t nr) {
     }
 }
 
+// A user's "Niedziela Handlowa" on the day holds the key and stands for it: that Sunday is skipped.
 void zapiszNiedziele(BazaDanych& baza, const std::array<QDate, 7>& daty, bool zPrzypomnieniem) {
     polecenia::TransakcjaGeneratora t(baza);
     baza.wykonaj(QStringLiteral("DELETE FROM zyga WHERE rodzaj = \"niedziela handlowa\""));
     QSqlQuery& q = baza.baza();
     polecenia::przygotuj(
-        q, zPrzypomnieniem
-               ? QStringLiteral("INSERT INTO zyga (opis,data,rodzaj,rok,miesiac,dzien,przyp) VALUES "
-                                "(\"Niedziela Handlowa\",:data,\"niedziela handlowa\",:rok,:mc,:dz,\"tak\")")
-               : QStringLiteral("INSERT INTO zyga (opis,data,rodzaj,rok,miesiac,dzien) VALUES "
-                                "(\"Niedziela Handlowa\",:data,\"niedziela handlowa\",:rok,:mc,:dz)"));
+        q,
+        zPrzypomnieniem
+            ? QStringLiteral("INSERT OR IGNORE INTO zyga (opis,data,rodzaj,rok,miesiac,dzien,przyp) VALUES "
+                             "(\"Niedziela Handlowa\",:data,\"niedziela handlowa\",:rok,:mc,:dz,\"tak\")")
+            : QStringLiteral("INSERT OR IGNORE INTO zyga (opis,data,rodzaj,rok,miesiac,dzien) VALUES "
+                             "(\"Niedziela Handlowa\",:data,\"niedziela handlowa\",:rok,:mc,:dz)"));
     for (const QDate& d : daty) {
         q.bindValue(QStringLiteral(":data"), tekstDaty(d));
         q.bindValue(QStringLiteral(":rok"), QString::number(d.year()));

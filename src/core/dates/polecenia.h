@@ -11,8 +11,7 @@
 namespace kt::polecenia {
 
 inline void zglos(const QSqlQuery& q) {
-    const QSqlError e = q.lastError();
-    throw BladBazy((e.databaseText().isEmpty() ? e.text() : e.databaseText()).toStdString());
+    throw bladSilnika(q.lastError());
 }
 
 inline void przygotuj(QSqlQuery& q, const QString& sql) {

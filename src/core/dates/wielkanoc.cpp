@@ -41,17 +41,20 @@ bool wZakresie(int rok) {
     return rok >= kPierwszyRok && rok <= kOstatniRok;
 }
 
-// Writes the twelve feasts; the dates come from the Easter of each feast's own year.
+// Writes the twelve feasts; the dates come from the Easter of each feast's own year. A user's entry
+// of the same name on the feast's day holds its key and stands for that day: the feast is skipped
+// rather than failing the whole regeneration.
 void zapiszSwieta(BazaDanych& baza, const std::array<QDate, 12>& daty, bool zPrzypomnieniem) {
     polecenia::TransakcjaGeneratora t(baza);
     baza.wykonaj(QStringLiteral("DELETE FROM zyga WHERE rodzaj2 = \"ruchome\""));
     QSqlQuery& q = baza.baza();
     polecenia::przygotuj(
-        q, zPrzypomnieniem
-               ? QStringLiteral("INSERT INTO zyga (opis,data,rodzaj,rodzaj2,rok,miesiac,dzien,przyp) "
-                                "VALUES (:opis,:data,:rodzaj,\"ruchome\",:rok,:mc,:dz,\"tak\")")
-               : QStringLiteral("INSERT INTO zyga (opis,data,rodzaj,rodzaj2,rok,miesiac,dzien) "
-                                "VALUES (:opis,:data,:rodzaj,\"ruchome\",:rok,:mc,:dz)"));
+        q,
+        zPrzypomnieniem
+            ? QStringLiteral("INSERT OR IGNORE INTO zyga (opis,data,rodzaj,rodzaj2,rok,miesiac,dzien,przyp) "
+                             "VALUES (:opis,:data,:rodzaj,\"ruchome\",:rok,:mc,:dz,\"tak\")")
+            : QStringLiteral("INSERT OR IGNORE INTO zyga (opis,data,rodzaj,rodzaj2,rok,miesiac,dzien) "
+                             "VALUES (:opis,:data,:rodzaj,\"ruchome\",:rok,:mc,:dz)"));
     for (std::size_t i = 0; i < kSwieta.size(); ++i) {
         const QDate& d = daty[i];
         q.bindValue(QStringLiteral(":opis"), QString::fromUtf8(kSwieta[i].opis));

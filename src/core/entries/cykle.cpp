@@ -102,7 +102,10 @@ public:
         sqlite3_bind_text(m_stmt, 10, m_opis2, -1, SQLITE_STATIC);
         const int wynik = sqlite3_step(m_stmt);
         sqlite3_reset(m_stmt);
-        if (wynik != SQLITE_DONE) throw BladBazy(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
+        if (wynik != SQLITE_DONE) {
+            const QString tekst = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
+            throw BladBazy(rodzajBleduSqlite(wynik, tekst), tekst, tekst);
+        }
     }
 
 private:
@@ -116,6 +119,21 @@ private:
     qlonglong m_id = 0;
     const char* m_opis2 = "";
 };
+
+// The date of a series in the month of `c`: the parent's day, or the month's last day when shorter.
+QDate dzienSerii(const QDate& c, int dzien) {
+    return QDate(c.year(), c.month(), std::min(dzien, c.daysInMonth()));
+}
+
+// First step of the series on `dzis` or later, counted from the parent's date in one addition;
+// the step after it starts from that date, so its day may stay shortened (dzienSerii rebuilds it).
+QDate pierwszyKrokOdDzisiaj(const QDate& d0, int krok, const QDate& dzis) {
+    int k = (dzis.year() - d0.year()) * 12 + (dzis.month() - d0.month());
+    k = k < 0 ? 0 : k / krok;
+    QDate c = dodajMiesiace(d0, krok * k);
+    if (c < dzis) c = dodajMiesiace(c, krok);
+    return c;
+}
 
 // Deletes every generated row and writes the series of each parent from the first occurrence
 // that `pierwsze` gives, twelve months long.
@@ -134,7 +152,7 @@ template <typename Pierwsze> void rozwin(BazaDanych& baza, Pierwsze pierwsze) {
             // every written date is rebuilt from the parent's day: a series can end with a
             // thirteenth date.
             while (c < h) {
-                const QDate e(c.year(), c.month(), std::min(dzien, c.daysInMonth()));
+                const QDate e = dzienSerii(c, dzien);
                 ins.wstaw(e);
                 c = dodajMiesiace(e, r.krok);
             }
@@ -154,6 +172,11 @@ QDate dodajMiesiace(const QDate& d, int miesiace) {
     return QDate(rok, mc, std::min(d.day(), pierwszy.daysInMonth()));
 }
 
+QDate najblizszeWystapienie(const QDate& d0, int krok, const QDate& dzis) {
+    if (!d0.isValid() || krok < 1) return {};
+    return dzienSerii(pierwszyKrokOdDzisiaj(d0, krok, dzis), d0.day());
+}
+
 void CykleClick(BazaDanych& baza, int rok) {
     rozwin(baza, [rok](const Rodzic& r) {
         // Step by step from the parent's date: a day shortened on the way stays shortened here.
@@ -166,13 +189,7 @@ void CykleClick(BazaDanych& baza, int rok) {
 
 void CykleClickLista(BazaDanych& baza, int /*rok*/) {
     const QDate dzis = Zegar::dzisiaj();
-    rozwin(baza, [dzis](const Rodzic& r) {
-        int k = (dzis.year() - r.d0.year()) * 12 + (dzis.month() - r.d0.month());
-        k = k < 0 ? 0 : k / r.krok;
-        QDate c = dodajMiesiace(r.d0, r.krok * k);
-        if (c < dzis) c = dodajMiesiace(c, r.krok);
-        return c;
-    });
+    rozwin(baza, [dzis](const Rodzic& r) { return pierwszyKrokOdDzisiaj(r.d0, r.krok, dzis); });
 }
 
 void regenerujOdDzisiaj(BazaDanych& baza) {

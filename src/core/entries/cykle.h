@@ -19,5 +19,9 @@ void regenerujRok(BazaDanych& baza, int rok);
 
 // Month arithmetic: keeps the day when the target month has it, else its last day.
 QDate dodajMiesiace(const QDate& d, int miesiace);
+// The first date of a series (parent date `d0`, every `krok` months) on `dzis` or later, the day
+// back at the parent's after short months: the first occurrence CykleClickLista writes, or `d0`
+// itself while it lies ahead. Invalid for an invalid `d0` or a step below 1.
+QDate najblizszeWystapienie(const QDate& d0, int krok, const QDate& dzis);
 
 } // namespace kt

@@ -111,17 +111,12 @@ std::optional<Szczegoly> szczegolyWpisu(BazaDanych& baza, const QString& id, con
 
     // Next event.
     QDate rocznica;
-    if (nalezyDoSerii(u0) && u0 != Powtarzanie::Co12Miesiecy) {
-        // The series is the parent and its occurrences; whichever comes first from today on.
-        QSqlQuery q =
-            baza.zapytanie(QStringLiteral("SELECT data, zapas2, id FROM zyga WHERE data >= :dzis AND "
-                                          "(zapas2 = :s1 OR id = :s2) ORDER BY data ASC LIMIT 1"),
-                           {{QStringLiteral("dzis"), dzis.toString(QStringLiteral("yyyy-MM-dd"))},
-                            {QStringLiteral("s1"), w.id},
-                            {QStringLiteral("s2"), w.id}});
-        s.zdarzenie = q.next()
-                          ? QDate::fromString(q.value(0).toString().left(10), QStringLiteral("yyyy-MM-dd"))
-                          : QDate(2099, 2, 13);
+    const int krok = miesiaceCyklu(w.powtarzanie);
+    if (nalezyDoSerii(u0) && u0 != Powtarzanie::Co12Miesiecy && krok > 0) {
+        // From the series itself: the generated rows in the table may belong to any shown year.
+        const QDate d0(w.rok.toInt(), w.miesiac.toInt(), w.dzien.toInt());
+        s.zdarzenie =
+            d0.isValid() && d0.year() >= 1 ? najblizszeWystapienie(d0, krok, dzis) : QDate(2099, 2, 13);
     } else if (przypomnienie && t > dzis) {
         s.zdarzenie = t;
     } else if (t.isValid()) {
@@ -131,8 +126,8 @@ std::optional<Szczegoly> szczegolyWpisu(BazaDanych& baza, const QString& id, con
     if (s.zdarzenie.isValid()) {
         s.dataZd = tekstDatyZDniem(s.zdarzenie);
         const qint64 n = dzis.daysTo(s.zdarzenie);
-        s.Label5 = n == 0 || n == 1 ? QStringLiteral("Najbiższe zdarzenie:")
-                                    : QStringLiteral("Najbiższe zdarzenie za:");
+        s.Label5 = n == 0 || n == 1 ? QStringLiteral("Najbliższe zdarzenie:")
+                                    : QStringLiteral("Najbliższe zdarzenie za:");
         s.zaDni = n == 0   ? QStringLiteral("Dzisiaj")
                   : n == 1 ? QStringLiteral("Jutro")
                            : QString::number(n) + QStringLiteral(" dni");

@@ -148,11 +148,17 @@ bool naruszonyKlucz(const QSqlError& e) {
 }
 } // namespace
 
-WynikZapisu zapiszWpis(BazaDanych& baza, const SkladWpisu& s, const QString& tryb, const QString& wiersz,
+WynikZapisu zapiszWpis(BazaDanych& baza, const SkladWpisu& s, TrybZapisu tryb, const QString& wiersz,
                        const QDateTime& teraz) {
+    const bool dodaj = tryb == TrybZapisu::Dodaj;
+    Transakcja t(baza);
+    // A series' own occurrences are no duplicates of it: without them a semi-annual reminder can
+    // move onto its next date. A refused edit rolls back and they are there again.
+    if (!dodaj)
+        baza.wykonaj(QStringLiteral("DELETE FROM zyga WHERE usun=\"gen\" AND zapas2 = :id"),
+                     {{QStringLiteral("id"), wiersz}});
     QSqlQuery& q = baza.baza();
     q.finish();
-    const bool dodaj = tryb == QLatin1String("dodaj");
     const QString sql =
         dodaj ? QStringLiteral(
                     "INSERT INTO zyga (opis, opis2, data, rodzaj, rok, miesiac, dzien, przyp, "
@@ -161,7 +167,7 @@ WynikZapisu zapiszWpis(BazaDanych& baza, const SkladWpisu& s, const QString& try
               : QStringLiteral(
                     "UPDATE zyga SET opis=:opis, opis2=:opis2, przyp=:przyp, rodzaj=:rodzaj, data=:data, "
                     "rok=:rok, miesiac=:miesiac, dzien=:dzien, usun=:usun, zapas1=:zapas1 WHERE id=:id");
-    if (!q.prepare(sql)) throw BladBazy(q.lastError().text().toStdString());
+    if (!q.prepare(sql)) throw bladSilnika(q.lastError());
     q.bindValue(QStringLiteral(":opis"), s.opis2);
     q.bindValue(QStringLiteral(":opis2"), s.uwagi2);
     q.bindValue(QStringLiteral(":data"), s.data3);
@@ -180,11 +186,13 @@ WynikZapisu zapiszWpis(BazaDanych& baza, const SkladWpisu& s, const QString& try
         const QSqlError e = q.lastError();
         q.finish();
         if (naruszonyKlucz(e)) return WynikZapisu::Duplikat;
-        throw BladBazy((e.databaseText().isEmpty() ? e.text() : e.databaseText()).toStdString());
+        throw bladSilnika(e);
     }
     const bool zmieniono = q.numRowsAffected() > 0;
     q.finish();
-    return dodaj || zmieniono ? WynikZapisu::Zapisano : WynikZapisu::Brak;
+    if (!dodaj && !zmieniono) return WynikZapisu::Brak;
+    t.zatwierdz();
+    return WynikZapisu::Zapisano;
 }
 
 } // namespace kt

@@ -71,9 +71,15 @@ enum class WynikZapisu {
     Duplikat, // the unique key (opis, rok, miesiac, dzien) is taken
     Brak,     // edit of a row that no longer exists: nothing was written
 };
-// tryb "dodaj" inserts, "edytuj" updates the row whose id is `wiersz`. Other database errors
-// throw BladBazy.
-WynikZapisu zapiszWpis(BazaDanych& baza, const SkladWpisu& s, const QString& tryb, const QString& wiersz,
+enum class TrybZapisu {
+    Dodaj,  // INSERT of a new row
+    Edytuj, // UPDATE of the row `wiersz`
+};
+// Writes the row in one transaction. An edit first removes the edited series' own generated
+// occurrences (they are rebuilt after every save), so a cyclic reminder can move onto one of its
+// own dates; when the edit is refused (Duplikat, Brak) everything is rolled back, occurrences
+// included. Other database errors throw BladBazy.
+WynikZapisu zapiszWpis(BazaDanych& baza, const SkladWpisu& s, TrybZapisu tryb, const QString& wiersz,
                        const QDateTime& teraz);
 
 } // namespace kt

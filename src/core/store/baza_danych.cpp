@@ -3,8 +3,12 @@
 #include "clock/zegar.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlError>
 #include <QUuid>
+#include <sqlite3.h>
+
+#include <vector>
 
 namespace kt {
 
@@ -32,11 +36,85 @@ QString zapytanieBazowe() {
            QLatin1String(kWyrazenieRocznica) + QStringLiteral(" as rocznica from zyga");
 }
 
+namespace {
+constexpr int kLimitBlokady = 5000; // ms
+} // namespace
+
+BladBazy::BladBazy(const std::string& komunikat)
+    : std::runtime_error(komunikat), m_rodzaj(rodzajBleduSqlite(0, QString::fromStdString(komunikat))),
+      m_tekstSilnika(QString::fromStdString(komunikat)) {}
+
+BladBazy::BladBazy(RodzajBleduBazy rodzaj, const QString& komunikat, const QString& tekstSilnika)
+    : std::runtime_error(komunikat.toStdString()), m_rodzaj(rodzaj), m_tekstSilnika(tekstSilnika) {}
+
+RodzajBleduBazy rodzajBleduSqlite(int kod, const QString& tekstSilnika) {
+    switch (kod & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return RodzajBleduBazy::Zablokowana;
+    case SQLITE_READONLY:
+        return RodzajBleduBazy::TylkoDoOdczytu;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return RodzajBleduBazy::Uszkodzona;
+    case SQLITE_FULL:
+        return RodzajBleduBazy::PelnyDysk;
+    case SQLITE_OK:
+        break;
+    default:
+        return RodzajBleduBazy::Inny;
+    }
+    // No code: the engine's standard texts.
+    const QString t = tekstSilnika.toLower();
+    if (t.contains(QLatin1String("database is locked")) ||
+        t.contains(QLatin1String("database table is locked")))
+        return RodzajBleduBazy::Zablokowana;
+    if (t.contains(QLatin1String("readonly database"))) return RodzajBleduBazy::TylkoDoOdczytu;
+    if (t.contains(QLatin1String("malformed")) || t.contains(QLatin1String("not a database")))
+        return RodzajBleduBazy::Uszkodzona;
+    if (t.contains(QLatin1String("database or disk is full"))) return RodzajBleduBazy::PelnyDysk;
+    return RodzajBleduBazy::Inny;
+}
+
+BladBazy bladSilnika(const QSqlError& e) {
+    const QString tekst = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    bool liczba = false;
+    const int kod = e.nativeErrorCode().toInt(&liczba);
+    return BladBazy(rodzajBleduSqlite(liczba ? kod : 0, tekst), tekst, tekst);
+}
+
+QString opisBleduBazy(const BladBazy& e) {
+    switch (e.rodzaj()) {
+    case RodzajBleduBazy::Zablokowana:
+        return QStringLiteral("Baza danych jest używana przez inny program i chwilowo nie można z niej "
+                              "korzystać. Zamknij ten program i spróbuj ponownie.");
+    case RodzajBleduBazy::TylkoDoOdczytu:
+        return QStringLiteral("Plik bazy danych jest tylko do odczytu, więc zmian nie można zapisać. Sprawdź "
+                              "prawa dostępu do pliku i jego folderu.");
+    case RodzajBleduBazy::Uszkodzona:
+        return QStringLiteral("Plik bazy danych jest uszkodzony albo nie jest bazą danych programu. Przywróć "
+                              "go z kopii zapasowej.");
+    case RodzajBleduBazy::PelnyDysk:
+        return QStringLiteral("Brak miejsca na dysku, więc zmian nie można zapisać. Zwolnij miejsce na dysku "
+                              "i spróbuj ponownie.");
+    case RodzajBleduBazy::Inny:
+        break;
+    }
+    return QString::fromUtf8(e.what());
+}
+
 BazaDanych::BazaDanych(const QString& sciezka)
     : m_sciezka(sciezka), m_nazwa(QStringLiteral("kt_") + QUuid::createUuid().toString(QUuid::Id128)) {
     Zegar::zainstalujDlaSqlite();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nazwa);
     db.setDatabaseName(sciezka);
+    ustawLimitBlokady(kLimitBlokady);
+}
+
+void BazaDanych::ustawLimitBlokady(int milisekundy) {
+    // Another program writing the file holds it only briefly: wait for it rather than fail.
+    QSqlDatabase db = polaczenie();
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(milisekundy));
 }
 
 BazaDanych::~BazaDanych() {
@@ -57,20 +135,38 @@ void BazaDanych::otworz() {
     if (!QFileInfo(m_sciezka).isFile())
         throw BladBazy(QStringLiteral("Brak pliku bazy danych:\n%1").arg(m_sciezka).toStdString());
     QSqlDatabase db = polaczenie();
-    if (!db.open())
-        throw BladBazy(QStringLiteral("Nie można otworzyć bazy danych %1:\n%2")
-                           .arg(m_sciezka, db.lastError().text())
-                           .toStdString());
+    if (!db.open()) {
+        const BladBazy b = bladSilnika(db.lastError());
+        throw BladBazy(
+            b.rodzaj(),
+            QStringLiteral("Nie można otworzyć bazy danych %1:\n%2").arg(m_sciezka, b.tekstSilnika()),
+            b.tekstSilnika());
+    }
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT id, opis, opis2, data, rodzaj, rodzaj2, rok, miesiac, dzien, przyp, "
                                "data_dodania, usun, zapas1, zapas2 FROM zyga LIMIT 0"))) {
-        const QString powod = q.lastError().databaseText();
+        const BladBazy b = bladSilnika(q.lastError());
         q.finish();
         db.close();
-        throw BladBazy(QStringLiteral("Plik %1 nie jest bazą danych programu (brak tabeli zyga lub plik "
-                                      "uszkodzony).\n%2")
-                           .arg(m_sciezka, powod)
-                           .toStdString());
+        // A missing table or column is a file of another program: damaged as far as we are concerned.
+        const RodzajBleduBazy rodzaj =
+            b.rodzaj() == RodzajBleduBazy::Inny ? RodzajBleduBazy::Uszkodzona : b.rodzaj();
+        QString komunikat;
+        switch (rodzaj) {
+        case RodzajBleduBazy::Zablokowana:
+            komunikat =
+                QStringLiteral("Baza danych %1 jest używana przez inny program (zablokowana). Zamknij "
+                               "ten program i spróbuj ponownie.\n%2");
+            break;
+        case RodzajBleduBazy::Uszkodzona:
+            komunikat = QStringLiteral("Plik %1 nie jest bazą danych programu (brak tabeli zyga lub plik "
+                                       "uszkodzony).\n%2");
+            break;
+        default:
+            komunikat = QStringLiteral("Nie można odczytać bazy danych %1:\n%2");
+            break;
+        }
+        throw BladBazy(rodzaj, komunikat.arg(m_sciezka, b.tekstSilnika()), b.tekstSilnika());
     }
     // Regenerating thousands of generated rows must not spill the page cache to disk mid-way.
     q.exec(QStringLiteral("PRAGMA cache_size = -16000"));
@@ -78,6 +174,26 @@ void BazaDanych::otworz() {
     m_baza = std::make_unique<QSqlQuery>(db);
     m_bazaInsert = std::make_unique<QSqlQuery>(db);
     m_baza->setForwardOnly(true);
+}
+
+QString BazaDanych::sprawdzSpojnosc() {
+    otworz();
+    QSqlQuery q(polaczenie());
+    q.setForwardOnly(true);
+    QStringList problemy;
+    if (q.exec(QStringLiteral("PRAGMA quick_check"))) {
+        while (q.next()) {
+            const QString w = q.value(0).toString();
+            if (w != QLatin1String("ok")) problemy << w;
+        }
+    }
+    // The check may also stop on the damage itself; a lock or another failure is no answer.
+    if (q.lastError().isValid()) {
+        const BladBazy b = bladSilnika(q.lastError());
+        if (b.rodzaj() != RodzajBleduBazy::Uszkodzona) throw b;
+        problemy << b.tekstSilnika();
+    }
+    return problemy.join(QLatin1Char('\n'));
 }
 
 void BazaDanych::zamknij() {
@@ -114,10 +230,7 @@ void przygotujIWykonaj(QSqlQuery& q, const QString& sql, const QVariantMap& para
             ok = q.exec();
         }
     }
-    if (!ok) {
-        const QSqlError e = q.lastError();
-        throw BladBazy((e.databaseText().isEmpty() ? e.text() : e.databaseText()).toStdString());
-    }
+    if (!ok) throw bladSilnika(q.lastError());
 }
 } // namespace
 
@@ -142,11 +255,11 @@ QVariant BazaDanych::wartosc(const QString& sql, const QVariantMap& parametry) {
 
 void BazaDanych::transakcja() {
     otworz();
-    if (!polaczenie().transaction()) throw BladBazy(polaczenie().lastError().text().toStdString());
+    if (!polaczenie().transaction()) throw bladSilnika(polaczenie().lastError());
 }
 
 void BazaDanych::zatwierdz() {
-    if (!polaczenie().commit()) throw BladBazy(polaczenie().lastError().text().toStdString());
+    if (!polaczenie().commit()) throw bladSilnika(polaczenie().lastError());
 }
 
 void BazaDanych::wycofaj() {
@@ -156,22 +269,63 @@ void BazaDanych::wycofaj() {
 }
 
 void BazaDanych::utrzymanieSchematu() {
-    // Positions are taken from the table as it was, hence the temporary table. Rows with an empty
-    // (null) key part are never duplicates for the unique index and are left alone.
     Transakcja t(*this);
-    wykonaj(QStringLiteral("DROP TABLE IF EXISTS temp.kt_duplikaty"));
-    wykonaj(QStringLiteral(
-        "CREATE TEMP TABLE kt_duplikaty AS SELECT id, k FROM (SELECT id, ROW_NUMBER() OVER "
-        "(PARTITION BY opis, rok, miesiac, dzien ORDER BY id) AS k FROM zyga WHERE opis IS NOT NULL AND "
-        "rok IS NOT NULL AND miesiac IS NOT NULL AND dzien IS NOT NULL) WHERE k > 1"));
-    wykonaj(
-        QStringLiteral("UPDATE zyga SET opis = opis || \" (\" || (SELECT k FROM temp.kt_duplikaty d WHERE "
-                       "d.id = zyga.id) || \")\" WHERE id IN (SELECT id FROM temp.kt_duplikaty)"));
-    wykonaj(QStringLiteral("DROP TABLE temp.kt_duplikaty"));
+    ponumerujDuplikaty();
     wykonaj(QStringLiteral(
         "CREATE UNIQUE INDEX IF NOT EXISTS idx_unikalny_cykl ON zyga(opis, rok, miesiac, dzien)"));
-    wykonaj(QStringLiteral("UPDATE zyga SET rodzaj=\"swieto\" WHERE opis=\"Wigilia Bożego Narodzenia\" "));
+    // Only the shipped day: a user's own reminder of that name stays a reminder.
+    wykonaj(QStringLiteral(
+        "UPDATE zyga SET rodzaj=\"swieto\" WHERE opis=\"Wigilia Bożego Narodzenia\" AND rodzaj2=\"stale\""));
     t.zatwierdz();
+}
+
+void BazaDanych::ponumerujDuplikaty() {
+    // Positions are taken from the table as it was. Rows with an empty (null) key part are never
+    // duplicates for the unique index and are left alone. Nothing to do once the index exists.
+    const QString pelnyKlucz =
+        QStringLiteral("opis IS NOT NULL AND rok IS NOT NULL AND miesiac IS NOT NULL AND dzien IS NOT NULL");
+    QSqlQuery q =
+        zapytanie(QStringLiteral("SELECT id, k, opis, rok, miesiac, dzien FROM (SELECT *, ROW_NUMBER() "
+                                 "OVER (PARTITION BY opis, rok, miesiac, dzien ORDER BY id) AS k FROM "
+                                 "zyga WHERE %1) WHERE k > 1 ORDER BY opis, rok, miesiac, dzien, k")
+                      .arg(pelnyKlucz));
+    // The day part of the key from the columns rok, miesiac, dzien starting at `od`.
+    auto dzien = [](const QSqlQuery& z, int od) {
+        return z.value(od).toString() + QLatin1Char('\x1f') + z.value(od + 1).toString() +
+               QLatin1Char('\x1f') + z.value(od + 2).toString();
+    };
+    auto klucz = [](const QString& opis, const QString& dzien) { return opis + QLatin1Char('\x1f') + dzien; };
+    struct Duplikat {
+        qlonglong id;
+        int k;
+        QString opis, dzien;
+    };
+    std::vector<Duplikat> duplikaty;
+    while (q.next())
+        duplikaty.push_back(
+            {q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toString(), dzien(q, 3)});
+    q.finish();
+    if (duplikaty.empty()) return;
+
+    // An old table may already hold "X (2)" beside two rows "X": the number k is then taken and
+    // the row gets the next free one, so the unique index can always be built and no row is lost.
+    QSet<QString> zajete;
+    QSqlQuery wszystkie =
+        zapytanie(QStringLiteral("SELECT opis, rok, miesiac, dzien FROM zyga WHERE %1").arg(pelnyKlucz));
+    while (wszystkie.next())
+        zajete.insert(klucz(wszystkie.value(0).toString(), dzien(wszystkie, 1)));
+    wszystkie.finish();
+
+    for (const Duplikat& d : duplikaty) {
+        QString nowy;
+        for (int n = d.k;; ++n) {
+            nowy = d.opis + QStringLiteral(" (%1)").arg(n);
+            if (!zajete.contains(klucz(nowy, d.dzien))) break;
+        }
+        zajete.insert(klucz(nowy, d.dzien));
+        wykonaj(QStringLiteral("UPDATE zyga SET opis = :opis WHERE id = :id"),
+                {{QStringLiteral("opis"), nowy}, {QStringLiteral("id"), d.id}});
+    }
 }
 
 void BazaDanych::usun_przyp_klik() {

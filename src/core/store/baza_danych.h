@@ -2,6 +2,7 @@
 // The one SQLite connection of the run and its two query objects: `baza`, on which almost every
 // statement runs, and `bazaInsert` for the inserts of the cyclic expansion.
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantMap>
@@ -10,10 +11,39 @@
 
 namespace kt {
 
+// What went wrong in the engine, as far as the user can act on it.
+enum class RodzajBleduBazy {
+    Zablokowana,    // another program holds the file (busy or locked)
+    TylkoDoOdczytu, // the file or its folder cannot be written
+    Uszkodzona,     // damaged, or not a database of the program
+    PelnyDysk,      // no space left for the write
+    Inny,
+};
+
 class BladBazy : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // A message alone: the kind is read from the text, which is also the engine's text.
+    explicit BladBazy(const std::string& komunikat);
+    explicit BladBazy(const char* komunikat) : BladBazy(std::string(komunikat)) {}
+    BladBazy(RodzajBleduBazy rodzaj, const QString& komunikat, const QString& tekstSilnika);
+
+    RodzajBleduBazy rodzaj() const { return m_rodzaj; }
+    // The engine's own words ("database is locked"), for details under the user's sentence.
+    const QString& tekstSilnika() const { return m_tekstSilnika; }
+
+private:
+    RodzajBleduBazy m_rodzaj;
+    QString m_tekstSilnika;
 };
+
+// Kind of an SQLite result code (primary or extended); without a known code the engine's text
+// decides.
+RodzajBleduBazy rodzajBleduSqlite(int kod, const QString& tekstSilnika);
+// The error of a failed statement, its kind taken from the engine's code.
+BladBazy bladSilnika(const QSqlError& e);
+// One Polish sentence a user understands, for the messages titled after the operation; for the
+// kind Inny the message itself.
+QString opisBleduBazy(const BladBazy& e);
 
 // The base query: every column of zyga plus `dni` (days to the next occurrence, -1 on the day
 // after) and `rocznica` (current year minus the entry's year). "Today" is the local date.
@@ -32,8 +62,14 @@ public:
     const QString& sciezka() const { return m_sciezka; }
 
     // Opens the file if it is closed. Never creates a database: a missing file, a file that is
-    // not SQLite or one without the table zyga is refused with a message naming the file.
+    // not SQLite or one without the table zyga is refused with a message naming the file; a file
+    // held by another program is reported as locked (kind Zablokowana).
     void otworz();
+    // How long a statement waits for another program's lock before it fails; from the next open.
+    void ustawLimitBlokady(int milisekundy);
+    // Reads every page (PRAGMA quick_check): the problems found, empty for a sound file. Damaged
+    // pages can pass the open check, so start-up asks for this once. A lock still throws.
+    QString sprawdzSpojnosc();
     void zamknij(); // backups replace the file with the connection closed
     bool otwarta() const;
 
@@ -60,6 +96,8 @@ public:
     QSqlDatabase polaczenie() const;
 
 private:
+    void ponumerujDuplikaty();
+
     QString m_sciezka;
     QString m_nazwa;
     std::unique_ptr<QSqlQuery> m_baza, m_bazaInsert;

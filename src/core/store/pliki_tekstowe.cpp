@@ -18,17 +18,44 @@ const char16_t kCp1250[128] = {
     0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
     0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4,
     0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9};
+
+QString zCp1250(QByteArrayView bajty) {
+    QString tekst;
+    tekst.reserve(bajty.size());
+    for (const char c : bajty) {
+        const auto b = static_cast<unsigned char>(c);
+        tekst.append(b < 0x80 ? QChar(b) : QChar(kCp1250[b - 0x80]));
+    }
+    return tekst;
+}
+
+// UTF-8 when the bytes are valid UTF-8, else Windows-1250.
+QString linia(QByteArrayView bajty) {
+    return bajty.isValidUtf8() ? QString::fromUtf8(bajty) : zCp1250(bajty);
+}
+
 } // namespace
 
 QString dekodujTekst(const QByteArray& bajty) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString tekst = utf8.decode(bajty);
-    if (utf8.hasError()) {
-        tekst.clear();
-        tekst.reserve(bajty.size());
-        for (const char c : bajty) {
-            const auto b = static_cast<unsigned char>(c);
-            tekst.append(b < 0x80 ? QChar(b) : QChar(kCp1250[b - 0x80]));
+    QString tekst;
+    // A byte order mark names the encoding of the whole file (UTF-16 from Notepad's "Unicode").
+    const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bajty);
+    if (bom && *bom != QStringConverter::Utf8) {
+        QStringDecoder dekoder(*bom);
+        tekst = dekoder.decode(bajty);
+    } else if (bajty.isValidUtf8()) {
+        tekst = QString::fromUtf8(bajty);
+    } else {
+        // Lists edited by several programs mix encodings: each line is decoded by itself, so one
+        // Windows-1250 line does not scramble the letters of the UTF-8 ones. Line ends are the
+        // same bytes in both and are kept as they are.
+        const QByteArrayView wszystkie(bajty);
+        qsizetype poczatek = 0;
+        for (qsizetype i = 0; i <= wszystkie.size(); ++i) {
+            if (i < wszystkie.size() && wszystkie[i] != '\n' && wszystkie[i] != '\r') continue;
+            tekst += linia(wszystkie.sliced(poczatek, i - poczatek));
+            if (i < wszystkie.size()) tekst += QLatin1Char(wszystkie[i]);
+            poczatek = i + 1;
         }
     }
     if (tekst.startsWith(QChar(0xFEFF))) tekst.remove(0, 1);
@@ -45,7 +72,9 @@ bool czytajTekst(const QString& sciezka, QString* tekst) {
 bool czytajListe(const QString& sciezka, QStringList* linie) {
     QString tekst;
     if (!czytajTekst(sciezka, &tekst)) return false;
+    // Windows, Unix and old Mac line ends alike.
     tekst.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    tekst.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     *linie = tekst.split(QLatin1Char('\n'));
     if (!linie->isEmpty() && linie->last().isEmpty()) linie->removeLast();
     return true;

@@ -161,12 +161,13 @@ TEST_F(RuchomeSwieta, FeastsOutsideTheEasterRangeLeaveTheRowsAlone) {
 TEST_F(RuchomeSwieta, FailedFeastGenerationKeepsThePreviousRows) {
     kopiuj_ruchomeClick(*baza, 2023);
     const QStringList przed = wiersze(kSelectRuchome);
-    // A user's row with a feast's name on its 2024 day breaks the unique key of the seventh insert.
-    baza->wykonaj("INSERT INTO zyga (opis, data, rodzaj, rok, miesiac, dzien, przyp, usun) VALUES "
-                  "('Boże Ciało', '2024-05-30', 'Przypomnienie', '2024', '05', '30', 'tak', 'tak')");
+    // The seventh insert fails.
+    baza->wykonaj("CREATE TEMP TRIGGER awaria BEFORE INSERT ON main.zyga WHEN NEW.opis = 'Boże Ciało' "
+                  "BEGIN SELECT RAISE(ABORT, 'awaria'); END");
     EXPECT_THROW(kopiuj_ruchomeClick(*baza, 2024), BladBazy);
     EXPECT_EQ(wiersze(kSelectRuchome), przed);
     // The connection is usable afterwards: no transaction left open.
+    baza->wykonaj("DROP TRIGGER temp.awaria");
     kopiuj_ruchomeClick(*baza, 2025);
     EXPECT_EQ(wiersze("SELECT data FROM zyga WHERE rodzaj2 = 'ruchome' AND opis = 'Wielkanoc'"),
               QStringList({"2025-04-20"}));

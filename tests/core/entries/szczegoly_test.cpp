@@ -1,5 +1,6 @@
 // Details of one entry (next event, rows of the details window) and the delete rules.
 #include "clock/zegar.h"
+#include "entries/cykle.h"
 #include "entries/szczegoly.h"
 #include "store/baza_danych.h"
 #include "wspolne/srodowisko.h"
@@ -47,7 +48,7 @@ TEST_F(SzczegolyWpisu, UrodzinyNajblizszeZdarzenieIRocznica) {
     Szczegoly s = pokaz(id, QDate(2025, 6, 10));
     EXPECT_EQ(s.dataL, "17.05.1990r. (Czwartek)");
     EXPECT_EQ(s.dataZd, "17.05.2026r. (Niedziela)");
-    EXPECT_EQ(s.Label5, "Najbiższe zdarzenie za:");
+    EXPECT_EQ(s.Label5, "Najbliższe zdarzenie za:");
     EXPECT_EQ(s.zaDni, "341 dni");
     EXPECT_EQ(s.rocznica, 36);
     ASSERT_TRUE(s.wyglad.has_value());
@@ -59,13 +60,13 @@ TEST_F(SzczegolyWpisu, UrodzinyNajblizszeZdarzenieIRocznica) {
 
     s = pokaz(id, QDate(2025, 5, 17));
     EXPECT_EQ(s.dataZd, "17.05.2025r. (Sobota)");
-    EXPECT_EQ(s.Label5, "Najbiższe zdarzenie:");
+    EXPECT_EQ(s.Label5, "Najbliższe zdarzenie:");
     EXPECT_EQ(s.zaDni, "Dzisiaj");
     EXPECT_EQ(s.rocznica, 35);
 
     s = pokaz(id, QDate(2025, 5, 16));
     EXPECT_EQ(s.zaDni, "Jutro");
-    EXPECT_EQ(s.Label5, "Najbiższe zdarzenie:");
+    EXPECT_EQ(s.Label5, "Najbliższe zdarzenie:");
 }
 
 TEST_F(SzczegolyWpisu, DwudziestyDziewiatyLutego) {
@@ -155,14 +156,72 @@ TEST_F(SzczegolyWpisu, WystapienieStoiZaRodzicem) {
     // Showing the parent itself gives the same next event.
     EXPECT_EQ(pokaz(rodzic, QDate(2025, 6, 16)).dataZd, "15.07.2025r. (Wtorek)");
 
-    // Nothing from today on in the series.
+    // No generated row from today on: the series itself has its next date.
     s = pokaz(pierwsze, QDate(2025, 9, 1));
-    EXPECT_EQ(s.dataZd, "13.02.2099r. (Piątek)");
+    EXPECT_EQ(s.dataZd, "15.09.2025r. (Poniedziałek)");
+}
 
-    // Another series' occurrences do not count.
-    const QString inny = wpis("Przypomnienie", "2025-01-20", "n01", "Inny");
-    baza->wykonaj("UPDATE zyga SET zapas2=\"" + inny + "\" WHERE id=" + pierwsze);
-    EXPECT_EQ(pokaz(rodzic, QDate(2025, 6, 1)).dataZd, "15.07.2025r. (Wtorek)");
+// The next event of a series comes from the series, whichever year's occurrences are written.
+TEST_F(SzczegolyWpisu, NastepneZdarzenieSeriiNiezaleznieOdPokazanegoRoku) {
+    const struct {
+        const char* nazwa;
+        const char* usun;
+        QDate d0;
+        int rokKalendarza; // year whose occurrences are in the table
+        QDate dzis;
+        const char* dataZd;
+        const char* zaDni;
+    } przypadki[] = {
+        {"semi-annual after its date in the year",
+         "n06",
+         {2026, 3, 10},
+         2026,
+         {2026, 10, 5},
+         "10.03.2027r. (Środa)",
+         "156 dni"},
+        {"monthly in late December",
+         "n01",
+         {2025, 1, 15},
+         2025,
+         {2025, 12, 20},
+         "15.01.2026r. (Czwartek)",
+         "26 dni"},
+        {"a past year shown", "n03", {2023, 5, 10}, 2024, {2025, 6, 1}, "10.08.2025r. (Niedziela)", "70 dni"},
+        {"a later year shown; the day returns to 31",
+         "n01",
+         {2025, 1, 31},
+         2030,
+         {2025, 3, 1},
+         "31.03.2025r. (Poniedziałek)",
+         "30 dni"},
+        {"parent in the future",
+         "n03",
+         {2030, 5, 10},
+         2025,
+         {2025, 6, 1},
+         "10.05.2030r. (Piątek)",
+         "1804 dni"},
+        {"due today, the parent before the shown year",
+         "n06",
+         {2025, 5, 31},
+         2024,
+         {2026, 11, 30},
+         "30.11.2026r. (Poniedziałek)",
+         "Dzisiaj"},
+    };
+    for (const auto& p : przypadki) {
+        baza->wykonaj("DELETE FROM zyga WHERE rodzaj = \"Przypomnienie\"");
+        const QString id = wpis("Przypomnienie", p.d0.toString(Qt::ISODate), p.usun, "Przegląd pieca");
+        CykleClick(*baza, p.rokKalendarza);
+        const Szczegoly s = pokaz(id, p.dzis);
+        EXPECT_EQ(s.dataZd, p.dataZd) << p.nazwa;
+        EXPECT_EQ(s.zaDni, p.zaDni) << p.nazwa;
+    }
+
+    // Only a series without a date of its own has no next event.
+    baza->wykonaj("DELETE FROM zyga WHERE rodzaj = \"Przypomnienie\"");
+    const QString bezDaty = wstaw({{"opis", "Bez daty"}, {"rodzaj", "Przypomnienie"}, {"usun", "n01"}});
+    EXPECT_EQ(pokaz(bezDaty, QDate(2025, 6, 1)).dataZd, "13.02.2099r. (Piątek)");
 }
 
 TEST_F(SzczegolyWpisu, ZnikajacyWpisLubRodzic) {

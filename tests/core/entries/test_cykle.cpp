@@ -266,8 +266,49 @@ TEST_F(Cykle, AllGeneratorsTogetherAreAllOrNothing) {
         "SELECT id, opis, data FROM zyga WHERE usun = 'gen' OR rodzaj2 = 'ruchome' OR "
         "rodzaj = 'niedziela handlowa' ORDER BY id";
     const QStringList przed = wiersze(wygenerowane);
-    // The feast step of 2026 breaks the unique key after the occurrences of 2026 were written.
-    dodaj({"Boże Ciało", {2026, 6, 4}, "tak"});
+    // The feast step of 2026 fails after the occurrences of 2026 were written.
+    baza->wykonaj("CREATE TEMP TRIGGER awaria BEFORE INSERT ON main.zyga WHEN NEW.opis = 'Boże Ciało' "
+                  "BEGIN SELECT RAISE(ABORT, 'awaria'); END");
     EXPECT_THROW(regenerujRok(*baza, 2026), BladBazy);
     EXPECT_EQ(wiersze(wygenerowane), przed);
+}
+
+// A user's entry named like a feast or a trading Sunday on that very day holds the key the
+// generator would write: the entry stands for the day and the rest is written.
+TEST_F(Cykle, UserEntryOnAGeneratedDayStandsForItInEveryRegeneration) {
+    const struct {
+        const char* opis;
+        QDate data;
+    } przypadki[] = {
+        {"Wielkanoc", {2027, 3, 28}},
+        {"Boże Ciało", {2026, 6, 4}},
+        {"Niedziela Handlowa", {2027, 1, 31}},
+    };
+    const QString generowane =
+        "SELECT count(*) FROM zyga WHERE rodzaj2 = 'ruchome' OR rodzaj = 'niedziela handlowa'";
+    for (const auto& p : przypadki) {
+        const QString data = p.data.toString(Qt::ISODate);
+        const QString id = test::wstawWiersz(*baza, {{"opis", p.opis},
+                                                     {"data", data},
+                                                     {"rodzaj", "Przypomnienie"},
+                                                     {"rok", data.left(4)},
+                                                     {"miesiac", data.mid(5, 2)},
+                                                     {"dzien", data.mid(8, 2)},
+                                                     {"przyp", "tak"},
+                                                     {"usun", "tak"}});
+        for (const bool odDzisiaj : {false, true}) {
+            SCOPED_TRACE(std::string(p.opis) + (odDzisiaj ? " from today" : " calendar year"));
+            if (odDzisiaj) {
+                ZegarTestowy::ustaw(QDate(p.data.year(), 1, 1), QTime(9, 0));
+                EXPECT_NO_THROW(regenerujOdDzisiaj(*baza));
+            } else {
+                EXPECT_NO_THROW(regenerujRok(*baza, p.data.year()));
+            }
+            EXPECT_EQ(wiersze("SELECT id, rodzaj, rodzaj2, usun FROM zyga WHERE opis = '" + QString(p.opis) +
+                              "' AND data = '" + data + "'"),
+                      QStringList({id + "|Przypomnienie|∅|tak"}));
+            EXPECT_EQ(wiersze(generowane), QStringList({"18"})); // 12 feasts and 7 Sundays, one skipped
+        }
+        baza->wykonaj("DELETE FROM zyga WHERE id = " + id);
+    }
 }

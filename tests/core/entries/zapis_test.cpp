@@ -1,5 +1,6 @@
 // The add/edit dialog's row: composition, the five checks and the INSERT/UPDATE.
 #include "clock/zegar.h"
+#include "entries/cykle.h"
 #include "entries/zapis.h"
 #include "store/baza_danych.h"
 #include "wspolne/srodowisko.h"
@@ -177,7 +178,7 @@ TEST_F(ZapisWpisuDoBazy, DodajeWszystkieKolumnyAWpisanyTekstJestParametrem) {
     w.jednorazowe = false;
     w.powtarzaj = 0;
     const SkladWpisu s = skomponujWpis(w);
-    ASSERT_EQ(zapiszWpis(*baza, s, "dodaj", "", kTeraz), WynikZapisu::Zapisano);
+    ASSERT_EQ(zapiszWpis(*baza, s, TrybZapisu::Dodaj, "", kTeraz), WynikZapisu::Zapisano);
 
     const QSqlRecord r = wiersz(QStringLiteral("opis = :o"), {{"o", w.opis}});
     ASSERT_FALSE(r.isEmpty());
@@ -197,23 +198,23 @@ TEST_F(ZapisWpisuDoBazy, DodajeWszystkieKolumnyAWpisanyTekstJestParametrem) {
 
 TEST_F(ZapisWpisuDoBazy, TenSamKluczToDuplikatINicNieZapisuje) {
     const SkladWpisu s = skomponujWpis(wejscie(QStringLiteral("Urodziny")));
-    ASSERT_EQ(zapiszWpis(*baza, s, "dodaj", "", kTeraz), WynikZapisu::Zapisano);
+    ASSERT_EQ(zapiszWpis(*baza, s, TrybZapisu::Dodaj, "", kTeraz), WynikZapisu::Zapisano);
     const int przed = ile();
-    EXPECT_EQ(zapiszWpis(*baza, s, "dodaj", "", kTeraz), WynikZapisu::Duplikat);
+    EXPECT_EQ(zapiszWpis(*baza, s, TrybZapisu::Dodaj, "", kTeraz), WynikZapisu::Duplikat);
     EXPECT_EQ(ile(), przed);
 
     // Another day, or another description, is a different key.
     WejscieWpisu inny = wejscie(QStringLiteral("Urodziny"), QDate(2020, 3, 5));
-    EXPECT_EQ(zapiszWpis(*baza, skomponujWpis(inny), "dodaj", "", kTeraz), WynikZapisu::Zapisano);
+    EXPECT_EQ(zapiszWpis(*baza, skomponujWpis(inny), TrybZapisu::Dodaj, "", kTeraz), WynikZapisu::Zapisano);
 
     // Editing the second entry onto the first one's key is refused the same way.
     const QString id = wiersz(QStringLiteral("data = \"2020-03-05\"")).value("id").toString();
-    EXPECT_EQ(zapiszWpis(*baza, s, "edytuj", id, kTeraz), WynikZapisu::Duplikat);
+    EXPECT_EQ(zapiszWpis(*baza, s, TrybZapisu::Edytuj, id, kTeraz), WynikZapisu::Duplikat);
     EXPECT_EQ(wiersz(QStringLiteral("id = :id"), {{"id", id}}).value("data").toString(), "2020-03-05");
 }
 
 TEST_F(ZapisWpisuDoBazy, EdycjaZmieniaTylkoSwojWierszIZachowujeDateDodania) {
-    ASSERT_EQ(zapiszWpis(*baza, skomponujWpis(wejscie("Urodziny")), "dodaj", "", kTeraz),
+    ASSERT_EQ(zapiszWpis(*baza, skomponujWpis(wejscie("Urodziny")), TrybZapisu::Dodaj, "", kTeraz),
               WynikZapisu::Zapisano);
     const QString id = wiersz(QStringLiteral("rodzaj = \"Urodziny\"")).value("id").toString();
     const int przed = ile();
@@ -221,7 +222,8 @@ TEST_F(ZapisWpisuDoBazy, EdycjaZmieniaTylkoSwojWierszIZachowujeDateDodania) {
     WejscieWpisu w = wejscie(QStringLiteral("Rocznica"), QDate(2001, 9, 9));
     w.opis = QStringLiteral("Ślub");
     w.przypomnij = false;
-    EXPECT_EQ(zapiszWpis(*baza, skomponujWpis(w), "edytuj", id, kTeraz.addDays(3)), WynikZapisu::Zapisano);
+    EXPECT_EQ(zapiszWpis(*baza, skomponujWpis(w), TrybZapisu::Edytuj, id, kTeraz.addDays(3)),
+              WynikZapisu::Zapisano);
     const QSqlRecord r = wiersz(QStringLiteral("id = :id"), {{"id", id}});
     EXPECT_EQ(r.value("opis").toString(), "Ślub");
     EXPECT_EQ(r.value("rodzaj").toString(), "Rocznice");
@@ -232,8 +234,50 @@ TEST_F(ZapisWpisuDoBazy, EdycjaZmieniaTylkoSwojWierszIZachowujeDateDodania) {
 
     // A row deleted meanwhile: nothing is written, nothing else is touched.
     baza->wykonaj(QStringLiteral("DELETE FROM zyga WHERE id = :id"), {{"id", id}});
-    EXPECT_EQ(zapiszWpis(*baza, skomponujWpis(w), "edytuj", id, kTeraz), WynikZapisu::Brak);
+    EXPECT_EQ(zapiszWpis(*baza, skomponujWpis(w), TrybZapisu::Edytuj, id, kTeraz), WynikZapisu::Brak);
     EXPECT_EQ(ile(), przed - 1);
+}
+
+TEST_F(ZapisWpisuDoBazy, CyklicznyMoznaPrzeniescNaJegoWlasneWystapienie) {
+    const QDateTime teraz(QDate(2026, 3, 1), QTime(12, 0));
+    ZegarTestowy::ustaw(teraz);
+    WejscieWpisu w = wejscie(QStringLiteral("Przypomnienie"), QDate(2026, 3, 10));
+    w.opis = QStringLiteral("Przegląd pieca");
+    w.jednorazowe = false;
+    w.powtarzaj = 3; // "pół roku"
+    ASSERT_EQ(zapiszWpis(*baza, skomponujWpis(w), TrybZapisu::Dodaj, "", teraz), WynikZapisu::Zapisano);
+    const QString id = wiersz(QStringLiteral("opis = :o"), {{"o", w.opis}}).value("id").toString();
+    auto wystapienia = [&] {
+        QStringList daty;
+        QSqlQuery q = baza->zapytanie(
+            QStringLiteral("SELECT data FROM zyga WHERE usun = \"gen\" AND zapas2 = :id ORDER BY data"),
+            {{"id", id}});
+        while (q.next())
+            daty << q.value(0).toString();
+        return daty;
+    };
+    CykleClickLista(*baza, 2026);
+    ASSERT_EQ(wystapienia(), QStringList({"2026-09-10"}));
+
+    // Its own occurrence is no duplicate of the series.
+    w.data = QDate(2026, 9, 10);
+    EXPECT_EQ(zapiszWpis(*baza, skomponujWpis(w), TrybZapisu::Edytuj, id, teraz), WynikZapisu::Zapisano);
+    EXPECT_EQ(wiersz(QStringLiteral("id = :id"), {{"id", id}}).value("data").toString(), "2026-09-10");
+
+    // Another entry on the day is: refused, and the series keeps its row and its occurrences.
+    CykleClickLista(*baza, 2026);
+    const QStringList przed = wystapienia();
+    ASSERT_EQ(przed, QStringList({"2027-03-10"}));
+    WejscieWpisu inny = wejscie(QStringLiteral("Przypomnienie"), QDate(2027, 3, 10));
+    inny.opis = w.opis;
+    ASSERT_EQ(zapiszWpis(*baza, skomponujWpis(inny), TrybZapisu::Dodaj, "", teraz), WynikZapisu::Duplikat)
+        << "an occurrence holds the key of its day for other entries";
+    inny.data = QDate(2027, 1, 5);
+    ASSERT_EQ(zapiszWpis(*baza, skomponujWpis(inny), TrybZapisu::Dodaj, "", teraz), WynikZapisu::Zapisano);
+    w.data = QDate(2027, 1, 5);
+    EXPECT_EQ(zapiszWpis(*baza, skomponujWpis(w), TrybZapisu::Edytuj, id, teraz), WynikZapisu::Duplikat);
+    EXPECT_EQ(wiersz(QStringLiteral("id = :id"), {{"id", id}}).value("data").toString(), "2026-09-10");
+    EXPECT_EQ(wystapienia(), przed);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
+
 using namespace kt;
 
 namespace {
@@ -125,6 +127,44 @@ TEST_F(BazaTest, DuplikatyDostajaNumeryIIndeksPowstaje) {
     EXPECT_EQ(baza->wartosc("SELECT count(*) FROM zyga WHERE opis LIKE 'X (%'").toInt(), 3);
 }
 
+TEST_F(BazaTest, NumeracjaDuplikatowOmijaZajeteNumery) {
+    // Rows of one day in id order, and their descriptions after the upkeep.
+    const struct {
+        QStringList przed, po;
+    } przypadki[] = {
+        {{"X", "X", "X (2)"}, {"X", "X (3)", "X (2)"}},
+        {{"X (2)", "X", "X"}, {"X (2)", "X", "X (3)"}},
+        {{"X", "X", "X", "X (2)", "X (3)"}, {"X", "X (4)", "X (5)", "X (2)", "X (3)"}},
+        {{"X", "X", "X (2)", "X (2)"}, {"X", "X (3)", "X (2)", "X (2) (2)"}},
+    };
+    for (const auto& p : przypadki) {
+        baza->wykonaj("DROP INDEX IF EXISTS idx_unikalny_cykl");
+        baza->wykonaj("DELETE FROM zyga WHERE opis LIKE 'X%'");
+        for (const QString& opis : p.przed)
+            dodaj(opis, "2025-05-01");
+        EXPECT_NO_THROW(baza->utrzymanieSchematu()) << p.przed.join(", ").toStdString();
+        QStringList opisy;
+        QSqlQuery q = baza->zapytanie("SELECT opis FROM zyga WHERE opis LIKE 'X%' ORDER BY id");
+        while (q.next())
+            opisy << q.value(0).toString();
+        EXPECT_EQ(opisy, p.po) << p.przed.join(", ").toStdString();
+        EXPECT_EQ(baza->wartosc("SELECT count(*) FROM sqlite_master WHERE name='idx_unikalny_cykl'").toInt(),
+                  1);
+    }
+}
+
+TEST_F(BazaTest, WigiliaUzytkownikaNieStajeSieSwietem) {
+    dodaj("Wigilia Bożego Narodzenia", "2025-12-24", "Przypomnienie", "nie");
+    baza->utrzymanieSchematu();
+    QStringList rodzaje;
+    QSqlQuery q =
+        baza->zapytanie("SELECT rodzaj, ifnull(rodzaj2, '') FROM zyga WHERE opis = \"Wigilia Bożego "
+                        "Narodzenia\" ORDER BY id");
+    while (q.next())
+        rodzaje << q.value(0).toString() + "|" + q.value(1).toString();
+    EXPECT_EQ(rodzaje, QStringList({"swieto|stale", "Przypomnienie|"}));
+}
+
 TEST_F(BazaTest, WzorcowaBazaIWigilia) {
     baza->utrzymanieSchematu();
     EXPECT_EQ(baza->wartosc("SELECT rodzaj FROM zyga WHERE opis=\"Wigilia Bożego Narodzenia\"").toString(),
@@ -158,6 +198,7 @@ TEST(BazaUszkodzona, PlikBezTabeliLubNieSqliteJestOdrzucanyINietkniety) {
             FAIL() << "expected BladBazy";
         } catch (const BladBazy& e) {
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(nieBaza));
+            EXPECT_EQ(e.rodzaj(), RodzajBleduBazy::Uszkodzona);
         }
     }
     EXPECT_EQ(test::czytajPlik(nieBaza), tresc);
@@ -170,7 +211,12 @@ TEST(BazaUszkodzona, PlikBezTabeliLubNieSqliteJestOdrzucanyINietkniety) {
     const QByteArray przed = test::czytajPlik(bezTabeli);
     {
         BazaDanych b(bezTabeli);
-        EXPECT_THROW(b.otworz(), BladBazy);
+        try {
+            b.otworz();
+            ADD_FAILURE() << "expected BladBazy";
+        } catch (const BladBazy& e) {
+            EXPECT_EQ(e.rodzaj(), RodzajBleduBazy::Uszkodzona) << "not the program's database";
+        }
     }
     EXPECT_EQ(test::czytajPlik(bezTabeli), przed);
 
@@ -180,6 +226,97 @@ TEST(BazaUszkodzona, PlikBezTabeliLubNieSqliteJestOdrzucanyINietkniety) {
         EXPECT_THROW(b.otworz(), BladBazy); // a missing file is never created
     }
     EXPECT_FALSE(QFileInfo::exists(brak));
+}
+
+// Another program holding a write lock at start is a lock, not a damaged file.
+TEST(BazaZablokowana, BlokadaPrzyOtwarciuToBlokadaANieUszkodzenie) {
+    const QString sciezka = test::kopiaBazyWzorcowej();
+    sqlite3* inny = nullptr;
+    ASSERT_EQ(sqlite3_open(sciezka.toUtf8().constData(), &inny), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(inny, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        BazaDanych b(sciezka);
+        b.ustawLimitBlokady(50);
+        try {
+            b.otworz();
+            ADD_FAILURE() << "expected BladBazy";
+        } catch (const BladBazy& e) {
+            EXPECT_EQ(e.rodzaj(), RodzajBleduBazy::Zablokowana);
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains("używana przez inny program")) << e.what();
+            EXPECT_FALSE(QString::fromUtf8(e.what()).contains("uszkodzony")) << e.what();
+            EXPECT_TRUE(opisBleduBazy(e).contains("używana przez inny program"));
+            EXPECT_TRUE(e.tekstSilnika().contains("locked")) << e.tekstSilnika().toStdString();
+        }
+    }
+    sqlite3_exec(inny, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(inny);
+    // Free again: the same file opens.
+    BazaDanych b(sciezka);
+    EXPECT_NO_THROW(b.otworz());
+}
+
+TEST_F(BazaTest, BladSilnikaMowiCoSieStalo) {
+    baza->ustawLimitBlokady(50);
+    baza->otworz();
+    sqlite3* inny = nullptr;
+    ASSERT_EQ(sqlite3_open(sciezka.toUtf8().constData(), &inny), SQLITE_OK);
+    const int stron = baza->wartosc("PRAGMA page_count").toInt();
+    const struct {
+        const char* nazwa;
+        std::function<void()> przed, po;
+        const char* polecenie;
+        RodzajBleduBazy rodzaj;
+        const char* wOpisie;
+    } przypadki[] = {
+        {"another program's write lock",
+         [&] { sqlite3_exec(inny, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr); },
+         [&] { sqlite3_exec(inny, "ROLLBACK", nullptr, nullptr, nullptr); }, "UPDATE zyga SET opis = opis",
+         RodzajBleduBazy::Zablokowana, "używana przez inny program"},
+        {"a file that cannot be written", [&] { baza->wykonaj("PRAGMA query_only = 1"); },
+         [&] { baza->wykonaj("PRAGMA query_only = 0"); }, "UPDATE zyga SET opis = opis",
+         RodzajBleduBazy::TylkoDoOdczytu, "tylko do odczytu"},
+        {"no room left", [&] { baza->wykonaj(QString("PRAGMA max_page_count = %1").arg(stron)); },
+         [&] { baza->wykonaj("PRAGMA max_page_count = 1000000"); },
+         "INSERT INTO zyga (opis, opis2) VALUES ('duży', randomblob(200000))", RodzajBleduBazy::PelnyDysk,
+         "Brak miejsca na dysku"},
+        {"any other failure", [] {}, [] {}, "SELECT nie_ma FROM zyga", RodzajBleduBazy::Inny, "nie_ma"},
+    };
+    for (const auto& p : przypadki) {
+        p.przed();
+        try {
+            baza->wykonaj(p.polecenie);
+            ADD_FAILURE() << p.nazwa << ": expected BladBazy";
+        } catch (const BladBazy& e) {
+            EXPECT_EQ(e.rodzaj(), p.rodzaj) << p.nazwa << ": " << e.what();
+            EXPECT_TRUE(opisBleduBazy(e).contains(QString::fromUtf8(p.wOpisie)))
+                << p.nazwa << ": " << opisBleduBazy(e).toStdString();
+            EXPECT_FALSE(e.tekstSilnika().isEmpty()) << p.nazwa;
+        }
+        p.po();
+    }
+    sqlite3_close(inny);
+    EXPECT_NO_THROW(baza->wykonaj("UPDATE zyga SET opis = opis"));
+}
+
+// Damaged pages that the open check does not read: found on request, never by the open itself.
+TEST(BazaUszkodzona, SprawdzenieSpojnosciZnajdujeUszkodzoneStrony) {
+    const QString sciezka = test::kopiaBazyWzorcowej();
+    int strona = 0, rozmiar = 0;
+    {
+        BazaDanych b(sciezka);
+        EXPECT_EQ(b.sprawdzSpojnosc(), "");
+        strona = b.wartosc("SELECT rootpage FROM sqlite_master WHERE name = 'idx_zyga_znaczniki'").toInt();
+        rozmiar = b.wartosc("PRAGMA page_size").toInt();
+    }
+    ASSERT_GT(strona, 1);
+    QByteArray plik = test::czytajPlik(sciezka);
+    ASSERT_GE(plik.size(), qsizetype(strona) * rozmiar);
+    plik.replace(qsizetype(strona - 1) * rozmiar, rozmiar, QByteArray(rozmiar, '\x5A'));
+    test::zapiszPlik(sciezka, plik);
+
+    BazaDanych b(sciezka);
+    ASSERT_NO_THROW(b.otworz());
+    EXPECT_NE(b.sprawdzSpojnosc(), "");
 }
 
 } // namespace
