@@ -1,5 +1,6 @@
 #include "aplikacja.h"
 
+#include "wspolne/krawedz.h"
 #include "wspolne/wiadomosc.h"
 
 #include <QLibraryInfo>
@@ -37,7 +38,7 @@ bool Aplikacja::notify(QObject* odbiorca, QEvent* zdarzenie) {
     try {
         return QApplication::notify(odbiorca, zdarzenie);
     } catch (const std::exception& e) {
-        pokazBlad(QString::fromUtf8(e.what()));
+        pokazBlad(tekstBledu(e));
     } catch (...) {
         pokazBlad(QStringLiteral("Nieznany błąd"));
     }

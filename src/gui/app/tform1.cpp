@@ -354,12 +354,26 @@ Tform1::Start Tform1::FormCreate() {
 Tform1::Start Tform1::otworzBaze() {
     // A file that is not the program's database is refused before anything touches it.
     m_baza = std::make_unique<BazaDanych>(m_foldery.danych(QStringLiteral("baza.db")));
+    const QString koniec = QStringLiteral(
+        "<br><br>Program zostanie zamknięty. Plik nie został zmieniony.<br>Kopię zapasową można przywrócić "
+        "poleceniem: datolik --importuj PLIK");
+    QString uszkodzenia;
     try {
         m_baza->otworz();
+        // Damaged pages can pass the open; a quick look now spares the user a failure mid-way.
+        uszkodzenia = m_baza->sprawdzSpojnosc();
     } catch (const BladBazy& e) {
         WiadomoscOK(QStringLiteral("Baza danych"),
                     bezpiecznyTekst(tekstBledu(e)) +
-                        QStringLiteral("<br><br>Program zostanie zamknięty. Plik nie został zmieniony."));
+                        QStringLiteral("<br><br>Plik: <b>%1</b>").arg(bezpiecznyTekst(m_baza->sciezka())) +
+                        koniec);
+        return Start::Koniec;
+    }
+    if (!uszkodzenia.isEmpty()) {
+        WiadomoscOK(QStringLiteral("Baza danych"),
+                    QStringLiteral("Plik bazy danych <b>%1</b> jest uszkodzony:<br>%2")
+                            .arg(bezpiecznyTekst(m_baza->sciezka()), bezpiecznyTekst(uszkodzenia.left(300))) +
+                        koniec);
         return Start::Koniec;
     }
     return Start::Dalej;

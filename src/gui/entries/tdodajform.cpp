@@ -582,8 +582,8 @@ void Tdodajform::zapisz(const SkladWpisu& wpis) {
     const QString tytul = dodawanie ? QStringLiteral("Dodawanie") : QStringLiteral("Edycja");
     std::optional<WynikZapisu> wynik;
     naKrawedzi(tytul, [&] {
-        wynik = zapiszWpis(m_baza, wpis, dodawanie ? QStringLiteral("dodaj") : QStringLiteral("edytuj"),
-                           m_wiersz, Zegar::teraz());
+        wynik = zapiszWpis(m_baza, wpis, dodawanie ? TrybZapisu::Dodaj : TrybZapisu::Edytuj, m_wiersz,
+                           Zegar::teraz());
     });
     if (!wynik) return; // the failure was reported; the dialog keeps what the user entered
     if (*wynik == WynikZapisu::Duplikat) {

@@ -6,6 +6,7 @@
 namespace kt {
 
 QString tekstBledu(const std::exception& e) {
+    if (const auto* b = dynamic_cast<const BladBazy*>(&e)) return opisBleduBazy(*b);
     return QString::fromUtf8(e.what());
 }
 

@@ -28,7 +28,7 @@ TEST_F(PoleceniaWpisow, OknoSzczegolowUrodzin) {
     EXPECT_EQ(p().opis->text(), "Ola");
     EXPECT_EQ(p().dataL->text(), "17.05.1990r. (Czwartek)");
     EXPECT_EQ(p().dataZd->text(), "17.05.2026r. (Niedziela)");
-    EXPECT_EQ(p().Label5->text(), "Najbiższe zdarzenie za:");
+    EXPECT_EQ(p().Label5->text(), "Najbliższe zdarzenie za:");
     EXPECT_EQ(p().zaDni->text(), "341 dni");
     EXPECT_EQ(p().rocznica->text(), "36");
     EXPECT_EQ(p().rodzajKolor, "Urodziny");

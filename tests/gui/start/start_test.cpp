@@ -5,6 +5,7 @@
 #include "wspolne/kontrolki.h"
 #include "wspolne/srodowisko.h"
 #include "wspolne/wiadomosc.h"
+#include "wspolne/zegar_testowy.h"
 
 #include "store/pliki_tekstowe.h"
 
@@ -22,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace kt;
 
@@ -216,6 +219,105 @@ TEST_F(StartTest, BazaTylkoDoOdczytuZglaszaKazdyKrokIProgramRusza) {
     EXPECT_TRUE(tytuly.contains("Usuwanie przypomnień")) << tytuly.join(", ").toStdString();
     EXPECT_TRUE(tytuly.contains("Baza danych")) << tytuly.join(", ").toStdString();
     EXPECT_EQ(f->page()->currentWidget(), static_cast<QWidget*>(f->kalendarz()));
+}
+
+// Databases that aborted the start: damaged pages end it cleanly with a message and the file as it
+// was; a user's entry on a feast's key, an old database whose renumbering meets an existing "X (2)" and
+// a personal "Wigilia Bożego Narodzenia" start normally, with nothing lost.
+TEST_F(StartTest, UszkodzoneIKolidujaceBazy) {
+    ZegarTestowy::ustaw(QDate(2025, 6, 10));
+    struct Przypadek {
+        const char* nazwa;
+        std::function<void(BazaDanych&)> przygotuj;
+        bool uszkodz;
+        Tform1::Start oczekiwany;
+        std::function<void(BazaDanych&)> sprawdz;
+    };
+    auto wiersz = [](BazaDanych& b, const QString& opis, const QString& data, const QString& rodzaj,
+                     const QString& rodzaj2 = {}) {
+        test::wstawWiersz(b, {{"opis", opis},
+                              {"data", data},
+                              {"rodzaj", rodzaj},
+                              {"rodzaj2", rodzaj2},
+                              {"rok", data.left(4)},
+                              {"miesiac", data.mid(5, 2)},
+                              {"dzien", data.mid(8, 2)},
+                              {"przyp", "tak"},
+                              {"usun", rodzaj == "Przypomnienie" ? "nie" : ""}});
+    };
+    const Przypadek przypadki[] = {
+        {"damaged pages", [](BazaDanych&) {}, true, Tform1::Start::Koniec, nullptr},
+        {"a reminder named like a feast on its day",
+         [&](BazaDanych& b) { wiersz(b, "Wielkanoc", "2025-04-20", "Przypomnienie"); }, false,
+         Tform1::Start::Dalej,
+         [](BazaDanych& b) {
+             EXPECT_EQ(
+                 b.wartosc("SELECT rodzaj FROM zyga WHERE opis=\"Wielkanoc\" AND rok=\"2025\"").toString(),
+                 "Przypomnienie");
+         }},
+        {"renumbering meets an existing X (2)",
+         [&](BazaDanych& b) {
+             b.wykonaj("DROP INDEX IF EXISTS idx_unikalny_cykl");
+             for (const char* o : {"X", "X", "X (2)"})
+                 wiersz(b, o, "2020-05-05", "Urodziny");
+         },
+         false, Tform1::Start::Dalej,
+         [](BazaDanych& b) {
+             EXPECT_EQ(b.wartosc("SELECT count(*) FROM zyga WHERE opis LIKE \"X%\"").toInt(), 3);
+             EXPECT_EQ(
+                 b.wartosc("SELECT count(*) FROM sqlite_master WHERE name=\"idx_unikalny_cykl\"").toInt(), 1);
+         }},
+        {"a personal Wigilia reminder",
+         [&](BazaDanych& b) { wiersz(b, "Wigilia Bożego Narodzenia", "2025-12-24", "Przypomnienie"); }, false,
+         Tform1::Start::Dalej,
+         [](BazaDanych& b) {
+             EXPECT_EQ(b.wartosc("SELECT count(*) FROM zyga WHERE opis=\"Wigilia Bożego Narodzenia\" AND "
+                                 "rodzaj=\"Przypomnienie\"")
+                           .toInt(),
+                       1);
+         }},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        Wiadomosci::trybTestowy(true);
+        foldery.PathAppData = test::nowyFolder() + "/Kalendarz_Terminolik";
+        QDir().mkpath(foldery.PathAppData);
+        QFile::copy(test::folderProgramu() + "baza.db", dane("baza.db"));
+        QFile::setPermissions(dane("baza.db"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        int strona = 0, rozmiar = 0;
+        {
+            BazaDanych b(dane("baza.db"));
+            p.przygotuj(b);
+            strona =
+                b.wartosc("SELECT rootpage FROM sqlite_master WHERE name = 'idx_zyga_znaczniki'").toInt();
+            rozmiar = b.wartosc("PRAGMA page_size").toInt();
+        }
+        if (p.uszkodz) {
+            QByteArray plik = test::czytajPlik(dane("baza.db"));
+            plik.replace(qsizetype(strona - 1) * rozmiar, rozmiar, QByteArray(rozmiar, '\x5A'));
+            test::zapiszPlik(dane("baza.db"), plik);
+        }
+        const QByteArray przed = test::czytajPlik(dane("baza.db"));
+        {
+            auto f = uruchom();
+            EXPECT_EQ(wynik, p.oczekiwany);
+            if (p.oczekiwany == Tform1::Start::Koniec) {
+                ASSERT_FALSE(Wiadomosci::historia().empty());
+                EXPECT_EQ(Wiadomosci::historia().back().tytul, "Baza danych");
+                EXPECT_TRUE(Wiadomosci::historia().back().tresc.contains("uszkodzony"));
+            } else {
+                EXPECT_TRUE(Wiadomosci::historia().empty())
+                    << Wiadomosci::historia().front().tresc.toStdString();
+            }
+        }
+        if (p.sprawdz) {
+            BazaDanych b(dane("baza.db"));
+            p.sprawdz(b);
+        } else {
+            EXPECT_EQ(test::czytajPlik(dane("baza.db")), przed) << "the damaged file is left as it was";
+        }
+    }
+    ZegarTestowy::reset();
 }
 
 } // namespace
