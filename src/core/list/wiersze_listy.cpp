@@ -31,6 +31,28 @@ QDate dataZTekstu(const QString& t) {
     return r < 0 || m < 0 || d < 0 ? QDate() : QDate(r, m, d);
 }
 
+// Names made once: every row of a long list needs one.
+const QString& nazwa(Rodzaj r) {
+    static const std::array<QString, 7> nazwy = [] {
+        std::array<QString, 7> n;
+        for (const OpisRodzaju& o : tabelaRodzajow())
+            n[static_cast<std::size_t>(o.rodzaj)] = nazwaRodzaju(o.rodzaj);
+        return n;
+    }();
+    return nazwy[static_cast<std::size_t>(r)];
+}
+
+const QString& nazwaMiesiaca(const QString& mm) {
+    static const std::array<QString, 13> nazwy = [] {
+        std::array<QString, 13> n;
+        for (unsigned short m = 1; m <= 12; ++m)
+            n[m] = miesiac(m);
+        return n;
+    }();
+    const uint m = mm.toUInt();
+    return nazwy[m <= 12 ? m : 0];
+}
+
 // The kinds whose date is shown in full and whose number of years is counted.
 bool maPelnaDate(const std::optional<Rodzaj>& r) {
     return r == Rodzaj::Rocznice || r == Rodzaj::Urodziny || r == Rodzaj::Przypomnienie ||
@@ -39,20 +61,20 @@ bool maPelnaDate(const std::optional<Rodzaj>& r) {
 
 QString tekstRodzajuListy(const QString& rodzaj, const std::optional<Rodzaj>& r, bool ruchome,
                           const QVariant& rocznica, const QDate& data, const QDate& dzis) {
-    if (r == Rodzaj::Wazny || r == Rodzaj::Swieto) return nazwaRodzaju(*r);
+    if (r == Rodzaj::Wazny || r == Rodzaj::Swieto) return nazwa(*r);
     bool okLata = false;
     const qint64 lata = rocznica.toLongLong(&okLata);
     const bool bezLat = r != Rodzaj::Rocznice && r != Rodzaj::Urodziny && r != Rodzaj::NiedzielaHandlowa;
     if ((bezLat && !ruchome) || (okLata && !rocznica.isNull() && lata == 0)) {
-        if (r == Rodzaj::NiedzielaHandlowa || r == Rodzaj::Rocznice) return nazwaRodzaju(*r);
+        if (r == Rodzaj::NiedzielaHandlowa || r == Rodzaj::Rocznice) return nazwa(*r);
         return rodzaj;
     }
-    if (r == Rodzaj::NiedzielaHandlowa) return nazwaRodzaju(*r);
+    if (r == Rodzaj::NiedzielaHandlowa) return nazwa(*r);
     // Counted towards the next occurrence: once this year's day is past, the coming one.
     qint64 n = lata;
     if (data.isValid() && dzis > dzienWRoku(dzis.year(), data.month(), data.day())) ++n;
-    const QString nazwa = r == Rodzaj::Rocznice ? nazwaRodzaju(*r) : rodzaj;
-    return nazwa + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
+    return (r == Rodzaj::Rocznice ? nazwa(*r) : rodzaj) + QStringLiteral(" (") + QString::number(n) +
+           QLatin1Char(')');
 }
 
 } // namespace
@@ -68,7 +90,7 @@ std::optional<Rodzaj> rodzajKoloruListy(const QString& tekst) {
     static const std::array<QString, 7> nazwy = [] {
         std::array<QString, 7> n;
         for (std::size_t i = 0; i < kolejnosc.size(); ++i)
-            n[i] = nazwaRodzaju(kolejnosc[i]);
+            n[i] = nazwa(kolejnosc[i]);
         return n;
     }();
     for (std::size_t i = 0; i < kolejnosc.size(); ++i)
@@ -117,8 +139,7 @@ WynikListy wypelnijListe(QSqlQuery& wynik, const QDate& dzis) {
         wiersz.zaDni = tekstZaDni(pole(kDni));
         wiersz.opis = opisZUwagami(tekst(kOpis), tekst(kOpis2));
         if (!maPelnaDate(rr) && !ruchome)
-            wiersz.data = tekst(kDzien) + QLatin1Char(' ') +
-                          miesiac(static_cast<unsigned short>(tekst(kMiesiac).toUInt()));
+            wiersz.data = tekst(kDzien) + QLatin1Char(' ') + nazwaMiesiaca(tekst(kMiesiac));
         else
             wiersz.data = data.isValid() ? tekstDatyEkranowej(data) : dataTekst;
         wiersz.rodzaj = tekstRodzajuListy(rodzaj, rr, ruchome, pole(kRocznica), data, dzis);
