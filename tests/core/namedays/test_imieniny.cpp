@@ -45,7 +45,7 @@ TEST_F(Imieniny, Baza1PokazujeWierszDniaZNaglowkiem) {
     EXPECT_TRUE(w.blad.isEmpty());
 }
 
-TEST_F(Imieniny, Baza3CzytaLFIStronęKodowaWindows1250) {
+TEST_F(Imieniny, Baza3CzytaLFIStroneKodowaWindows1250) {
     // "Łukasza" in Windows-1250 (Ł = 0xA3), LF line ends.
     plik("imieniny/moje/10.txt", QByteArray("\n") + QByteArray(17, '\n') + "\xA3ukasza\n");
     const ImieninyDnia w = imieniny(folder, BazaImienin::Baza3, 10, 18);
