@@ -1,0 +1,92 @@
+#pragma once
+// The benchmarks' database: a private copy of the template baza.db filled with reproducible
+// entries. Needs KT_PROGRAM_DIR (the program folder laid out by the build).
+#include "store/baza_danych.h"
+
+#include <QDate>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace kt::bench {
+
+// Copies the template to `sciezka` and adds `wpisy` entries in one transaction. The first
+// `cykliczne` are cyclic reminders, codes n01/n02/n03/n06 in turn, dates spread over the three
+// years from 2022; the rest mix birthdays, name days, anniversaries and one-off and yearly
+// reminders, a quarter of them with notes, most with a time of adding.
+inline void zbudujBazePomiarowa(const QString& sciezka, int wpisy, int cykliczne) {
+    QFile::remove(sciezka);
+    if (!QFile::copy(QStringLiteral(KT_PROGRAM_DIR "/baza.db"), sciezka)) {
+        std::fprintf(stderr, "Brak %s/baza.db: zbuduj folder_programu.\n", KT_PROGRAM_DIR);
+        std::exit(1);
+    }
+    QFile::setPermissions(sciezka, QFile::permissions(sciezka) | QFileDevice::WriteOwner);
+    BazaDanych baza(sciezka);
+    Transakcja t(baza);
+    QSqlQuery& q = baza.bazaInsert();
+    q.prepare(QStringLiteral("INSERT INTO zyga (opis, opis2, data, rodzaj, rok, miesiac, dzien, przyp, "
+                             "data_dodania, usun, zapas1) VALUES (?, ?, ?, ?, ?, ?, ?, \"tak\", ?, ?, ?)"));
+    auto wstaw = [&q](const QString& opis, const QString& uwagi, const QString& data, const QString& rodzaj,
+                      const QDate& d, const QVariant& dodane, const QString& usun, const QString& godzina) {
+        for (const QVariant& v :
+             {QVariant(opis), QVariant(uwagi), QVariant(data), QVariant(rodzaj),
+              QVariant(d.toString(QStringLiteral("yyyy"))), QVariant(d.toString(QStringLiteral("MM"))),
+              QVariant(d.toString(QStringLiteral("dd"))), dodane, QVariant(usun), QVariant(godzina)})
+            q.addBindValue(v);
+        if (!q.exec()) {
+            std::fprintf(stderr, "Nie można dodać wpisu %s\n", qPrintable(opis));
+            std::exit(1);
+        }
+    };
+
+    const char* kody[] = {"n01", "n02", "n03", "n06"};
+    for (int i = 0; i < cykliczne; ++i) {
+        const QDate d = QDate(2022, 1, 1).addDays(i % 1100);
+        wstaw(QStringLiteral("Przypomnienie %1").arg(i),
+              i % 3 ? QStringLiteral("Uwagi") : QString(QLatin1String("")), d.toString(Qt::ISODate),
+              QStringLiteral("Przypomnienie"), d, QVariant(), QString::fromLatin1(kody[i % 4]),
+              i % 2 ? QStringLiteral("08:30") : QString(QLatin1String("")));
+    }
+
+    QRandomGenerator los(4242);
+    const char* const rodzaje[] = {"Urodziny", "Urodziny", "Urodziny",      "Imieniny",
+                                   "Imieniny", "Rocznice", "Przypomnienie", "Przypomnienie"};
+    for (int i = cykliczne; i < wpisy; ++i) {
+        const QString rodzaj = QString::fromLatin1(rodzaje[los.bounded(8)]);
+        const bool przyp = rodzaj == QLatin1String("Przypomnienie");
+        const QDate d(przyp ? 2020 + los.bounded(10) : 1940 + los.bounded(85), 1 + los.bounded(12),
+                      1 + los.bounded(28));
+        const QString data = rodzaj == QLatin1String("Imieniny")
+                                 ? QStringLiteral("1604-") + d.toString(QStringLiteral("MM-dd"))
+                                 : d.toString(Qt::ISODate);
+        const QVariant dodane = los.bounded(10)
+                                    ? QVariant(QDate(2020, 1, 1)
+                                                   .addDays(los.bounded(1900))
+                                                   .toString(QStringLiteral("yyyy-MM-dd 12:00:00")))
+                                    : QVariant();
+        wstaw(QStringLiteral("Wpis %1").arg(i), los.bounded(4) ? QString() : QStringLiteral("uwagi do wpisu"),
+              data, rodzaj, d, dodane,
+              przyp ? QString::fromLatin1(los.bounded(2) ? "tak" : "nie") : QString(),
+              przyp && los.bounded(2) ? QStringLiteral("09:30") : QString());
+    }
+    t.zatwierdz();
+}
+
+// A database of its own in a temporary folder, open.
+struct BazaPomiarowa {
+    QTemporaryDir folder;
+    std::unique_ptr<BazaDanych> baza;
+
+    BazaPomiarowa(int wpisy, int cykliczne) {
+        const QString sciezka = folder.filePath(QStringLiteral("baza.db"));
+        zbudujBazePomiarowa(sciezka, wpisy, cykliczne);
+        baza = std::make_unique<BazaDanych>(sciezka);
+    }
+};
+
+} // namespace kt::bench

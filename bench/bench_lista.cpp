@@ -1,0 +1,122 @@
+// Speed of the list page at 10,000 and 100,000 entries (a tenth of them cyclic reminders):
+// opening the page (regeneration + query + rows + model), the same without the regeneration,
+// and a search from the typed text to the rows of the model.
+#include "baza_pomiarowa.h"
+#include "clock/zegar.h"
+#include "entries/cykle.h"
+#include "list/model_listy.h"
+#include "list/wiersze_listy.h"
+#include "list/zapytanie_listy.h"
+#include "store/pliki_tekstowe.h"
+#include "wspolne/zegar_testowy.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+namespace {
+
+using namespace kt;
+
+QString plikZapytania(const char* nazwa) {
+    QString t;
+    if (!czytajTekst(QStringLiteral(KT_PROGRAM_DIR "/") + QLatin1String(nazwa), &t)) {
+        std::fprintf(stderr, "Brak %s/%s\n", KT_PROGRAM_DIR, nazwa);
+        std::exit(1);
+    }
+    return t;
+}
+
+// One database per size, built once for all benchmarks of the run.
+bench::BazaPomiarowa& baza(int wpisy) {
+    static std::map<int, std::unique_ptr<bench::BazaPomiarowa>> gotowe;
+    auto& b = gotowe[wpisy];
+    if (!b) {
+        b = std::make_unique<bench::BazaPomiarowa>(wpisy, wpisy / 10);
+        regenerujOdDzisiaj(*b->baza);
+    }
+    return *b;
+}
+
+struct Lista {
+    explicit Lista(int wpisy) : b(baza(wpisy)) {}
+    bench::BazaPomiarowa& b;
+    ZapytanieListy z{plikZapytania("lista.sql"), plikZapytania("lista2.sql")};
+    ModelListy model;
+};
+
+void BM_OtwarcieListy(benchmark::State& state) {
+    ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(8, 0));
+    Lista l(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        l.model.ustaw(otworzListe(*l.b.baza, l.z));
+    state.counters["wiersze"] = l.model.rowCount();
+    state.counters["razem"] = l.model.wynik().razem;
+    ZegarTestowy::reset();
+}
+
+// The same without the regeneration: the refresh after a sort or a save.
+void BM_OdswiezenieListy(benchmark::State& state) {
+    ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(8, 0));
+    Lista l(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        l.model.ustaw(wypelnijPrzyciskClick(*l.b.baza, l.z));
+    ZegarTestowy::reset();
+}
+
+void BM_Regeneracja(benchmark::State& state) {
+    ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(8, 0));
+    Lista l(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        regenerujOdDzisiaj(*l.b.baza);
+    ZegarTestowy::reset();
+}
+
+// The statement alone, stepped through without reading a value: the engine's share.
+void BM_SamoZapytanie(benchmark::State& state) {
+    ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(8, 0));
+    Lista l(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const ZapytanieSql z = l.z.zapytanie();
+        QSqlQuery q = l.b.baza->zapytanie(z.sql, z.parametry);
+        int n = 0;
+        while (q.next())
+            ++n;
+        benchmark::DoNotOptimize(n);
+    }
+    ZegarTestowy::reset();
+}
+
+// "Szukaj" with a few texts in turn, from the text to the rows of the model.
+void BM_Szukanie(benchmark::State& state) {
+    ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(8, 0));
+    Lista l(static_cast<int>(state.range(0)));
+    const QStringList teksty = {QStringLiteral("wpis 12"), QStringLiteral("Uwagi"), QStringLiteral("ż"),
+                                QStringLiteral("Przypomnienie 7")};
+    int i = 0;
+    for (auto _ : state) {
+        l.z.szukajClick(teksty[i++ % teksty.size()]);
+        l.model.ustaw(wypelnijPrzyciskClick(*l.b.baza, l.z));
+    }
+    ZegarTestowy::reset();
+}
+
+#define KT_ROZMIARY                                                                                          \
+    ->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(BM_OtwarcieListy) KT_ROZMIARY;
+BENCHMARK(BM_OdswiezenieListy) KT_ROZMIARY;
+BENCHMARK(BM_Regeneracja) KT_ROZMIARY;
+BENCHMARK(BM_SamoZapytanie) KT_ROZMIARY;
+BENCHMARK(BM_Szukanie)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

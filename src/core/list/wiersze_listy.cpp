@@ -1,0 +1,165 @@
+#include "wiersze_listy.h"
+
+#include "clock/zegar.h"
+#include "dates/daty.h"
+#include "entries/cykle.h"
+#include "store/baza_danych.h"
+#include "zapytanie_listy.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <array>
+
+namespace kt {
+
+namespace {
+
+// "yyyy-mm-dd" at the start of a stored date; invalid for anything else. Read for every row, so
+// without the general date parser.
+QDate dataZTekstu(const QString& t) {
+    if (t.size() < 10 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-')) return {};
+    auto liczba = [&t](int od, int ile) {
+        int n = 0;
+        for (int i = od; i < od + ile; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9') return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    const int r = liczba(0, 4), m = liczba(5, 2), d = liczba(8, 2);
+    return r < 0 || m < 0 || d < 0 ? QDate() : QDate(r, m, d);
+}
+
+// Names made once: every row of a long list needs one.
+const QString& nazwa(Rodzaj r) {
+    static const std::array<QString, 7> nazwy = [] {
+        std::array<QString, 7> n;
+        for (const OpisRodzaju& o : tabelaRodzajow())
+            n[static_cast<std::size_t>(o.rodzaj)] = nazwaRodzaju(o.rodzaj);
+        return n;
+    }();
+    return nazwy[static_cast<std::size_t>(r)];
+}
+
+const QString& nazwaMiesiaca(const QString& mm) {
+    static const std::array<QString, 13> nazwy = [] {
+        std::array<QString, 13> n;
+        for (unsigned short m = 1; m <= 12; ++m)
+            n[m] = miesiac(m);
+        return n;
+    }();
+    const uint m = mm.toUInt();
+    return nazwy[m <= 12 ? m : 0];
+}
+
+// The kinds whose date is shown in full and whose number of years is counted.
+bool maPelnaDate(const std::optional<Rodzaj>& r) {
+    return r == Rodzaj::Rocznice || r == Rodzaj::Urodziny || r == Rodzaj::Przypomnienie ||
+           r == Rodzaj::NiedzielaHandlowa;
+}
+
+QString tekstRodzajuListy(const QString& rodzaj, const std::optional<Rodzaj>& r, bool ruchome,
+                          const QVariant& rocznica, const QDate& data, const QDate& dzis) {
+    if (r == Rodzaj::Wazny || r == Rodzaj::Swieto) return nazwa(*r);
+    bool okLata = false;
+    const qint64 lata = rocznica.toLongLong(&okLata);
+    const bool bezLat = r != Rodzaj::Rocznice && r != Rodzaj::Urodziny && r != Rodzaj::NiedzielaHandlowa;
+    if ((bezLat && !ruchome) || (okLata && !rocznica.isNull() && lata == 0)) {
+        if (r == Rodzaj::NiedzielaHandlowa || r == Rodzaj::Rocznice) return nazwa(*r);
+        return rodzaj;
+    }
+    if (r == Rodzaj::NiedzielaHandlowa) return nazwa(*r);
+    // Counted towards the next occurrence: once this year's day is past, the coming one.
+    qint64 n = lata;
+    if (data.isValid() && dzis > dzienWRoku(dzis.year(), data.month(), data.day())) ++n;
+    return (r == Rodzaj::Rocznice ? nazwa(*r) : rodzaj) + QStringLiteral(" (") + QString::number(n) +
+           QLatin1Char(')');
+}
+
+} // namespace
+
+QString WynikListy::tekstRazem() const {
+    return QStringLiteral("Razem rekordów: ") + QString::number(razem);
+}
+
+std::optional<Rodzaj> rodzajKoloruListy(const QString& tekst) {
+    static const std::array<Rodzaj, 7> kolejnosc = {
+        Rodzaj::Urodziny, Rodzaj::Imieniny,         Rodzaj::Wazny, Rodzaj::Rocznice, Rodzaj::Przypomnienie,
+        Rodzaj::Swieto,   Rodzaj::NiedzielaHandlowa};
+    static const std::array<QString, 7> nazwy = [] {
+        std::array<QString, 7> n;
+        for (std::size_t i = 0; i < kolejnosc.size(); ++i)
+            n[i] = nazwa(kolejnosc[i]);
+        return n;
+    }();
+    for (std::size_t i = 0; i < kolejnosc.size(); ++i)
+        if (tekst.contains(nazwy[i])) return kolejnosc[i];
+    return std::nullopt;
+}
+
+QString tekstZaDni(const QVariant& dni) {
+    if (dni.isNull()) return {};
+    bool ok = false;
+    const double wartosc = dni.toDouble(&ok);
+    if (!ok) return dni.toString();
+    // A whole number delivered as a real: its integer part.
+    const qint64 n = static_cast<qint64>(wartosc);
+    if (n == 0) return QStringLiteral("Dzisiaj");
+    if (n == 1) return QStringLiteral("Jutro");
+    if (n == -1) return QStringLiteral("Wczoraj");
+    return QString::number(n);
+}
+
+WynikListy wypelnijListe(QSqlQuery& wynik, const QDate& dzis) {
+    WynikListy w;
+    const QSqlRecord r = wynik.record();
+    const int kDni = r.indexOf(QStringLiteral("dni")), kOpis = r.indexOf(QStringLiteral("opis")),
+              kOpis2 = r.indexOf(QStringLiteral("opis2")), kData = r.indexOf(QStringLiteral("data")),
+              kRodzaj = r.indexOf(QStringLiteral("rodzaj")), kRodzaj2 = r.indexOf(QStringLiteral("rodzaj2")),
+              kMiesiac = r.indexOf(QStringLiteral("miesiac")), kDzien = r.indexOf(QStringLiteral("dzien")),
+              kRocznica = r.indexOf(QStringLiteral("rocznica")), kUsun = r.indexOf(QStringLiteral("usun")),
+              kId = r.indexOf(QStringLiteral("id")), kZapas1 = r.indexOf(QStringLiteral("zapas1"));
+    auto pole = [&wynik](int k) { return k < 0 ? QVariant() : wynik.value(k); };
+    auto tekst = [&](int k) { return pole(k).toString(); };
+
+    while (wynik.next()) {
+        ++w.razem;
+        const QString rodzaj = tekst(kRodzaj);
+        const std::optional<Rodzaj> rr = rodzajZTekstu(rodzaj);
+        const QString dataTekst = tekst(kData);
+        const QDate data = dataZTekstu(dataTekst);
+        // Past occurrences of a cyclic reminder are over; the coming ones are listed.
+        if (rr == Rodzaj::Przypomnienie && data.isValid() && data < dzis &&
+            nalezyDoSerii(powtarzanieZTekstu(tekst(kUsun))))
+            continue;
+
+        const bool ruchome = tekst(kRodzaj2) == kRuchome;
+        WierszListy wiersz;
+        wiersz.zaDni = tekstZaDni(pole(kDni));
+        wiersz.opis = opisZUwagami(tekst(kOpis), tekst(kOpis2));
+        if (!maPelnaDate(rr) && !ruchome)
+            wiersz.data = tekst(kDzien) + QLatin1Char(' ') + nazwaMiesiaca(tekst(kMiesiac));
+        else
+            wiersz.data = data.isValid() ? tekstDatyEkranowej(data) : dataTekst;
+        wiersz.rodzaj = tekstRodzajuListy(rodzaj, rr, ruchome, pole(kRocznica), data, dzis);
+        wiersz.id = tekst(kId);
+        wiersz.godzina = tekst(kZapas1);
+        wiersz.kolor = rodzajKoloruListy(wiersz.rodzaj);
+        w.wiersze.append(std::move(wiersz));
+    }
+    return w;
+}
+
+WynikListy wypelnijPrzyciskClick(BazaDanych& baza, const ZapytanieListy& zapytanie) {
+    const ZapytanieSql z = zapytanie.zapytanie();
+    QSqlQuery wynik = baza.zapytanie(z.sql, z.parametry);
+    return wypelnijListe(wynik, Zegar::dzisiaj());
+}
+
+WynikListy otworzListe(BazaDanych& baza, const ZapytanieListy& zapytanie) {
+    regenerujOdDzisiaj(baza);
+    return wypelnijPrzyciskClick(baza, zapytanie);
+}
+
+} // namespace kt

@@ -1,0 +1,53 @@
+#pragma once
+// The rows of the list page, made from one result of the list query in one pass.
+#include "entries/rodzaje.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+class QSqlQuery;
+
+namespace kt {
+
+class BazaDanych;
+class ZapytanieListy;
+
+struct WierszListy {
+    QString zaDni;   // "Za dni": "Dzisiaj", "Jutro", "Wczoraj" or the number
+    QString opis;    // "Opis", followed by " ●" when the entry has notes
+    QString data;    // "Data": "03 Czerwiec" for name days and fixed days, else "dd.mm.yyyy"
+    QString rodzaj;  // "Rodzaj": "Urodziny (41)", "Rocznica (3)", "Święto (wolne)" ...
+    QString id;      // "id", hidden
+    QString godzina; // "Godzina": the reminder's time of day
+    // The kind whose colour paints the "Rodzaj" cell; nullopt leaves the cell as painted.
+    std::optional<Rodzaj> kolor;
+};
+
+struct WynikListy {
+    QVector<WierszListy> wiersze;
+    int razem = 0; // rows of the result, the skipped past occurrences included
+
+    QString tekstRazem() const; // "Razem rekordów: 12"
+};
+
+// The kind whose colour a "Rodzaj" text takes: the first kind name found in it, in the order
+// Urodziny, Imieniny, Ważny dzień, Rocznica, Przypomnienie, Święto, Niedziela Handlowa.
+std::optional<Rodzaj> rodzajKoloruListy(const QString& tekst);
+
+// "Za dni" text of a `dni` value ("-1.0" -> "Wczoraj", "12.0" -> "12").
+QString tekstZaDni(const QVariant& dni);
+
+// wypelnijListe: the rows of an open result of the list query, read once. Past occurrences of
+// cyclic reminders are left out but counted. `dzis` is the date the anniversaries count from.
+WynikListy wypelnijListe(QSqlQuery& wynik, const QDate& dzis);
+
+// The list as the page shows it: runs the current list query and makes its rows
+// (wypelnijPrzyciskClick).
+WynikListy wypelnijPrzyciskClick(BazaDanych& baza, const ZapytanieListy& zapytanie);
+// Opening the page (btn2Click): regenerates the movable feasts, trading Sundays and cyclic
+// occurrences from today, then runs the query with the filters chosen earlier.
+WynikListy otworzListe(BazaDanych& baza, const ZapytanieListy& zapytanie);
+
+} // namespace kt

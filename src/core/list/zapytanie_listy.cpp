@@ -1,0 +1,259 @@
+#include "zapytanie_listy.h"
+
+#include "clock/zegar.h"
+#include "dates/daty.h"
+
+#include <array>
+
+namespace kt {
+
+namespace {
+
+struct ElementRodzaju {
+    const char* tekst;
+    const char* warunek;
+};
+// Conditions built by the program from fixed kinds: nothing here comes from the user.
+const std::array<ElementRodzaju, 11> kRodzaje = {{
+    {"Wszystko", " "},
+    {"Tylko urodziny", " WHERE rodzaj=\"Urodziny\" "},
+    {"Tylko imieniny", " WHERE rodzaj=\"Imieniny\" "},
+    {"Tylko rocznice", " WHERE rodzaj=\"Rocznice\" "},
+    {"Tylko święta (wolne)", " WHERE rodzaj=\"swieto\" "},
+    {"Tylko ważne dni", " WHERE rodzaj=\"wazny\" "},
+    {"Tylko urodzony, imieniny i rocznice",
+     " WHERE rodzaj=\"Urodziny\" OR rodzaj=\"Imieniny\" OR rodzaj=\"Rocznice\" "},
+    {"Tylko święta i ważne dni", " WHERE rodzaj=\"wazny\" OR rodzaj=\"swieto\" "},
+    {"Tylko niedziele handlowe", " WHERE rodzaj=\"niedziela handlowa\" "},
+    {"Tylko przypomnienia", " WHERE rodzaj=\"Przypomnienie\" "},
+    {"Tylko dodane przeze mnie",
+     " WHERE rodzaj=\"Urodziny\" OR rodzaj=\"Imieniny\" OR rodzaj=\"Rocznice\" OR rodzaj=\"Przypomnienie\" "},
+}};
+constexpr int kDodanePrzezeMnie = 10;
+
+struct ElementSortowania {
+    const char* tekst;
+    const char* sort;
+};
+const std::array<ElementSortowania, 4> kSortowania = {{
+    {"Za ile dni", "order by dni "},
+    {"Opisie", "order by upper(opis) "},
+    {"Rodzaju", "order by upper(rodzaj) "},
+    {"Według porządku dodawania", "order by data_dodania "},
+}};
+constexpr int kPorzadekDodawania = 3;
+
+const QString kRosnaco = QStringLiteral(" ASC ");
+const QString kMalejaco = QStringLiteral(" DESC ");
+
+// Sorting by the order of adding lists only the user's own entries.
+const char* const kWarunekPorzadku =
+    " WHERE rodzaj<>\"swieto\" AND rodzaj<>\"wazny\" AND rodzaj<>\"niedziela handlowa\"";
+
+} // namespace
+
+QString KontrolkiListy::BitSortTekst() const {
+    return rosnaco ? QStringLiteral("Rosnąco") : QStringLiteral("Malejąco");
+}
+
+QString KontrolkiListy::BitSortObrazek() const {
+    return rosnaco ? QStringLiteral("/icons/dol.png") : QStringLiteral("/icons/gora.png");
+}
+
+QString KontrolkiListy::LabelFiltrTekst() const {
+    return filtrWlaczony ? QStringLiteral("Filtr włączony") : QStringLiteral("Filtr wyłączony");
+}
+
+ZapytanieListy::ZapytanieListy(const QString& zapytanie1, const QString& zapytanie2)
+    : m_zapytanie1(zapytanie1), m_zapytanie2(zapytanie2), m_str(zapytanie1),
+      m_sort(QString::fromLatin1(kSortowania[0].sort)), m_RodzajSort(kRosnaco) {}
+
+ZapytanieSql ZapytanieListy::zapytanie() const {
+    ZapytanieSql z{m_str + m_warunek + m_szuk + m_sort + m_RodzajSort, m_parametryWarunku};
+    // The patterns are bound again on every run, so a search stays in force until it is emptied.
+    z.parametry.insert(m_parametrySzukania);
+    return z;
+}
+
+QStringList ZapytanieListy::elementyRodzaju() {
+    QStringList l;
+    for (const ElementRodzaju& e : kRodzaje)
+        l << QString::fromUtf8(e.tekst);
+    return l;
+}
+
+QStringList ZapytanieListy::elementySortowania() {
+    QStringList l;
+    for (const ElementSortowania& e : kSortowania)
+        l << QString::fromUtf8(e.tekst);
+    return l;
+}
+
+void ZapytanieListy::ustawWarunek(const QString& warunek, const QVariantMap& parametry) {
+    m_warunek = warunek;
+    m_parametryWarunku = parametry;
+}
+
+void ZapytanieListy::wyczyscSzukanie() {
+    m_szuk.clear();
+    m_parametrySzukania.clear();
+    m_k.wyszukaj.clear();
+}
+
+void ZapytanieListy::WylaczPorzadek() {
+    if (m_k.sortuj != kPorzadekDodawania) return;
+    m_k.sortuj = 0;
+    m_sort = QString::fromLatin1(kSortowania[0].sort);
+}
+
+void ZapytanieListy::WylaczFiltrDaty() {
+    m_k.ComboDzien = 0;
+    m_k.ComboMiesiac = 0;
+    m_k.SpinRok = 0;
+    m_k.filtrDatyWidoczny = false;
+}
+
+void ZapytanieListy::rodzajChange(int indeks) {
+    if (indeks < 0 || indeks >= static_cast<int>(kRodzaje.size())) return;
+    wyczyscSzukanie();
+    WylaczFiltrDaty();
+    m_k.rodzaj = indeks;
+    ustawWarunek(QString::fromLatin1(kRodzaje[indeks].warunek));
+    // "Tylko dodane przeze mnie" is the filter that comes with the order of adding: it keeps it.
+    if (indeks != kDodanePrzezeMnie) WylaczPorzadek();
+    m_k.filtrWlaczony = indeks != 0;
+    m_k.dodaneDzisiaj = false;
+}
+
+void ZapytanieListy::CheckBoxDodaneDzisiajClick(bool zaznaczone) {
+    m_k.dodaneDzisiaj = zaznaczone;
+    if (zaznaczone) {
+        ustawWarunek(QStringLiteral(" WHERE data_dodania LIKE :dodane_dzisiaj "),
+                     {{QStringLiteral("dodane_dzisiaj"), tekstDaty(Zegar::dzisiaj()) + QLatin1Char('%')}});
+        WlaczFiltrLabel();
+    } else {
+        ustawWarunek(QStringLiteral(" "));
+        WylaczFiltrLabel();
+    }
+    m_k.rodzaj = 0;
+    WylaczFiltrDaty();
+    wyczyscSzukanie();
+    WylaczPorzadek();
+}
+
+void ZapytanieListy::Button6Click(const QDate& od, const QDate& do_, ZakresDaty zakres) {
+    m_k.rodzaj = 0;
+    m_k.dodaneDzisiaj = false;
+    WylaczFiltrDaty();
+    WylaczPorzadek();
+    WlaczFiltrLabel();
+    wyczyscSzukanie();
+    const QString kolumna =
+        zakres == ZakresDaty::Zdarzenie ? QStringLiteral("data") : QStringLiteral("data_dodania");
+    ustawWarunek(
+        QStringLiteral(" WHERE strftime(\"%Y-%m-%d\", %1) BETWEEN :data_od AND :data_do ").arg(kolumna),
+        {{QStringLiteral("data_od"), tekstDaty(od)}, {QStringLiteral("data_do"), tekstDaty(do_)}});
+}
+
+void ZapytanieListy::szukajClick(const QString& tekst) {
+    m_k.dodaneDzisiaj = false;
+    m_k.rodzaj = 0;
+    WylaczFiltrDaty();
+    WylaczPorzadek();
+    WlaczFiltrLabel();
+    m_k.wyszukaj = tekst;
+    // Both case forms of the text: SQLite's LIKE folds only A-Z, so a Polish word is found in
+    // upper and in lower case. "%" and "_" typed by the user keep their LIKE meaning; there is
+    // no escape character, so a backslash is an ordinary character.
+    ustawWarunek(QStringLiteral(" WHERE 1 "));
+    m_szuk = QStringLiteral(
+        " AND (opis LIKE :szukaj_duze OR opis LIKE :szukaj_male OR opis2 LIKE :szukaj_male_uwagi) ");
+    const QString male = QLatin1Char('%') + tekst.toLower() + QLatin1Char('%');
+    m_parametrySzukania = {
+        {QStringLiteral("szukaj_duze"), QLatin1Char('%') + tekst.toUpper() + QLatin1Char('%')},
+        {QStringLiteral("szukaj_male"), male},
+        {QStringLiteral("szukaj_male_uwagi"), male}};
+}
+
+void ZapytanieListy::dataZatwierdzClick(int dzien, int miesiac, int rok) {
+    WlaczFiltrLabel();
+    m_k.dodaneDzisiaj = false;
+    m_k.rodzaj = 0;
+    WylaczPorzadek();
+    wyczyscSzukanie();
+    // The controls stay visible with the choice made.
+    m_k.filtrDatyWidoczny = true;
+    m_k.ComboDzien = dzien >= 1 && dzien <= 31 ? dzien : 0;
+    m_k.ComboMiesiac = miesiac >= 1 && miesiac <= 12 ? miesiac : 0;
+    m_k.SpinRok = rok;
+
+    QStringList czesci;
+    QVariantMap parametry;
+    if (m_k.ComboDzien) {
+        czesci << QStringLiteral("dzien=:filtr_dzien");
+        parametry.insert(QStringLiteral("filtr_dzien"), DodajZero(m_k.ComboDzien));
+    }
+    if (m_k.ComboMiesiac) {
+        czesci << QStringLiteral("miesiac=:filtr_miesiac");
+        parametry.insert(QStringLiteral("filtr_miesiac"), DodajZero(m_k.ComboMiesiac));
+    }
+    if (rok != 0) {
+        czesci << QStringLiteral("rok=:filtr_rok");
+        parametry.insert(QStringLiteral("filtr_rok"), QString::number(rok));
+    }
+    ustawWarunek(czesci.isEmpty()
+                     ? QStringLiteral(" ")
+                     : QStringLiteral(" WHERE ") + czesci.join(QStringLiteral(" AND ")) + QLatin1Char(' '),
+                 parametry);
+}
+
+void ZapytanieListy::pokazFiltrClick() {
+    m_k.filtrDatyWidoczny = true;
+    m_k.SpinRok = 0;
+}
+
+void ZapytanieListy::sortujChange(int indeks) {
+    if (indeks < 0 || indeks >= static_cast<int>(kSortowania.size())) return;
+    m_k.sortuj = indeks;
+    m_sort = QString::fromLatin1(kSortowania[indeks].sort);
+    if (indeks != kPorzadekDodawania) return;
+    ustawWarunek(QString::fromLatin1(kWarunekPorzadku));
+    m_k.rodzaj = kDodanePrzezeMnie;
+    m_k.dodaneDzisiaj = false;
+    wyczyscSzukanie();
+    WylaczFiltrDaty();
+    WlaczFiltrLabel();
+}
+
+void ZapytanieListy::BitSortClick() {
+    m_k.rosnaco = !m_k.rosnaco;
+    m_RodzajSort = m_k.rosnaco ? kRosnaco : kMalejaco;
+}
+
+void ZapytanieListy::CheckBoxPowtorzeniaClick(bool zaznaczone) {
+    m_k.powtorzenia = zaznaczone;
+    m_str = zaznaczone ? m_zapytanie2 : m_zapytanie1;
+}
+
+void ZapytanieListy::wylaczFiltr() {
+    ustawWarunek(QStringLiteral(" "));
+    wyczyscSzukanie();
+    WylaczFiltrDaty();
+    WylaczPorzadek();
+    WylaczFiltrLabel();
+    m_k.rodzaj = 0;
+    m_k.dodaneDzisiaj = false;
+    CheckBoxPowtorzeniaClick(false);
+}
+
+void ZapytanieListy::usunietoWKalendarzu() {
+    ustawWarunek(QStringLiteral(" "));
+    wyczyscSzukanie();
+    WylaczFiltrDaty();
+    WylaczPorzadek();
+    WylaczFiltrLabel();
+    m_k.rodzaj = 0;
+    m_k.dodaneDzisiaj = false;
+}
+
+} // namespace kt

@@ -1,0 +1,104 @@
+#pragma once
+// The list page's query and its filters. The query is always str + warunek + szuk + sort +
+// RodzajSort; every value the user chose (dates, day/month/year, search patterns) is bound as a
+// parameter, so no typed text ever becomes part of the SQL. One filter is in force at a time:
+// each filter operation resets the controls of the others. After an operation the page applies
+// kontrolki() to its controls with their signals blocked (setting them is not a user action) and,
+// unless the operation says otherwise, runs zapytanie() and refills the list.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace kt {
+
+enum class ZakresDaty { Zdarzenie, Dodane }; // radio buttons "Zdarzenie", "Dodane (wpisane)"
+
+// What the filter controls show.
+struct KontrolkiListy {
+    int rodzaj = 0;                 // kind filter item, 0 "Wszystko"
+    bool dodaneDzisiaj = false;     // "Pokaż tylko dodane dzisiaj"
+    int sortuj = 0;                 // sort item, 0 "Za ile dni"
+    bool rosnaco = true;            // BitSort
+    bool powtorzenia = false;       // "Pokaż wszystkie powtórzenia przypomnień cyklicznych"
+    QString wyszukaj;               // the search box
+    bool filtrDatyWidoczny = false; // ComboDzien, ComboMiesiac, SpinRok, "OK", "Anuluj" and labels
+    int ComboDzien = 0;             // 0 the empty item, else the day 1..31
+    int ComboMiesiac = 0;           // 0 the empty item, else the month 1..12
+    int SpinRok = 0;                // 0 shows an empty box
+    bool filtrWlaczony = false;     // LabelFiltr red "Filtr włączony", LabelWylacz shown
+
+    QString BitSortTekst() const;    // "Rosnąco" / "Malejąco"
+    QString BitSortObrazek() const;  // "/icons/dol.png" / "/icons/gora.png", under the program folder
+    QString LabelFiltrTekst() const; // "Filtr włączony" / "Filtr wyłączony"
+};
+
+struct ZapytanieSql {
+    QString sql;
+    QVariantMap parametry;
+};
+
+class ZapytanieListy {
+public:
+    // The statements of "lista.sql" and "lista2.sql".
+    ZapytanieListy(const QString& zapytanie1, const QString& zapytanie2);
+
+    // The list query with its bound values.
+    ZapytanieSql zapytanie() const;
+    const QString& str() const { return m_str; }
+    const QString& warunek() const { return m_warunek; }
+    const QString& szuk() const { return m_szuk; }
+    const QString& sort() const { return m_sort; }
+    const QString& RodzajSort() const { return m_RodzajSort; }
+
+    const KontrolkiListy& kontrolki() const { return m_k; }
+    bool filtrWlaczony() const { return m_k.filtrWlaczony; }
+
+    static QStringList elementyRodzaju();    // the 11 items of the kind filter
+    static QStringList elementySortowania(); // the 4 items of the sort list
+
+    // Kind filter item chosen (0..10).
+    void rodzajChange(int indeks);
+    // The user ticked or unticked "Pokaż tylko dodane dzisiaj" (never called for a change made
+    // by the program: those come with kontrolki()).
+    void CheckBoxDodaneDzisiajClick(bool zaznaczone);
+    // "Filtruj" of the date range; both ends are included.
+    void Button6Click(const QDate& od, const QDate& do_, ZakresDaty zakres);
+    // "Szukaj" or Enter in the search box.
+    void szukajClick(const QString& tekst);
+    // "OK" of the day/month/year filter; 0 stands for an empty choice.
+    void dataZatwierdzClick(int dzien, int miesiac, int rok);
+    // "Filtr daty": shows the day/month/year controls. Runs no query.
+    void pokazFiltrClick();
+    // Sort item chosen (0..3); item 3 also brings its own filter.
+    void sortujChange(int indeks);
+    // Ascending <-> descending; the filters stay.
+    void BitSortClick();
+    // "Pokaż wszystkie powtórzenia przypomnień cyklicznych"; the filters stay.
+    void CheckBoxPowtorzeniaClick(bool zaznaczone);
+    // "Anuluj filtr", the link "Wyłącz filtr", "Anuluj" of the search and of the day/month/year
+    // filter: back to the unfiltered list; the sort column (unless item 3) and direction stay.
+    void wylaczFiltr();
+    void AnulujZakresClick() { wylaczFiltr(); }
+    void LabelWylaczClick() { wylaczFiltr(); }
+    void AnulujFiltr2Click() { wylaczFiltr(); }
+    void anulujFiltrClick() { wylaczFiltr(); }
+    // An entry was deleted on the calendar page: the list shows all entries again, with the
+    // controls saying so. The base query and the direction stay.
+    void usunietoWKalendarzu();
+
+private:
+    void WylaczPorzadek();
+    void WylaczFiltrDaty();
+    void wyczyscSzukanie();
+    void WlaczFiltrLabel() { m_k.filtrWlaczony = true; }
+    void WylaczFiltrLabel() { m_k.filtrWlaczony = false; }
+    void ustawWarunek(const QString& warunek, const QVariantMap& parametry = {});
+
+    QString m_zapytanie1, m_zapytanie2;
+    QString m_str, m_warunek = QStringLiteral(" "), m_szuk, m_sort, m_RodzajSort;
+    QVariantMap m_parametryWarunku, m_parametrySzukania;
+    KontrolkiListy m_k;
+};
+
+} // namespace kt
