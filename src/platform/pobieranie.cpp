@@ -109,6 +109,8 @@ bool Pobieranie::pobierz(const QUrl& adres, const QString& plik) {
     m_czesc.setFileName(plik + QStringLiteral(".part"));
     emit etykieta(kPobieranie);
     emit pasek(kSkalaPaska, 0);
+    // A package of an earlier download is replaced by this one whatever its outcome.
+    QFile::remove(plik);
 
     if (adres.scheme() != QLatin1String("https")) {
         niepowodzenie(kTylkoHttps.arg(adres.toDisplayString()));
@@ -119,8 +121,6 @@ bool Pobieranie::pobierz(const QUrl& adres, const QString& plik) {
         niepowodzenie(QStringLiteral("Nie można utworzyć folderu %1.").arg(folder));
         return true;
     }
-    // A package of an earlier download is replaced by this one whatever its outcome.
-    QFile::remove(plik);
     if (!m_czesc.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         niepowodzenie(
             QStringLiteral("Nie można utworzyć pliku %1: %2").arg(m_czesc.fileName(), m_czesc.errorString()));
@@ -140,7 +140,10 @@ bool Pobieranie::pobierz(const QUrl& adres, const QString& plik) {
         }
     });
     connect(r, &QNetworkReply::downloadProgress, this, [this, r](qint64 odebrane, qint64 calosc) {
-        if (kodHttp(r) == 200) postep(odebrane, calosc);
+        // Qt reports the received size as the total at the end of a body without a length; the
+        // bar stays a moving indicator until the end all the same.
+        if (kodHttp(r) != 200) return;
+        postep(odebrane, r->header(QNetworkRequest::ContentLengthHeader).isValid() ? calosc : -1);
     });
     connect(r, &QNetworkReply::finished, this, &Pobieranie::koniecPakietu);
     return true;
