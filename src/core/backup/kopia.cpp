@@ -3,6 +3,7 @@
 #include "dates/daty.h"
 #include "store/baza_danych.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,23 +68,23 @@ bool migawkaBazy(const QString& zrodlo, const QString& cel, QString* blad) {
     if (rc != SQLITE_OK)
         return koniec(QStringLiteral("Nie można otworzyć bazy danych %1:\n%2")
                           .arg(zrodlo, QString::fromUtf8(sqlite3_errmsg(z))));
-    sqlite3_busy_timeout(z, 10000);
+    sqlite3_busy_timeout(z, 1000);
     rc = sqlite3_open_v2(sciezkaPliku(cel).constData(), &c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                          nullptr);
     if (rc != SQLITE_OK)
         return koniec(QStringLiteral("Nie można utworzyć pliku tymczasowego kopii bazy:\n%1")
                           .arg(QString::fromUtf8(sqlite3_errmsg(c))));
-    sqlite3_busy_timeout(c, 10000);
+    sqlite3_busy_timeout(c, 1000);
     sqlite3_backup* b = sqlite3_backup_init(c, "main", z, "main");
     if (!b)
         return koniec(
             QStringLiteral("Nie można skopiować bazy danych:\n%1").arg(QString::fromUtf8(sqlite3_errmsg(c))));
-    // A writer holding the file locked makes the step busy; wait for it a while.
-    int proby = 0;
+    // A writer committing holds the file locked for a moment; wait for it, but not for ever.
+    const QDeadlineTimer termin(15000);
     do {
         rc = sqlite3_backup_step(b, -1);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
-    } while ((rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && ++proby < 400);
+    } while ((rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && !termin.hasExpired());
     sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE)
         return koniec(QStringLiteral("Nie można odczytać bazy danych %1:\n%2")
@@ -182,43 +183,35 @@ bool dowiazanie(zip_t* za, zip_uint64_t i) {
     return system == ZIP_OPSYS_UNIX && S_ISLNK(atrybuty >> 16);
 }
 
-bool rozpakuj(zip_t* za, zip_uint64_t i, zip_uint64_t rozmiar, const QString& cel, QString* blad) {
+// Unpacks one entry into the staging folder; the reason of a failure, or nothing.
+QString rozpakuj(zip_t* za, zip_uint64_t i, const QString& nazwa, zip_uint64_t rozmiar, const QString& cel) {
+    const auto uszkodzone = [&](const QString& powod) {
+        return QStringLiteral("Archiwum jest uszkodzone: plik %1 (%2).").arg(nazwa, powod);
+    };
+    const auto niezapisany = [&](const QString& powod) {
+        return QStringLiteral("Nie można zapisać pliku %1: %2").arg(cel, powod);
+    };
     zip_file_t* f = zip_fopen_index(za, i, 0);
-    if (!f) {
-        *blad = tekstBleduZip(zip_get_error(za));
-        return false;
-    }
+    if (!f) return uszkodzone(tekstBleduZip(zip_get_error(za)));
+    struct Zamknij {
+        zip_file_t* f;
+        ~Zamknij() { zip_fclose(f); }
+    } zamknij{f};
     QSaveFile wyjscie(cel);
-    if (!wyjscie.open(QIODevice::WriteOnly)) {
-        zip_fclose(f);
-        *blad = wyjscie.errorString();
-        return false;
-    }
+    if (!wyjscie.open(QIODevice::WriteOnly)) return niezapisany(wyjscie.errorString());
     QByteArray bufor(64 * 1024, Qt::Uninitialized);
     zip_uint64_t razem = 0;
     zip_int64_t n;
     // libzip checks the CRC and the length when the end of the entry is read.
     while ((n = zip_fread(f, bufor.data(), zip_uint64_t(bufor.size()))) > 0) {
         razem += zip_uint64_t(n);
-        if (razem > rozmiar) {
-            n = -2;
-            break;
-        }
-        if (wyjscie.write(bufor.constData(), n) != n) {
-            *blad = wyjscie.errorString();
-            zip_fclose(f);
-            return false;
-        }
+        if (razem > rozmiar) return uszkodzone(QStringLiteral("więcej danych niż w nagłówku"));
+        if (wyjscie.write(bufor.constData(), n) != n) return niezapisany(wyjscie.errorString());
     }
-    if (n == -1) *blad = tekstBleduZip(zip_file_get_error(f));
-    zip_fclose(f);
-    if (n == -2 || (n == 0 && razem != rozmiar)) *blad = QStringLiteral("rozmiar niezgodny z nagłówkiem");
-    if (n != 0 || razem != rozmiar) return false;
-    if (!wyjscie.commit()) {
-        *blad = wyjscie.errorString();
-        return false;
-    }
-    return true;
+    if (n < 0) return uszkodzone(tekstBleduZip(zip_file_get_error(f)));
+    if (razem != rozmiar) return uszkodzone(QStringLiteral("mniej danych niż w nagłówku"));
+    if (!wyjscie.commit()) return niezapisany(wyjscie.errorString());
+    return QString();
 }
 
 // The program reads settings as UTF-8 text with a [Main] section, never as UTF-16.
@@ -414,9 +407,9 @@ WynikKopii importuj(const QString& folderDanych, const QString& plikKopii) {
     QStringList nowe;
     for (const QString& nazwa : plikiKopii()) {
         if (!wpisy.contains(nazwa)) continue;
-        QString powod;
-        if (!rozpakuj(za, wpisy[nazwa], rozmiary[nazwa], etap.filePath(nazwa), &powod))
-            return bladImportu(QStringLiteral("Archiwum jest uszkodzone: plik %1 (%2).").arg(nazwa, powod));
+        if (const QString b = rozpakuj(za, wpisy[nazwa], nazwa, rozmiary[nazwa], etap.filePath(nazwa));
+            !b.isEmpty())
+            return bladImportu(b);
         nowe << nazwa;
     }
 

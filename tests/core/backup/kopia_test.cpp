@@ -294,7 +294,7 @@ TEST_F(KopiaTest, ZleArchiwumJestOdrzucaneBezZadnejZmiany) {
         {"ponad 1 GiB", [&](auto) { return zmienRozmiarPierwszego(zbudujZip(piecZ({}, {})), 0x40000001u); },
          "ponad 1 GiB"},
         {"zły CRC", [&](auto) { return zmienBajt(zbudujZip(piecZ({}, {}), true), "SQLite format 3"); },
-         "plik baza.db (CRC error)"},
+         "plik baza.db (CRC error)."},
         {"zepsuty strumień Deflate", [&](const QByteArray& d) { return zmienBajt(d, "baza.db"); },
          "Archiwum jest uszkodzone: plik baza.db"},
     };
