@@ -234,7 +234,7 @@ TEST_F(KopiaTest, ImportPrzywracaPlikiIUsuwaMinionePrzypomnienia) {
 struct ZleArchiwum {
     const char* nazwa;
     std::function<QByteArray(const QByteArray& dobre)> zrob;
-    const char* powod; // a part of the message
+    const char* powod; // expected within the message
 };
 
 // Every refused archive leaves the data folder exactly as it was and writes nothing elsewhere.
