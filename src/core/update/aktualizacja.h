@@ -1,0 +1,83 @@
+#pragma once
+// The update check and the package download without their window: the program's own version,
+// the version file, the server and cache addresses, and every text the update window shows.
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+namespace kt {
+
+inline const QString kWlasnaWersja = QStringLiteral("4.8");
+
+// Window and texts of the check.
+inline const QString kTytulAktualizacji = QStringLiteral("Aktualizacja");
+inline const QString kZamknij = QStringLiteral("Zamknij");
+inline const QString kTrwaSprawdzanie = QStringLiteral("Trwa sprawdzanie aktualizacji... Proszę czekać");
+inline const QString kMaszNajnowsza = QStringLiteral("Masz najnowszą wersję programu.");
+inline const QString kAktualizacjaNieWymagana = QStringLiteral("Aktualizacja nie jest wymagana.");
+inline const QString kWystapilBlad = QStringLiteral("Wystąpił błąd !!!");
+inline const QString kBrakPolaczenia = QStringLiteral("Brak połączenia z internetem lub brak pliku.");
+inline const QString kNieczytelnyPlikWersji = QStringLiteral("Nie można odczytać pliku wersji.");
+inline const QString kJestNowsza = QStringLiteral("Jest dostępna nowsza wersja programu");
+inline const QString kPobierzIZainstaluj = QStringLiteral("Pobierz i zainstaluj automatycznie");
+inline const QString kPostepPobierania = QStringLiteral("Postęp pobierania");
+inline const QString kPobierzRecznie =
+    QStringLiteral("lub pobierz i zainstaluj ręcznie klikając w poniższy link:");
+
+// Texts of the download.
+inline const QString kPobieranie = QStringLiteral("Pobieranie...");
+inline const QString kZakonczonoPobieranie = QStringLiteral("Zakończono pobieranie");
+inline const QString kBladEtykiety = QStringLiteral("Wystąpił błąd!");
+inline const QString kBladPobierania = QStringLiteral("Błąd pobierania:");
+inline const QString kPodpisNieprawidlowy = QStringLiteral(
+    "Podpis pobranego pakietu jest nieprawidłowy. Pakiet został usunięty i nie zostanie otwarty.");
+inline const QString kBrakPodpisu =
+    QStringLiteral("Nie można pobrać podpisu pakietu (%1). Pakiet został usunięty i nie zostanie otwarty.");
+inline const QString kTylkoHttps = QStringLiteral("Pakiet można pobrać tylko przez HTTPS: %1");
+
+// "Serwer zwrócił kod HTTP: 404".
+QString tekstKoduHttp(int kod);
+// "Pobieranie... 42%"; just "Pobieranie..." while the total length is unknown (0 or less).
+QString tekstPostepu(qint64 odebrane, qint64 calosc);
+// Text of the message box of a failed download: "Błąd pobierania:", a line break, the reason.
+QString komunikatBleduPobierania(const QString& powod);
+
+// The first line of a version file as a decimal number in plain form ("4,9" -> "4.9",
+// "4,10" -> "4.1"), whatever the locale; nothing when it is not a number.
+std::optional<QString> czytajWersje(const QByteArray& plik);
+// Compares two numbers in that plain form: <0, 0, >0.
+int porownajWersje(const QString& a, const QString& b);
+
+// What the update window shows after a check: the offer (card 0) or two lines (card 1).
+struct WynikSprawdzenia {
+    enum class Stan { Nowsza, Aktualna, BrakPolaczenia, NieczytelnyPlik };
+    Stan stan = Stan::BrakPolaczenia;
+    QString kom, kom2;
+    bool oferta() const { return stan == Stan::Nowsza; }
+};
+// Judges the saved version file against the own version.
+WynikSprawdzenia ocenPlikWersji(const QByteArray& tresc);
+WynikSprawdzenia wynikBrakuPolaczenia();
+
+// Names on the update server. The package is the program's Debian package under one fixed name,
+// replaced on the server for every release; its detached Ed25519 signature lies beside it.
+inline const QString kPlikWersji = QStringLiteral("wersja.txt");
+inline const QString kNazwaPakietu = QStringLiteral("Kalendarz_Terminolik.deb");
+inline const QString kRozszerzeniePodpisu = QStringLiteral(".sig");
+
+// The server chosen at build time (KT_SERWER_AKTUALIZACJI), unless the environment variable of
+// the same name holds another http(s) address. Always ends in '/'.
+QUrl adresSerwera();
+QUrl adresPlikuWersji();
+QUrl adresPakietu();
+// The product web site of the window's link.
+QUrl adresStrony();
+// $XDG_CACHE_HOME/Kalendarz (by default ~/.cache/Kalendarz), where the package is saved.
+QString folderPobierania();
+
+// Built in at build time: the server address and the PEM public key that signs releases.
+const char* wbudowanySerwerAktualizacji();
+QByteArray kluczPublicznyAktualizacji();
+
+} // namespace kt
