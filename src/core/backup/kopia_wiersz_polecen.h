@@ -14,7 +14,7 @@ namespace kt {
 int eksportujZWierszaPolecen(const Foldery& foldery, const QString& plik, QTextStream& err);
 
 // Restores the data folder from PLIK, all or nothing. Refused while a copy of the program runs
-// (`programDziala`, e.g. kopiaProgramuDziala() of the platform), as it would go on with the old
+// (`programDziala`, e.g. JednaInstancja::czyDziala of the platform), as it would go on with the old
 // data and write its settings over the restored ones. 0 on success; otherwise a message and 1.
 int importujZWierszaPolecen(const Foldery& foldery, const QString& plik, QTextStream& err,
                             const std::function<bool()>& programDziala);
