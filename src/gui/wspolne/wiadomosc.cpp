@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 namespace kt {
@@ -40,29 +43,17 @@ QString bezpiecznyTekst(const QString& tekst) {
     return tekst.toHtmlEscaped();
 }
 
-namespace {
-
-bool pokaz(const QString& tytul, const QString& tresc, bool pytanie) {
-    Wiadomosci::historia().push_back({tytul, tresc, pytanie});
-    if (Wiadomosci::testowy()) {
-        QString o = pytanie ? QStringLiteral("Nie") : QStringLiteral("OK");
-        if (!Wiadomosci::kolejka().empty()) {
-            o = Wiadomosci::kolejka().front();
-            Wiadomosci::kolejka().pop_front();
-        }
-        return o == QStringLiteral("Tak") || o == QStringLiteral("OK");
-    }
-
-    QDialog d(Wiadomosci::rodzic());
-    d.setWindowTitle(tytul);
-    d.setModal(true);
-    auto* uklad = new QVBoxLayout(&d);
+std::unique_ptr<QDialog> Wiadomosci::zbuduj(const QString& tytul, const QString& tresc, bool pytanie) {
+    auto d = std::make_unique<QDialog>(Wiadomosci::rodzic());
+    d->setWindowTitle(tytul);
+    d->setModal(true);
+    auto* uklad = new QVBoxLayout(d.get());
     uklad->setContentsMargins(18, 16, 18, 12);
     uklad->setSpacing(14);
     auto* gora = new QHBoxLayout;
     auto* ikona = new QLabel;
     const auto standard = pytanie ? QStyle::SP_MessageBoxQuestion : QStyle::SP_MessageBoxInformation;
-    ikona->setPixmap(d.style()->standardIcon(standard).pixmap(32, 32));
+    ikona->setPixmap(d->style()->standardIcon(standard).pixmap(32, 32));
     ikona->setAlignment(Qt::AlignTop);
     gora->addWidget(ikona);
     auto* tekst = new QLabel;
@@ -81,24 +72,48 @@ bool pokaz(const QString& tytul, const QString& tresc, bool pytanie) {
     if (pytanie) {
         auto* tak = new QPushButton(QStringLiteral("Tak"));
         nie = new QPushButton(QStringLiteral("Nie"));
-        QObject::connect(tak, &QPushButton::clicked, &d, &QDialog::accept);
-        QObject::connect(nie, &QPushButton::clicked, &d, &QDialog::reject);
+        QObject::connect(tak, &QPushButton::clicked, d.get(), &QDialog::accept);
+        QObject::connect(nie, &QPushButton::clicked, d.get(), &QDialog::reject);
         przyciski->addWidget(tak);
         przyciski->addWidget(nie);
         nie->setDefault(true);
     } else {
         auto* ok = new QPushButton(QStringLiteral("OK"));
-        QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+        QObject::connect(ok, &QPushButton::clicked, d.get(), &QDialog::accept);
         przyciski->addWidget(ok);
         ok->setDefault(true);
         ok->setFocus();
     }
     uklad->addLayout(przyciski);
-    d.setMinimumWidth(pytanie ? 260 : 300);
-    d.setMaximumWidth(450);
-    d.adjustSize();
+    // A short text keeps the dialog small; a long one (a long description in a question) widens it
+    // within the screen instead of wrapping into a tall narrow column.
+    const int naturalna =
+        tekst->fontMetrics().horizontalAdvance(QTextDocumentFragment::fromHtml(html).toPlainText());
+    const QScreen* ekran = d->screen() ? d->screen() : QGuiApplication::primaryScreen();
+    const int najszerzej = ekran ? qMax(450, qMin(640, ekran->availableGeometry().width() - 80)) : 640;
+    tekst->setMinimumWidth(qBound(200, naturalna / 2 + 20, najszerzej - 90));
+    d->setMinimumWidth(pytanie ? 260 : 300);
+    d->setMaximumWidth(najszerzej);
+    d->adjustSize();
     if (nie) nie->setFocus();
-    return d.exec() == QDialog::Accepted;
+    return d;
+}
+
+namespace {
+
+bool pokaz(const QString& tytul, const QString& tresc, bool pytanie) {
+    Wiadomosci::historia().push_back({tytul, tresc, pytanie});
+    if (Wiadomosci::testowy()) {
+        QString o = pytanie ? QStringLiteral("Nie") : QStringLiteral("OK");
+        if (!Wiadomosci::kolejka().empty()) {
+            o = Wiadomosci::kolejka().front();
+            Wiadomosci::kolejka().pop_front();
+        }
+        return o == QStringLiteral("Tak") || o == QStringLiteral("OK");
+    }
+
+    std::unique_ptr<QDialog> d = Wiadomosci::zbuduj(tytul, tresc, pytanie);
+    return d->exec() == QDialog::Accepted;
 }
 
 } // namespace

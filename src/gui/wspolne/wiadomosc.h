@@ -4,8 +4,10 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <memory>
 #include <vector>
 
+class QDialog;
 class QWidget;
 
 namespace kt {
@@ -20,6 +22,8 @@ struct Wiadomosci {
         QString tytul, tresc;
         bool pytanie;
     };
+    // The dialog as it is shown (for pictures and for checks of its size).
+    static std::unique_ptr<QDialog> zbuduj(const QString& tytul, const QString& tresc, bool pytanie);
     // Window the dialogs are centred on (the main window).
     static QWidget*& rodzic();
     // Test seam: queued answers ("Tak", "Nie", "OK") are used instead of showing a dialog, and

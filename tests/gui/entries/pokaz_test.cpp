@@ -137,6 +137,47 @@ TEST_F(PoleceniaWpisow, EdycjaPrzywracaPolaWpisu) {
     EXPECT_EQ(rodzaj()->currentText(), "Rocznica");
 }
 
+// The dialog cannot show "n12": saved unchanged it keeps "n12", and a choice the user makes replaces it.
+// The repeat state of one edit never carries over into the next.
+TEST_F(PoleceniaWpisow, PowtarzanieNieznaneDialogowiZostajeINiePrzechodziDalej) {
+    const QString roczny = wpis("Przypomnienie", "2025-03-10", "n12", "Przegląd");
+    const QString polroczny = wpis("Przypomnienie", "2025-04-10", "n06", "Filtr");
+    const QString jednorazowy = wpis("Przypomnienie", "2025-07-01", "tak", "Wizyta");
+
+    BitBtnEdytujClick(siatka({roczny}, 1));
+    EXPECT_TRUE(k<QRadioButton>("RadioButton2")->isChecked());
+    kliknij(dodajbtt());
+    EXPECT_EQ(pole("id = " + roczny, "usun"), "n12");
+
+    BitBtnEdytujClick(siatka({roczny}, 1));
+    wybierzZListy(k<QComboBox>("ComboPowtarzaj"), "kwartał");
+    kliknij(dodajbtt());
+    EXPECT_EQ(pole("id = " + roczny, "usun"), "n03");
+
+    BitBtnEdytujClick(siatka({polroczny}, 1));
+    EXPECT_EQ(k<QComboBox>("ComboPowtarzaj")->currentText(), "pół roku");
+    kliknij(k<PrzyciskKolorowy>("anulujbtt"));
+    BitBtnEdytujClick(siatka({jednorazowy}, 1));
+    EXPECT_TRUE(k<QRadioButton>("RadioButton1")->isChecked());
+    kliknij(dodajbtt());
+    EXPECT_EQ(pole("id = " + jednorazowy, "usun"), "tak");
+}
+
+// An entry whose description is exactly "Opis" is an entry like any other, not a heading.
+TEST_F(PoleceniaWpisow, WpisOOpisieOpisDzialaJakKazdy) {
+    const QString id = wpis("Urodziny", "1990-05-17", "", "Opis");
+    BitBtnPokazClick(siatka({id}, 1));
+    EXPECT_TRUE(p().isVisible());
+    EXPECT_EQ(p().opis->text(), "Opis");
+    p().hide();
+    BitBtnEdytujClick(siatka({id}, 1));
+    EXPECT_TRUE(d().isVisible());
+    kliknij(k<PrzyciskKolorowy>("anulujbtt"));
+    Wiadomosci::odpowiedz({"Tak"});
+    usunClick(siatka({id}, 1));
+    EXPECT_EQ(ile("id = " + id), 0);
+}
+
 TEST_F(PoleceniaWpisow, UsuniecieWystapieniaUsuwaCalePrzypomnienie) {
     const QString rodzic = wpis("Przypomnienie", "2025-01-15", "n01", "Czynsz");
     QString wystapienie;

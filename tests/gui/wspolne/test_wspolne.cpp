@@ -1,0 +1,84 @@
+// Texts and looks shared by every window: the message dialogs, shortened texts, Qt's own texts in
+// Polish, captions without the program's name appended, the settings page's labels and buttons.
+#include "app/aplikacja.h"
+#include "settings/strona_ustawien.h"
+#include "store/ustawienia.h"
+#include "wspolne/kontrolki.h"
+#include "wspolne/pole_skracane.h"
+#include "wspolne/wiadomosc.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kt {
+namespace {
+
+TEST(Wiadomosci, DlugiePytanieRosnieWszerzZamiastWDol) {
+    const QString pytanie =
+        QStringLiteral("Czy napewno chcesz skasować: \"<b>Przegląd pieca gazowego w kotłowni "
+                       "u rodziców na działce</b>\" ?? Usuwasz przypomnienie cykliczne. "
+                       "Zostaną usunięte wszystkie powtórzenia przypomnienia.");
+    auto d = Wiadomosci::zbuduj("Usuwanie", pytanie, true);
+    d->show();
+    QLabel* tekst = nullptr;
+    for (QLabel* l : d->findChildren<QLabel*>())
+        if (l->text().contains("Przegląd")) tekst = l;
+    ASSERT_NE(tekst, nullptr);
+    const int linie = tekst->height() / tekst->fontMetrics().lineSpacing();
+    EXPECT_LE(linie, 4) << "width " << d->width();
+    EXPECT_LE(d->width(), d->screen()->availableGeometry().width());
+    // A short message stays small.
+    auto krotki = Wiadomosci::zbuduj("Dodawanie", "Istnieje już taki opis !!!", false);
+    krotki->show();
+    EXPECT_LE(krotki->width(), 450);
+}
+
+TEST(TekstySkracane, ZnacznikUwagZostajeWidoczny) {
+    const QFontMetrics fm(QApplication::font());
+    const QString dlugi = QString(60, QChar('x')) + QStringLiteral(" ●");
+    const QString skrocony = skrocZZnacznikiem(fm, dlugi, fm.horizontalAdvance("xxxxxxxxxx"));
+    EXPECT_TRUE(skrocony.endsWith(QStringLiteral("… ●"))) << skrocony.toStdString();
+    EXPECT_EQ(skrocZZnacznikiem(fm, "krótki ●", 400), "krótki ●");
+
+    PoleSkracane pole;
+    pole.resize(120, 24);
+    pole.setText(QString(80, QChar('y')));
+    pole.show();
+    EXPECT_TRUE(pole.widocznyTekst().endsWith(QStringLiteral("…")));
+    EXPECT_EQ(pole.text(), QString(80, QChar('y'))) << "the whole text stays to be copied";
+}
+
+TEST(Aplikacja, PolskieTekstyQtIBezNazwyWTytulach) {
+    Aplikacja::przygotuj(*qApp);
+    EXPECT_NE(QCoreApplication::translate("QLineEdit", "&Undo"), "&Undo");
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "Select All"), "Zaznacz wszystko");
+    // Without a display name of its own the desktop appends nothing to "Dodaj", "Pokaż"...
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    EXPECT_NE(QGuiApplication::applicationDisplayName(), "Kalendarz & Terminolik");
+}
+
+TEST(StronaUstawienWyglad, EtykietyIPrzyciskiNieZachodza) {
+    Ustawienia ust;
+    StronaUstawien strona(ust);
+    strona.resize(800, 560);
+    strona.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&strona));
+    QStringList napisy;
+    for (QLabel* l : strona.findChildren<QLabel*>())
+        napisy << l->text();
+    for (const char* n : {"Przypominaj", "Przypominaj maksymalnie", "na dobę"})
+        EXPECT_TRUE(napisy.contains(QString::fromUtf8(n))) << n;
+    auto* usun = test::kontrolka<QPushButton>(&strona, "usunWszystko");
+    auto* zakoncz = test::kontrolka<QPushButton>(&strona, "Zakoncz");
+    const QRect a(usun->mapTo(&strona, QPoint()), usun->size());
+    const QRect b(zakoncz->mapTo(&strona, QPoint()), zakoncz->size());
+    EXPECT_GE(b.left() - a.right(), 6) << "the two buttons touch";
+}
+
+} // namespace
+} // namespace kt
