@@ -267,23 +267,18 @@ void StronaKalendarza::zbudujTabele() {
 }
 
 void StronaKalendarza::zbudujMenu() {
-    PopupMenuKalendarz = new QMenu(this);
-    PopupMenuKalendarz->setObjectName(QStringLiteral("PopupMenuKalendarz"));
-    m_kalPokaz =
-        PopupMenuKalendarz->addAction(QStringLiteral("Pokaż"), this, &StronaKalendarza::BitBtnPokazClick);
-    PopupMenuKalendarz->addAction(QStringLiteral("Dodaj"), this, &StronaKalendarza::dodajClick);
-    m_kalEdytuj =
-        PopupMenuKalendarz->addAction(QStringLiteral("Edytuj"), this, &StronaKalendarza::BitBtnEdytujClick);
-    m_kalUsun = PopupMenuKalendarz->addAction(QStringLiteral("Usuń"), this, &StronaKalendarza::usunClick);
-
-    PopupMenuListaGrid = new QMenu(this);
-    PopupMenuListaGrid->setObjectName(QStringLiteral("PopupMenuListaGrid"));
-    m_listaPokaz =
-        PopupMenuListaGrid->addAction(QStringLiteral("Pokaż"), this, &StronaKalendarza::BitBtnPokazClick);
-    PopupMenuListaGrid->addAction(QStringLiteral("Dodaj"), this, &StronaKalendarza::dodajClick);
-    m_listaEdytuj =
-        PopupMenuListaGrid->addAction(QStringLiteral("Edytuj"), this, &StronaKalendarza::BitBtnEdytujClick);
-    m_listaUsun = PopupMenuListaGrid->addAction(QStringLiteral("Usuń"), this, &StronaKalendarza::usunClick);
+    // Both menus offer the same four commands; show, edit and delete are hidden where nothing is selected.
+    auto menu = [this](const char* nazwa, QAction** pokaz, QAction** edytuj, QAction** usun) {
+        auto* m = new QMenu(this);
+        m->setObjectName(QString::fromLatin1(nazwa));
+        *pokaz = m->addAction(QStringLiteral("Pokaż"), this, &StronaKalendarza::BitBtnPokazClick);
+        m->addAction(QStringLiteral("Dodaj"), this, &StronaKalendarza::dodajClick);
+        *edytuj = m->addAction(QStringLiteral("Edytuj"), this, &StronaKalendarza::BitBtnEdytujClick);
+        *usun = m->addAction(QStringLiteral("Usuń"), this, &StronaKalendarza::usunClick);
+        return m;
+    };
+    PopupMenuKalendarz = menu("PopupMenuKalendarz", &m_kalPokaz, &m_kalEdytuj, &m_kalUsun);
+    PopupMenuListaGrid = menu("PopupMenuListaGrid", &m_listaPokaz, &m_listaEdytuj, &m_listaUsun);
 }
 
 int StronaKalendarza::rokPokazany() const {

@@ -369,11 +369,14 @@ void Tdodajform::dodaj(const QDate& dzien) {
     LabelDzien->hide();
     data->show();
     LabelData->show();
+    pokazNowy();
+}
+
+void Tdodajform::pokazNowy() {
     dodajbtt->setEnabled(false);
     CheckPrzypomnij->setChecked(true);
     CheckBoxGodzina->setChecked(true);
     ustawPowtarzanie(Powtarzanie::Jednorazowe);
-
     rodzajChange();
     pokazNaSrodku();
 }
@@ -391,13 +394,7 @@ void Tdodajform::dodajZListy() {
     for (QWidget* w :
          std::initializer_list<QWidget*>{miesiac, dzien, data, LabelData, LabelMiesiac, LabelDzien})
         w->hide();
-    dodajbtt->setEnabled(false);
-    CheckPrzypomnij->setChecked(true);
-    CheckBoxGodzina->setChecked(true);
-    ustawPowtarzanie(Powtarzanie::Jednorazowe);
-
-    rodzajChange();
-    pokazNaSrodku();
+    pokazNowy();
 }
 
 void Tdodajform::dodajImieniny(int miesiacNr, int dzienNr, const QString& imie) {

@@ -75,6 +75,8 @@ private:
     void ustawPowtarzanie(Powtarzanie p);
     void kolorRodzaju(const QColor& kolor);
     void pokazNaSrodku();
+    // The common end of the two ways of adding: defaults of a new entry, then shown.
+    void pokazNowy();
     WejscieWpisu wejscie() const;
     static void wybierz(QComboBox* lista, int pozycja);
 

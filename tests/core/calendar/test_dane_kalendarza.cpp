@@ -24,14 +24,14 @@ protected:
     }
     void dodaj(const QString& opis, const QString& rodzaj, const QString& rok, const QString& dzien,
                const QString& rodzaj2 = {}, const QString& usun = {}) {
-        baza->wykonaj("INSERT INTO zyga (opis, data, rodzaj, rodzaj2, rok, miesiac, dzien, usun) VALUES "
-                      "(:opis, :rok || '-07-' || :dd, :rodzaj, :rodzaj2, :rok, '07', :dd, :usun)",
-                      {{":opis", opis},
-                       {":rodzaj", rodzaj},
-                       {":rodzaj2", rodzaj2},
-                       {":rok", rok},
-                       {":dd", dzien},
-                       {":usun", usun}});
+        test::wstawWiersz(*baza, {{"opis", opis},
+                                  {"data", rok + "-07-" + dzien},
+                                  {"rodzaj", rodzaj},
+                                  {"rodzaj2", rodzaj2},
+                                  {"rok", rok},
+                                  {"miesiac", "07"},
+                                  {"dzien", dzien},
+                                  {"usun", usun}});
     }
 
     std::unique_ptr<BazaDanych> baza;

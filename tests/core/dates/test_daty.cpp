@@ -1,5 +1,6 @@
 #include "dates/daty.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace kt;
@@ -23,14 +24,13 @@ TEST(Daty, IsDigitsOnly) {
     EXPECT_FALSE(IsDigitsOnly("-1"));
 }
 
+// Checked against the Polish locale's own names (the nominative forms), not against a copy of the table.
 TEST(Daty, MonthNamesInBothCasesAndEmptyOutsideTheYear) {
-    const char* male[] = {"styczeń", "luty",     "marzec",   "kwiecień",    "maj",      "czerwiec",
-                          "lipiec",  "sierpień", "wrzesień", "październik", "listopad", "grudzień"};
-    const char* duze[] = {"Styczeń", "Luty",     "Marzec",   "Kwiecień",    "Maj",      "Czerwiec",
-                          "Lipiec",  "Sierpień", "Wrzesień", "Październik", "Listopad", "Grudzień"};
+    const QLocale pl(QLocale::Polish, QLocale::Poland);
     for (unsigned short m = 1; m <= 12; ++m) {
-        EXPECT_EQ(Miesiac(m), QString::fromUtf8(male[m - 1])) << m;
-        EXPECT_EQ(miesiac(m), QString::fromUtf8(duze[m - 1])) << m;
+        const QString nazwa = pl.standaloneMonthName(m, QLocale::LongFormat).toLower();
+        EXPECT_EQ(Miesiac(m), nazwa) << m;
+        EXPECT_EQ(miesiac(m), nazwa.left(1).toUpper() + nazwa.mid(1)) << m;
     }
     EXPECT_EQ(Miesiac(0), "");
     EXPECT_EQ(miesiac(0), "");
@@ -39,9 +39,12 @@ TEST(Daty, MonthNamesInBothCasesAndEmptyOutsideTheYear) {
 }
 
 TEST(Daty, WeekdayNamesCountFromSunday) {
-    const char* nazwy[] = {"Niedziela", "Poniedziałek", "Wtorek", "Środa", "Czwartek", "Piątek", "Sobota"};
-    for (int i = 1; i <= 7; ++i)
-        EXPECT_EQ(DzienTygodnia(QString::number(i)), QString::fromUtf8(nazwy[i - 1]));
+    const QLocale pl(QLocale::Polish, QLocale::Poland);
+    for (int i = 1; i <= 7; ++i) {
+        // "1" is Sunday; Qt counts Monday 1 .. Sunday 7.
+        const QString nazwa = pl.standaloneDayName(i == 1 ? 7 : i - 1, QLocale::LongFormat);
+        EXPECT_EQ(DzienTygodnia(QString::number(i)), nazwa.left(1).toUpper() + nazwa.mid(1)) << i;
+    }
     for (const char* zle : {"0", "8", "", "01", "1 "})
         EXPECT_EQ(DzienTygodnia(zle), "") << zle;
 

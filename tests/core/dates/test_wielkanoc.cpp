@@ -67,16 +67,21 @@ TEST(Wielkanoc, EveryYearOfTheRangeMatchesReferenceAlgorithms) {
     }
 }
 
-TEST(Wielkanoc, CenturyConstantsAtTheirBorders) {
-    const struct {
-        int rok, a, b;
-    } przypadki[] = {{1582, 15, 6}, {1583, 22, 2}, {1699, 22, 2}, {1700, 23, 3}, {1800, 23, 4},
-                     {1899, 23, 4}, {1900, 24, 5}, {2099, 24, 5}, {2100, 24, 6}, {2200, 25, 0},
-                     {2300, 26, 1}, {2400, 25, 1}, {2499, 25, 1}, {2500, 0, 0}};
-    for (const auto& p : przypadki) {
-        EXPECT_EQ(getA(p.rok), p.a) << p.rok;
-        EXPECT_EQ(getB(p.rok), p.b) << p.rok;
+// The constants come from Gauss's rule for the Gregorian calendar (k the century, p and q its
+// corrections), and are 15 and 6 for the Julian years up to 1582; none beyond 2499.
+TEST(Wielkanoc, CenturyConstantsFollowGausssRule) {
+    for (int rok = 33; rok <= 2499; ++rok) {
+        int a = 15, b = 6;
+        if (rok > 1582) {
+            const int k = rok / 100, p = (13 + 8 * k) / 25, q = k / 4;
+            a = (15 + k - p - q) % 30;
+            b = (4 + k - q) % 7;
+        }
+        ASSERT_EQ(getA(rok), a) << rok;
+        ASSERT_EQ(getB(rok), b) << rok;
     }
+    EXPECT_EQ(getA(2500), 0);
+    EXPECT_EQ(getB(2500), 0);
 }
 
 TEST(Wielkanoc, YearOutsideTheRangeGivesMessageAndEmptyText) {

@@ -263,8 +263,7 @@ TEST_F(SzczegolyWpisu, UsuniecieWystapieniaUsuwaRodzicaIJegoPowtorzenia) {
     baza->wykonaj("UPDATE zyga SET zapas2=\"" + inny + "\" WHERE id=" + obce);
     const int innych = ile("usun IS NOT \"gen\" AND id <> " + rodzic);
 
-    // The regeneration is not merged yet (it does nothing here): the occurrences of the deleted
-    // series disappear through the delete's own statement.
+    // The occurrences of the deleted series go with it; those of other series stay.
     usunWpis(*baza, *czytajWpis(*baza, wystapienie), 2025);
     EXPECT_EQ(ile("id = " + rodzic), 0);
     EXPECT_EQ(ile("zapas2 = \"" + rodzic + "\""), 0);

@@ -25,16 +25,14 @@ protected:
 
     qint64 dodaj(const QString& opis, const QString& data, const QString& rodzaj = "Urodziny",
                  const QString& usun = "") {
-        QSqlQuery& q = baza->wykonaj("INSERT INTO zyga (opis, data, rodzaj, rok, miesiac, dzien, usun) "
-                                     "VALUES (:o, :d, :r, :rok, :m, :dz, :u)",
-                                     {{"o", opis},
-                                      {"d", data},
-                                      {"r", rodzaj},
-                                      {"rok", data.left(4)},
-                                      {"m", data.mid(5, 2)},
-                                      {"dz", data.mid(8, 2)},
-                                      {"u", usun}});
-        return q.lastInsertId().toLongLong();
+        return test::wstawWiersz(*baza, {{"opis", opis},
+                                         {"data", data},
+                                         {"rodzaj", rodzaj},
+                                         {"rok", data.left(4)},
+                                         {"miesiac", data.mid(5, 2)},
+                                         {"dzien", data.mid(8, 2)},
+                                         {"usun", usun}})
+            .toLongLong();
     }
 
     // dni and rocznica of one row through the given statement.

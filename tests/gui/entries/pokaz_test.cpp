@@ -194,8 +194,7 @@ TEST_F(PoleceniaWpisow, UsuniecieWystapieniaUsuwaCalePrzypomnienie) {
     EXPECT_EQ(ostatnia().tresc,
               "Czy napewno chcesz skasować: \"<b>Czynsz</b>\" ?? Usuwasz przypomnienie cykliczne. "
               "Zostaną usunięte wszystkie powtórzenia przypomnienia.");
-    // The expansion is not merged yet and does nothing here: the occurrences go through the
-    // delete's own statement.
+    // The whole series goes: the parent and every occurrence.
     EXPECT_EQ(ile("id = " + rodzic), 0);
     EXPECT_EQ(ile("zapas2 = \"" + rodzic + "\""), 0);
     EXPECT_EQ(ile("id = " + inny), 1);

@@ -1,7 +1,9 @@
 // The calendar page's commands reach the entry windows through the main window.
 #include "app/tform1.h"
 #include "calendar/strona_kalendarza.h"
+#include "calendar/zyga_kalendarz.h"
 #include "clock/zegar.h"
+#include "entries/rodzaje.h"
 #include "entries/tpokazform.h"
 #include "entries/wpisy.h"
 #include "store/baza_danych.h"
@@ -10,6 +12,7 @@
 #include "wspolne/wiadomosc.h"
 #include "wspolne/zegar_testowy.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -58,6 +61,70 @@ TEST(PolaczeniaKalendarza, PokazIUsunDzialajaNaWybranymWpisie) {
                 Wiadomosci::historia().back().tresc.contains("Ania \"&lt;b&gt;&amp;"));
     EXPECT_EQ(okno.baza().wartosc("SELECT count(*) FROM zyga WHERE opis LIKE 'Ania%'").toInt(), 0);
     EXPECT_EQ(wierszZOpisem(t, "Ania"), -1);
+    ZegarTestowy::reset();
+}
+
+// Every kind shows the colour of the one kind table wherever the user sees it: the month's stripe, the
+// legend, the day table (personal kinds) and the details window.
+TEST(PolaczeniaKalendarza, KolorKazdegoRodzajuWKazdymMiejscu) {
+    Wiadomosci::trybTestowy(true);
+    ZegarTestowy::ustaw(QDate(2025, 6, 10), QTime(10, 0));
+    Foldery f;
+    f._PATH = test::folderProgramu();
+    f.PathAppData = test::nowyFolder() + "/Kalendarz_Terminolik";
+    Tform1 okno(f, {});
+    ASSERT_EQ(okno.FormCreate(), Tform1::Start::Dalej);
+    okno.show();
+    auto* siatka = test::kontrolka<TZygaKalendarz>(okno.kalendarz(), "ZygaKalendarz");
+    auto* tabela = test::kontrolka<QTableWidget>(okno.kalendarz(), "listagrid");
+    auto* legenda = test::kontrolka<QWidget>(okno.kalendarz(), "legenda");
+
+    int dzien = 20;
+    for (const OpisRodzaju& o : tabelaRodzajow()) {
+        SCOPED_TRACE(o.zapis);
+        const QColor kolor{QRgb(o.kolor)};
+        ++dzien;
+        const QString data = QStringLiteral("2025-06-%1").arg(dzien);
+        const QString id = test::wstawWiersz(okno.baza(), {{"opis", QStringLiteral("Wpis %1").arg(dzien)},
+                                                           {"data", data},
+                                                           {"rodzaj", QString::fromLatin1(o.zapis)},
+                                                           {"rok", "2025"},
+                                                           {"miesiac", "06"},
+                                                           {"dzien", QString::number(dzien)},
+                                                           {"przyp", "tak"},
+                                                           {"usun", ""}});
+        okno.kalendarz()->PobierzDane();
+        EXPECT_TRUE(siatka->KoloryDnia(QString::number(dzien)).contains(kolor));
+
+        // The legend square beside the kind's name.
+        const QString nazwa = o.rodzaj == Rodzaj::NiedzielaHandlowa ? QStringLiteral("Niedziela handlowa")
+                                                                    : nazwaRodzaju(o.rodzaj);
+        QLabel* podpis = nullptr;
+        for (QLabel* l : legenda->findChildren<QLabel*>())
+            if (l->text() == nazwa) podpis = l;
+        ASSERT_NE(podpis, nullptr);
+        QLabel* kwadrat = nullptr;
+        for (QLabel* l : legenda->findChildren<QLabel*>())
+            if (!l->pixmap().isNull() && qAbs(l->y() - podpis->y()) <= 2 && l->x() < podpis->x()) kwadrat = l;
+        ASSERT_NE(kwadrat, nullptr);
+        EXPECT_EQ(kwadrat->pixmap().toImage().pixelColor(8, 8), kolor);
+
+        if (jestOsobisty(o.rodzaj)) {
+            int c = 0, r = 0;
+            ASSERT_TRUE(siatka->ZnajdzKomorke(QString::number(dzien), &c, &r));
+            siatka->Zaznacz(c, r);
+            okno.kalendarz()->StringGrid1Click();
+            ASSERT_EQ(tabela->rowCount(), 1);
+            const QRect komorka = tabela->visualRect(tabela->model()->index(0, 1));
+            const QImage obraz = tabela->viewport()->grab().toImage();
+            EXPECT_EQ(obraz.pixelColor(komorka.right() - 4, komorka.center().y()), kolor);
+        }
+
+        okno.PokazOkno(id);
+        EXPECT_EQ(okno.wpisy()->pokazForm().rodzajTlo, kolor);
+        EXPECT_EQ(okno.wpisy()->pokazForm().rodzajKolor, nazwaRodzaju(o.rodzaj));
+        okno.wpisy()->pokazForm().hide();
+    }
     ZegarTestowy::reset();
 }
 

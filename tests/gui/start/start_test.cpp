@@ -80,8 +80,12 @@ TEST_F(StartTest, PlikiWFolderzeDanychNigdyNieSaNadpisywane) {
     QFile::setPermissions(dane("baza.db"), QFile::permissions(dane("baza.db")) | QFileDevice::WriteOwner);
     {
         BazaDanych b(dane("baza.db"));
-        b.wykonaj("INSERT INTO zyga (opis, data, rodzaj, rok, miesiac, dzien) VALUES "
-                  "(\"Ania\", \"1990-05-14\", \"Urodziny\", \"1990\", \"05\", \"14\")");
+        test::wstawWiersz(b, {{"opis", "Ania"},
+                              {"data", "1990-05-14"},
+                              {"rodzaj", "Urodziny"},
+                              {"rok", "1990"},
+                              {"miesiac", "05"},
+                              {"dzien", "14"}});
     }
     auto f = uruchom();
     ASSERT_EQ(wynik, Tform1::Start::Dalej);
