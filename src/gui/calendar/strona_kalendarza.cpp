@@ -219,8 +219,8 @@ void StronaKalendarza::zbudujPanelDnia() {
     Labelimieninytekst = etykieta("Labelimieninytekst", 14, 142, 436, 18, 0, true);
     Labelimieninytekst->setText(QStringLiteral("Imieniny obchodzi:"));
     LabelImieniny = etykieta("LabelImieniny", 14, 160, 436, 18, 0, false);
-    LabelImieniny->setTextFormat(Qt::PlainText); // a base file's line is text, never markup
-    LabelImieniny->setWordWrap(true);
+    // One line: a base file's line is text, never markup; a long one ends in "…" (see imieniny).
+    LabelImieniny->setTextFormat(Qt::PlainText);
     stale = etykieta("stale", 14, 180, 436, 18, 0, true);
     stale2 = etykieta("stale2", 14, 199, 436, 18, 0, true);
     stale3 = etykieta("stale3", 14, 218, 436, 18, 0, true);
@@ -552,7 +552,12 @@ void StronaKalendarza::imieniny() {
     }
     Labelimieninytekst->setText(w.naglowek);
     if (w.pokazNaglowek) Labelimieninytekst->setVisible(*w.pokazNaglowek);
-    LabelImieniny->setText(w.imiona);
+    // About a tenth of the days have more names than one line holds, and the holidays stand right
+    // below: the line is cut with "…" and the whole of it is the label's tool tip.
+    const QString widoczne =
+        LabelImieniny->fontMetrics().elidedText(w.imiona, Qt::ElideRight, LabelImieniny->width());
+    LabelImieniny->setText(widoczne);
+    LabelImieniny->setToolTip(widoczne == w.imiona ? QString() : w.imiona);
 }
 
 void StronaKalendarza::ZygaKalendarzMouseDown(Qt::MouseButton przycisk, const QPoint& pozycja) {

@@ -129,6 +129,26 @@ TEST_F(ImieninyKalendarza, Baza2ImionaPoPrzecinkuAOstatniWierszWygrywa) {
     EXPECT_EQ(imiona(), "<b>Matyldy</b>");
 }
 
+TEST_F(ImieninyKalendarza, DlugaLiniaUcietaZCaloscaWPodpowiedzi) {
+    QStringList dlugie;
+    for (int i = 0; i < 30; ++i)
+        dlugie << QStringLiteral("Imię%1").arg(i);
+    QByteArray plik = "\r\n";
+    for (int d = 1; d <= 31; ++d)
+        plik += (d == 2 ? dlugie.join(", ").toUtf8() : QByteArray("krótka")) + "\r\n";
+    test::zapiszPlik(folder + "imieniny/1.inc", plik);
+    pokaz(2024, 1);
+    kliknij(2);
+    QLabel* l = el<QLabel>("LabelImieniny");
+    EXPECT_TRUE(imiona().endsWith("…")) << qPrintable(imiona());
+    EXPECT_TRUE(dlugie.join(", ").startsWith(imiona().chopped(1)));
+    EXPECT_LE(l->fontMetrics().horizontalAdvance(imiona()), l->width());
+    EXPECT_EQ(l->toolTip(), dlugie.join(", "));
+    kliknij(3);
+    EXPECT_EQ(imiona(), "krótka");
+    EXPECT_TRUE(l->toolTip().isEmpty());
+}
+
 TEST_F(ImieninyKalendarza, ZepsutaBazaZglaszanaRazNaStanPliku) {
     QFile::remove(folder + "imieniny/4.inc");
     pokaz(2024, 3);
