@@ -538,11 +538,13 @@ void StronaKalendarza::imieniny() {
     if (!w.blad.isEmpty()) {
         // The names of the day shown before would stand under the new date: empty them.
         LabelImieniny->clear();
+        // Missing files of one base count as one failure (a base folder that is gone is reported
+        // once, not for every month); any other failure once per state of its file.
         const QFileInfo plik(m_folderProgramu + plikBazy(*baza, miesiacPokazany()));
-        const QString klucz = w.blad + QLatin1Char('|') +
-                              (plik.exists() ? QString::number(plik.size()) + QLatin1Char('|') +
-                                                   QString::number(plik.lastModified().toMSecsSinceEpoch())
-                                             : QStringLiteral("brak"));
+        const QString klucz = plik.exists() ? w.blad + QLatin1Char('|') + QString::number(plik.size()) +
+                                                  QLatin1Char('|') +
+                                                  QString::number(plik.lastModified().toMSecsSinceEpoch())
+                                            : QStringLiteral("brak|%1").arg(static_cast<int>(*baza));
         if (!m_zgloszoneImieniny.contains(klucz)) {
             m_zgloszoneImieniny.insert(klucz);
             WiadomoscOK(QStringLiteral("Imieniny"),

@@ -99,8 +99,8 @@ private:
     BazaDanych& m_baza;
     Ustawienia& m_ust;
     QString m_folderProgramu;
-    // Name-day failures already reported, each with the state of its file: a broken base is
-    // reported once, not on every click, and again once the file changes.
+    // Name-day failures already reported: a broken base file is reported once, not on every click,
+    // and again once the file changes.
     QSet<QString> m_zgloszoneImieniny;
     // Month and day read by the zodiac sign; the selected date.
     int mc = 0, dz2 = 0;

@@ -10,6 +10,7 @@
 #include "wspolne/zegar_testowy.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -176,6 +177,16 @@ TEST_F(ImieninyKalendarza, ZepsutaBazaZglaszanaRazNaStanPliku) {
     test::zapiszPlik(folder + "imieniny/4.inc", "\r\n4/1\r\n");
     kliknij(3);
     EXPECT_EQ(Wiadomosci::historia().size(), 3u);
+
+    // A base whose folder is gone: one message, not one for every month shown.
+    QDir(folder + "imieniny/moje").removeRecursively();
+    ust.baza_ = QStringLiteral("baza_3");
+    for (int m : {5, 6, 7}) {
+        pokaz(2024, m);
+        kliknij(9);
+    }
+    ASSERT_EQ(Wiadomosci::historia().size(), 4u);
+    EXPECT_TRUE(Wiadomosci::historia()[3].tresc.contains("imieniny/moje/5.txt"));
 }
 
 } // namespace
