@@ -1,7 +1,9 @@
 #include "tform1.h"
 
+#include "calculator/strona_kalkulatora.h"
 #include "calendar/strona_kalendarza.h"
 #include "entries/wpisy.h"
+#include "namedays/strona_imienin.h"
 #include "settings/strona_ustawien.h"
 #include "strona_info.h"
 #include "wspolne/krawedz.h"
@@ -380,13 +382,11 @@ Tform1::Start Tform1::otworzBaze() {
 }
 
 void Tform1::zbudujStrony() {
-    m_kalendarz = new StronaKalendarza(*m_baza, m_ust);
+    m_kalendarz = new StronaKalendarza(*m_baza, m_ust, m_foldery._PATH);
     lista_page = new QWidget;
     lista_page->setObjectName(QStringLiteral("lista_page"));
-    imieninyTab = new QWidget;
-    imieninyTab->setObjectName(QStringLiteral("imieninyTab"));
-    kalkulatorTab = new QWidget;
-    kalkulatorTab->setObjectName(QStringLiteral("kalkulatorTab"));
+    imieninyTab = new StronaImienin(m_foldery, m_ust);
+    kalkulatorTab = new StronaKalkulatora;
     TabKopia = new QWidget;
     TabKopia->setObjectName(QStringLiteral("TabKopia"));
 
@@ -426,6 +426,12 @@ void Tform1::zbudujStrony() {
         });
     });
     connect(m_ustawienia, &StronaUstawien::szybkieOpisyZadane, m_wpisy.get(), &Wpisy::OpisyPrzyciskClick);
+
+    // Name days: the calendar's base moves the search with it and renews the day's names.
+    connect(m_ustawienia, &StronaUstawien::bazaImieninZmieniona, imieninyTab,
+            &StronaImienin::ustawBazeSzukania);
+    connect(m_ustawienia, &StronaUstawien::bazaImieninZmieniona, m_kalendarz, &StronaKalendarza::imieniny);
+    connect(imieninyTab, &StronaImienin::dodajImienineZadane, m_wpisy.get(), &Wpisy::dodajImieniny);
 }
 
 bool Tform1::zapiszZrzut(const QString& plik) {

@@ -23,8 +23,10 @@ namespace kt {
 
 class BazaDanych;
 class PlikIni;
+class StronaImienin;
 class StronaInfo;
 class StronaKalendarza;
+class StronaKalkulatora;
 class StronaUstawien;
 class Wpisy;
 
@@ -51,6 +53,8 @@ public:
     // The pages and windows.
     StronaKalendarza* kalendarz() const { return m_kalendarz; }
     StronaUstawien* ustawienia() const { return m_ustawienia; }
+    StronaImienin* imieniny() const { return imieninyTab; }
+    StronaKalkulatora* kalkulator() const { return kalkulatorTab; }
     StronaInfo* TabInfo() const { return m_info; }
     Wpisy* wpisy() const { return m_wpisy.get(); }
     QTabWidget* page() const { return m_page; }
@@ -158,7 +162,9 @@ private:
                 *btn6 = nullptr, *BitBtnInfo = nullptr;
     QTabWidget* m_page = nullptr;
     StronaKalendarza* m_kalendarz = nullptr;
-    QWidget *lista_page = nullptr, *imieninyTab = nullptr, *kalkulatorTab = nullptr, *TabKopia = nullptr;
+    QWidget *lista_page = nullptr, *TabKopia = nullptr;
+    StronaImienin* imieninyTab = nullptr;
+    StronaKalkulatora* kalkulatorTab = nullptr;
     StronaUstawien* m_ustawienia = nullptr;
     StronaInfo* m_info = nullptr;
     QSystemTrayIcon* m_tray = nullptr;

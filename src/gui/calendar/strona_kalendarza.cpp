@@ -9,6 +9,7 @@
 #include "dates/wielkanoc.h"
 #include "entries/cykle.h"
 #include "entries/szczegoly.h"
+#include "namedays/imieniny.h"
 #include "store/baza_danych.h"
 #include "store/ustawienia.h"
 #include "wspolne/krawedz.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -91,8 +93,8 @@ QPixmap znakLegendy(const QColor& kolor, bool ramka) {
 
 } // namespace
 
-StronaKalendarza::StronaKalendarza(BazaDanych& baza, Ustawienia& ust, QWidget* parent)
-    : QWidget(parent), m_baza(baza), m_ust(ust) {
+StronaKalendarza::StronaKalendarza(BazaDanych& baza, Ustawienia& ust, QString folderProgramu, QWidget* parent)
+    : QWidget(parent), m_baza(baza), m_ust(ust), m_folderProgramu(std::move(folderProgramu)) {
     setObjectName(QStringLiteral("kalendarz"));
 
     // Month navigation: "<", month, ">", year.
@@ -217,7 +219,8 @@ void StronaKalendarza::zbudujPanelDnia() {
     Labelimieninytekst = etykieta("Labelimieninytekst", 14, 142, 436, 18, 0, true);
     Labelimieninytekst->setText(QStringLiteral("Imieniny obchodzi:"));
     LabelImieniny = etykieta("LabelImieniny", 14, 160, 436, 18, 0, false);
-    LabelImieniny->setWordWrap(true);
+    // One line: a base file's line is text, never markup; a long one ends in "…" (see imieniny).
+    LabelImieniny->setTextFormat(Qt::PlainText);
     stale = etykieta("stale", 14, 180, 436, 18, 0, true);
     stale2 = etykieta("stale2", 14, 199, 436, 18, 0, true);
     stale3 = etykieta("stale3", 14, 218, 436, 18, 0, true);
@@ -519,7 +522,40 @@ void StronaKalendarza::tydzienile() {
     tydzien->setText(tekstTydzien(dt));
 }
 
-void StronaKalendarza::imieniny() {}
+void StronaKalendarza::imieniny() {
+    const std::optional<BazaImienin> baza = bazaZUstawienia(m_ust.baza_);
+    if (!baza) { // no base chosen: no names
+        LabelImieniny->clear();
+        return;
+    }
+    // A blank cell (outside the month) is day 0.
+    const ImieninyDnia w = kt::imieniny(m_folderProgramu, *baza, miesiacPokazany(), tekstWybranej().toInt());
+    if (!w.blad.isEmpty()) {
+        // The names of the day shown before would stand under the new date: empty them.
+        LabelImieniny->clear();
+        // Missing files of one base count as one failure (a base folder that is gone is reported
+        // once, not for every month); any other failure once per state of its file.
+        const QFileInfo plik(m_folderProgramu + plikBazy(*baza, miesiacPokazany()));
+        const QString klucz = plik.exists() ? w.blad + QLatin1Char('|') + QString::number(plik.size()) +
+                                                  QLatin1Char('|') +
+                                                  QString::number(plik.lastModified().toMSecsSinceEpoch())
+                                            : QStringLiteral("brak|%1").arg(static_cast<int>(*baza));
+        if (!m_zgloszoneImieniny.contains(klucz)) {
+            m_zgloszoneImieniny.insert(klucz);
+            WiadomoscOK(QStringLiteral("Imieniny"),
+                        bezpiecznyTekst(w.blad).replace(QLatin1Char('\n'), "<br>"));
+        }
+        return;
+    }
+    Labelimieninytekst->setText(w.naglowek);
+    if (w.pokazNaglowek) Labelimieninytekst->setVisible(*w.pokazNaglowek);
+    // About a tenth of the days have more names than one line holds, and the holidays stand right
+    // below: the line is cut with "…" and the whole of it is the label's tool tip.
+    const QString widoczne =
+        LabelImieniny->fontMetrics().elidedText(w.imiona, Qt::ElideRight, LabelImieniny->width());
+    LabelImieniny->setText(widoczne);
+    LabelImieniny->setToolTip(widoczne == w.imiona ? QString() : w.imiona);
+}
 
 void StronaKalendarza::ZygaKalendarzMouseDown(Qt::MouseButton przycisk, const QPoint& pozycja) {
     if (przycisk != Qt::RightButton) return;

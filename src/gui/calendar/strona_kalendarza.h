@@ -3,6 +3,7 @@
 // about the selected day, and the table of that day's personal entries. Changing the shown year
 // regenerates the year's generated entries (cyclic occurrences, movable feasts, trading Sundays).
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -29,8 +30,9 @@ class TZygaKalendarz;
 class StronaKalendarza : public QWidget {
     Q_OBJECT
 public:
-    // Made once the database is open; the page reads and regenerates through `baza`.
-    StronaKalendarza(BazaDanych& baza, Ustawienia& ust, QWidget* parent = nullptr);
+    // Made once the database is open; the page reads and regenerates through `baza`. The name days
+    // come from the bases under `folderProgramu` (with a trailing separator), as `ust.baza_` says.
+    StronaKalendarza(BazaDanych& baza, Ustawienia& ust, QString folderProgramu, QWidget* parent = nullptr);
 
     // Shown year and month, selected date (invalid when no day is selected).
     int rokPokazany() const;
@@ -64,6 +66,7 @@ public:
     void dataDuza();
     void iledni();
     void tydzienile();
+    // Names of the selected day from the chosen base; also run when the base changes.
     void imieniny();
 
     // Show, add, edit and delete for the selected day and entry (buttons and both menus).
@@ -95,6 +98,10 @@ private:
 
     BazaDanych& m_baza;
     Ustawienia& m_ust;
+    QString m_folderProgramu;
+    // Name-day failures already reported: a broken base file is reported once, not on every click,
+    // and again once the file changes.
+    QSet<QString> m_zgloszoneImieniny;
     // Month and day read by the zodiac sign; the selected date.
     int mc = 0, dz2 = 0;
     QDate dt;

@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         ZegarTestowy::ustaw(QDate(2024, 6, 15));
         baza = std::make_unique<BazaDanych>(test::kopiaBazyWzorcowej());
-        strona = std::make_unique<StronaKalendarza>(*baza, ust);
+        strona = std::make_unique<StronaKalendarza>(*baza, ust, test::folderProgramu());
         strona->resize(820, 560);
         strona->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(strona.get()));

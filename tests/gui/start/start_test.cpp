@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -156,6 +157,14 @@ TEST_F(StartTest, BrakujacyWzorzecJestZglaszanyAStartTrwaZPustaLista) {
     const QString program = test::nowyFolder() + "/";
     for (const char* plik : {"baza.db", "lista.sql", "lista2.sql", "ustawienia.ini", "list_godz.dan"})
         QFile::copy(test::folderProgramu() + plik, program + plik);
+    // The name-day bases are there too: the calendar's first day reads them.
+    for (QDirIterator i(test::folderProgramu() + "imieniny", QDir::Files, QDirIterator::Subdirectories);
+         i.hasNext();) {
+        const QString z = i.next();
+        const QString cel = program + z.mid(test::folderProgramu().size());
+        QDir().mkpath(QFileInfo(cel).path());
+        QFile::copy(z, cel);
+    }
     foldery._PATH = program;
     auto f = uruchom();
     ASSERT_EQ(wynik, Tform1::Start::Dalej);
