@@ -75,7 +75,7 @@ struct Strona {
         QFile::remove(kopia);
         QFile::copy(bazaZWpisami(ile), kopia);
         baza = std::make_unique<BazaDanych>(kopia);
-        strona = std::make_unique<StronaKalendarza>(*baza, ust);
+        strona = std::make_unique<StronaKalendarza>(*baza, ust, QStringLiteral(KT_PROGRAM_DIR "/"));
         strona->resize(820, 560);
         strona->show();
         QApplication::processEvents();
