@@ -25,6 +25,7 @@ class BazaDanych;
 class PlikIni;
 class StronaInfo;
 class StronaKalendarza;
+class StronaListy;
 class StronaUstawien;
 class Wpisy;
 
@@ -50,6 +51,7 @@ public:
 
     // The pages and windows.
     StronaKalendarza* kalendarz() const { return m_kalendarz; }
+    StronaListy* lista() const { return m_lista; }
     StronaUstawien* ustawienia() const { return m_ustawienia; }
     StronaInfo* TabInfo() const { return m_info; }
     Wpisy* wpisy() const { return m_wpisy.get(); }
@@ -158,6 +160,7 @@ private:
                 *btn6 = nullptr, *BitBtnInfo = nullptr;
     QTabWidget* m_page = nullptr;
     StronaKalendarza* m_kalendarz = nullptr;
+    StronaListy* m_lista = nullptr; // stands at lista_page
     QWidget *lista_page = nullptr, *imieninyTab = nullptr, *kalkulatorTab = nullptr, *TabKopia = nullptr;
     StronaUstawien* m_ustawienia = nullptr;
     StronaInfo* m_info = nullptr;
