@@ -71,8 +71,12 @@ QString ModelListy::id(int wiersz) const {
 }
 
 int ModelListy::wierszId(const QString& id) const {
+    if (id.isEmpty()) return -1;
     for (int i = 0; i < m_wynik.wiersze.size(); ++i)
         if (m_wynik.wiersze[i].id == id) return i;
+    // An edited cyclic reminder whose own row is past and hidden: its listed occurrence.
+    for (int i = 0; i < m_wynik.wiersze.size(); ++i)
+        if (m_wynik.wiersze[i].seria == id) return i;
     return -1;
 }
 

@@ -27,8 +27,9 @@ public:
     const WynikListy& wynik() const { return m_wynik; }
     QString tekstRazem() const { return m_wynik.tekstRazem(); }
 
-    // The entry id of a row (empty outside the rows) and the first row of an id (-1 if none):
-    // the show/edit/delete commands read the one, the re-selection after an edit needs the other.
+    // The entry id of a row (empty outside the rows) and the first row of an id, else the first
+    // row of its series (-1 if none): the show/edit/delete commands read the one, the
+    // re-selection after an edit needs the other.
     QString id(int wiersz) const;
     int wierszId(const QString& id) const;
 

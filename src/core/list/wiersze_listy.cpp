@@ -119,7 +119,8 @@ WynikListy wypelnijListe(QSqlQuery& wynik, const QDate& dzis) {
               kRodzaj = r.indexOf(QStringLiteral("rodzaj")), kRodzaj2 = r.indexOf(QStringLiteral("rodzaj2")),
               kMiesiac = r.indexOf(QStringLiteral("miesiac")), kDzien = r.indexOf(QStringLiteral("dzien")),
               kRocznica = r.indexOf(QStringLiteral("rocznica")), kUsun = r.indexOf(QStringLiteral("usun")),
-              kId = r.indexOf(QStringLiteral("id")), kZapas1 = r.indexOf(QStringLiteral("zapas1"));
+              kId = r.indexOf(QStringLiteral("id")), kZapas1 = r.indexOf(QStringLiteral("zapas1")),
+              kZapas2 = r.indexOf(QStringLiteral("zapas2"));
     auto pole = [&wynik](int k) { return k < 0 ? QVariant() : wynik.value(k); };
     auto tekst = [&](int k) { return pole(k).toString(); };
 
@@ -129,9 +130,9 @@ WynikListy wypelnijListe(QSqlQuery& wynik, const QDate& dzis) {
         const std::optional<Rodzaj> rr = rodzajZTekstu(rodzaj);
         const QString dataTekst = tekst(kData);
         const QDate data = dataZTekstu(dataTekst);
+        const Powtarzanie powtarzanie = powtarzanieZTekstu(tekst(kUsun));
         // Past occurrences of a cyclic reminder are over; the coming ones are listed.
-        if (rr == Rodzaj::Przypomnienie && data.isValid() && data < dzis &&
-            nalezyDoSerii(powtarzanieZTekstu(tekst(kUsun))))
+        if (rr == Rodzaj::Przypomnienie && data.isValid() && data < dzis && nalezyDoSerii(powtarzanie))
             continue;
 
         const bool ruchome = tekst(kRodzaj2) == kRuchome;
@@ -146,6 +147,7 @@ WynikListy wypelnijListe(QSqlQuery& wynik, const QDate& dzis) {
         wiersz.id = tekst(kId);
         wiersz.godzina = tekst(kZapas1);
         wiersz.kolor = rodzajKoloruListy(wiersz.rodzaj);
+        wiersz.seria = powtarzanie == Powtarzanie::Wygenerowane ? tekst(kZapas2) : wiersz.id;
         w.wiersze.append(std::move(wiersz));
     }
     return w;

@@ -23,6 +23,9 @@ struct WierszListy {
     QString godzina; // "Godzina": the reminder's time of day
     // The kind whose colour paints the "Rodzaj" cell; nullopt leaves the cell as painted.
     std::optional<Rodzaj> kolor;
+    // The series the row stands for: its parent's id for a generated occurrence, else `id`. An
+    // edit saves the parent and the occurrences get new ids, so the row is found again by this.
+    QString seria;
 };
 
 struct WynikListy {

@@ -3,6 +3,7 @@
 #include "calculator/strona_kalkulatora.h"
 #include "calendar/strona_kalendarza.h"
 #include "entries/wpisy.h"
+#include "list/strona_listy.h"
 #include "namedays/strona_imienin.h"
 #include "settings/strona_ustawien.h"
 #include "strona_info.h"
@@ -383,8 +384,7 @@ Tform1::Start Tform1::otworzBaze() {
 
 void Tform1::zbudujStrony() {
     m_kalendarz = new StronaKalendarza(*m_baza, m_ust, m_foldery._PATH);
-    lista_page = new QWidget;
-    lista_page->setObjectName(QStringLiteral("lista_page"));
+    lista_page = m_lista = new StronaListy(*m_baza, zapytanie1, zapytanie2, m_foldery);
     imieninyTab = new StronaImienin(m_foldery, m_ust);
     kalkulatorTab = new StronaKalkulatora;
     TabKopia = new QWidget;
@@ -411,13 +411,25 @@ void Tform1::zbudujStrony() {
     connect(m_kalendarz, &StronaKalendarza::usunZadany, this, [this](const QString& id, int wiersz) {
         if (!m_wpisy->usunWpisZPytaniem(id)) return;
         m_kalendarz->zaznaczWiersz(wiersz);
+        m_lista->usunietoWKalendarzu();
     });
-    connect(m_wpisy.get(), &Wpisy::zapisano, this, [this](const QString&, ZrodloEdycji skad, int wiersz) {
+    connect(m_wpisy.get(), &Wpisy::zapisano, this, [this](const QString& id, ZrodloEdycji skad, int wiersz) {
+        m_lista->wypelnijPrzyciskClick();
         naKrawedzi(QStringLiteral("Kalendarz"), [&] {
             m_kalendarz->StringGrid1Click();
             m_kalendarz->PobierzDane();
         });
         if (skad == ZrodloEdycji::Kalendarz) m_kalendarz->zaznaczWiersz(wiersz);
+        if (skad == ZrodloEdycji::Lista) m_lista->zaznaczWpis(id);
+    });
+    // The list's commands: the same entry commands as the calendar page's.
+    connect(m_lista, &StronaListy::pokazZadany, m_wpisy.get(), &Wpisy::PokazOkno);
+    connect(m_lista, &StronaListy::dodajZadany, m_wpisy.get(), &Wpisy::dodaj22Click);
+    connect(m_lista, &StronaListy::edytujZadany, this,
+            [this](const QString& id, int wiersz) { m_wpisy->EdytujOkno(id, ZrodloEdycji::Lista, wiersz); });
+    connect(m_lista, &StronaListy::usunZadany, this, [this](const QString& id, int pozycja) {
+        if (!m_wpisy->usunWpisZPytaniem(id)) return;
+        m_lista->poUsunieciu(pozycja);
     });
     connect(m_wpisy.get(), &Wpisy::usunieto, this, [this] {
         naKrawedzi(QStringLiteral("Kalendarz"), [&] {
@@ -478,9 +490,11 @@ void Tform1::btn1Click(QObject* Sender) {
 }
 
 void Tform1::btn2Click(QObject* Sender) {
-    ustawStrone(lista_page);
-    przycisk = QStringLiteral("btn2");
     zaznacz(QStringLiteral("btn2"), Sender);
+    przycisk = QStringLiteral("btn2");
+    // Filled before it is shown, so the showing finds it up to date.
+    m_lista->btn2Click();
+    ustawStrone(lista_page);
 }
 
 void Tform1::btn3Click(QObject* Sender) {

@@ -27,6 +27,7 @@ class StronaImienin;
 class StronaInfo;
 class StronaKalendarza;
 class StronaKalkulatora;
+class StronaListy;
 class StronaUstawien;
 class Wpisy;
 
@@ -52,6 +53,7 @@ public:
 
     // The pages and windows.
     StronaKalendarza* kalendarz() const { return m_kalendarz; }
+    StronaListy* lista() const { return m_lista; }
     StronaUstawien* ustawienia() const { return m_ustawienia; }
     StronaImienin* imieniny() const { return imieninyTab; }
     StronaKalkulatora* kalkulator() const { return kalkulatorTab; }
@@ -162,6 +164,7 @@ private:
                 *btn6 = nullptr, *BitBtnInfo = nullptr;
     QTabWidget* m_page = nullptr;
     StronaKalendarza* m_kalendarz = nullptr;
+    StronaListy* m_lista = nullptr; // stands at lista_page
     QWidget *lista_page = nullptr, *TabKopia = nullptr;
     StronaImienin* imieninyTab = nullptr;
     StronaKalkulatora* kalkulatorTab = nullptr;

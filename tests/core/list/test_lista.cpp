@@ -89,6 +89,8 @@ TEST_F(Wiersze, MinionePowtorzeniaCykliczneLiczoneAleNiePokazane) {
     const WynikListy w = lista();
     ASSERT_EQ(w.wiersze.size(), 2);
     EXPECT_EQ(w.wiersze[0].data, "04.04.2025");
+    EXPECT_EQ(w.wiersze[0].seria, rodzic); // an occurrence stands for its series
+    EXPECT_EQ(w.wiersze[1].seria, w.wiersze[1].id);
     EXPECT_EQ(w.wiersze[1].opis, "Jednorazowe minione"); // not cyclic: listed with its next year
     EXPECT_EQ(w.razem, 4);
     EXPECT_EQ(w.tekstRazem(), "Razem rekordów: 4");
@@ -136,13 +138,14 @@ TEST(ModelListyTest, KolumnyRolaRodzajuIJedenResetPrzyWypelnianiu) {
     QObject::connect(&m, &QAbstractItemModel::modelReset, [&] { ++resety; });
     QObject::connect(&m, &QAbstractItemModel::rowsInserted, [&] { ++wstawienia; });
     WynikListy w;
-    w.wiersze = {{"Jutro", "A", "01.01.2025", "Urodziny (3)", "7", "", Rodzaj::Urodziny},
-                 {"5", "B", "02 Maj", "Coś", "9", "10:00", std::nullopt}};
+    w.wiersze = {{"Jutro", "A", "01.01.2025", "Urodziny (3)", "7", "", Rodzaj::Urodziny, "7"},
+                 {"5", "B", "02 Maj", "Coś", "9", "10:00", std::nullopt, "9"},
+                 {"6", "C", "03.05.2025", "Przypomnienie", "12", "", Rodzaj::Przypomnienie, "4"}};
     w.razem = 3;
     m.ustaw(w);
     EXPECT_EQ(resety, 1);
     EXPECT_EQ(wstawienia, 0);
-    EXPECT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(m.rowCount(), 3);
     EXPECT_EQ(m.data(m.index(1, ModelListy::Godzina)).toString(), "10:00");
     EXPECT_EQ(m.data(m.index(0, ModelListy::RodzajKolumna), ModelListy::RolaRodzaju).toInt(),
               static_cast<int>(Rodzaj::Urodziny));
@@ -150,9 +153,11 @@ TEST(ModelListyTest, KolumnyRolaRodzajuIJedenResetPrzyWypelnianiu) {
     EXPECT_FALSE(m.data(m.index(1, ModelListy::RodzajKolumna), ModelListy::RolaRodzaju).isValid());
     EXPECT_EQ(m.tekstRazem(), "Razem rekordów: 3");
     EXPECT_EQ(m.id(1), "9");
-    EXPECT_EQ(m.id(2), "");
+    EXPECT_EQ(m.id(3), "");
     EXPECT_EQ(m.wierszId("9"), 1);
+    EXPECT_EQ(m.wierszId("4"), 2); // a parent not listed: the row of its occurrence
     EXPECT_EQ(m.wierszId("8"), -1);
+    EXPECT_EQ(m.wierszId(""), -1);
 }
 
 TEST(CenterItemTest, PozycjaDoPokazaniaPoPrzewinieciu) {
