@@ -1,5 +1,6 @@
 // Regeneration of the generated rows: movable feasts, trading Sundays and the occurrences of
 // 1,000 cyclic reminders, in the order the reminder check runs them; and Easter over its range.
+#include "baza_pomiarowa.h"
 #include "clock/zegar.h"
 #include "dates/niedziele.h"
 #include "dates/wielkanoc.h"
@@ -8,50 +9,12 @@
 #include "wspolne/zegar_testowy.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <memory>
-
 namespace {
 
-// A private copy of the template database with `rodzice` cyclic reminders, codes n01/n02/n03/n06
-// in turn, dates spread over the past three years.
-struct BazaPomiarowa {
-    QTemporaryDir folder;
-    std::unique_ptr<kt::BazaDanych> baza;
-
-    explicit BazaPomiarowa(int rodzice) {
-        const QString sciezka = folder.filePath(QStringLiteral("baza.db"));
-        if (!QFile::copy(QStringLiteral(KT_PROGRAM_DIR "/baza.db"), sciezka)) {
-            std::fprintf(stderr, "Brak %s/baza.db: zbuduj folder_programu.\n", KT_PROGRAM_DIR);
-            std::exit(1);
-        }
-        QFile::setPermissions(sciezka, QFile::permissions(sciezka) | QFileDevice::WriteOwner);
-        baza = std::make_unique<kt::BazaDanych>(sciezka);
-        const char* kody[] = {"n01", "n02", "n03", "n06"};
-        kt::Transakcja t(*baza);
-        for (int i = 0; i < rodzice; ++i) {
-            const QDate d = QDate(2022, 1, 1).addDays(i % 1100);
-            baza->wykonaj(
-                QStringLiteral("INSERT INTO zyga (opis, opis2, data, rodzaj, rok, miesiac, dzien, przyp, "
-                               "usun, zapas1) VALUES (:opis, :opis2, :data, \"Przypomnienie\", :rok, :mc, "
-                               ":dz, \"tak\", :usun, :godz)"),
-                {{"opis", QStringLiteral("Przypomnienie %1").arg(i)},
-                 {"opis2", i % 3 ? QStringLiteral("Uwagi") : QString(QLatin1String(""))},
-                 {"data", d.toString(Qt::ISODate)},
-                 {"rok", QString::number(d.year())},
-                 {"mc", d.toString(QStringLiteral("MM"))},
-                 {"dz", d.toString(QStringLiteral("dd"))},
-                 {"usun", QString::fromLatin1(kody[i % 4])},
-                 {"godz", i % 2 ? QStringLiteral("08:30") : QString(QLatin1String(""))}});
-        }
-        t.zatwierdz();
-    }
-};
+using kt::pomiar::BazaPomiarowa;
 
 constexpr int kRodzice = 1000;
 
