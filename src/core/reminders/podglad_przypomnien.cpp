@@ -64,6 +64,8 @@ void utworzSchemat(const QString& zrodlo, const QString& sciezkaBazy, const QStr
         if (sqlite3_exec(k.db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             zglos(sciezkaBazy, k.blad());
     };
+    // A private file: nothing to protect against a crash, so nothing to wait for on the disk.
+    wykonaj("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY");
     const QByteArray attach = "ATTACH DATABASE '" + zrodlo.toUtf8().replace('\'', "''") + "' AS zrodlo";
     wykonaj(attach);
     if (sqlite3_prepare_v2(
@@ -159,8 +161,11 @@ std::vector<WierszPrzypomnienia> podgladPrzypomnien(const QString& sciezkaBazy, 
         }
         kopia.wykonaj(
             QStringLiteral("INSERT INTO main.zyga SELECT * FROM zrodlo.zyga WHERE (%3 AND przyp = 'tak' "
-                           "AND rodzaj IN (%2)) OR usun IN (%1) OR id IN (%4)")
-                .arg(sqlCykliczne, sqlRodzaje, test, ostatnie.join(QLatin1Char(','))));
+                           "AND rodzaj IN (%2)) OR usun IN (%1)")
+                .arg(sqlCykliczne, sqlRodzaje, test));
+        kopia.wykonaj(
+            QStringLiteral("INSERT OR IGNORE INTO main.zyga SELECT * FROM zrodlo.zyga WHERE id IN (%1)")
+                .arg(ostatnie.join(QLatin1Char(','))));
         kopia.wykonaj(
             QStringLiteral("INSERT OR IGNORE INTO main.zyga SELECT * FROM zrodlo.zyga WHERE opis IN "
                            "(SELECT opis FROM main.zyga WHERE usun IN (%1) UNION SELECT opis FROM "
