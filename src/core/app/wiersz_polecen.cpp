@@ -183,15 +183,14 @@ int wypiszPrzypomnienia(const QStringList& argumenty, const Foldery& foldery, QT
     std::vector<WierszPrzypomnienia> wiersze;
     try {
         wiersze = podgladPrzypomnien(sciezkaBazy, zapytanie1, u, dni.value_or(dniWyprzedzenia(u.dni)));
-    } catch (const BladBazy& e) {
-        err << QStringLiteral("datolik: ") << QString::fromStdString(e.what()) << QLatin1Char('\n');
+    } catch (const std::exception& e) {
+        err << QStringLiteral("datolik: ") << QString::fromUtf8(e.what()) << QLatin1Char('\n');
         return kStatusBlad;
     }
     for (const WierszPrzypomnienia& w : wiersze) {
         out << pole(w.zaDni) << '\t' << pole(w.data) << '\t' << pole(w.dzienTygodnia) << '\t'
             << pole(w.rodzajTekst) << '\t' << pole(w.godzina) << '\t' << pole(w.opis) << '\n';
     }
-
     return 0;
 }
 
