@@ -88,24 +88,17 @@ void BM_ZapytanieIWiersze(benchmark::State& state) {
 }
 BENCHMARK(BM_ZapytanieIWiersze)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// and the query without turning the result into rows.
-void BM_SamoZapytanie(benchmark::State& state) {
+// and, for comparison, the same list query over the whole table, as its text reads.
+void BM_ZapytaniePelne(benchmark::State& state) {
     ustawDzien();
     BazaPomiarowa& b = baza(static_cast<int>(state.range(0)));
     kt::regenerujOdDzisiaj(*b.baza);
     const kt::Ustawienia u;
-    for (auto _ : state) {
-        QSqlQuery q = b.baza->zapytanie(zapytanie1() + kt::warunekPrzypomnien(u) +
-                                            QLatin1String(kt::kSortowaniePrzypomnien),
-                                        {{QStringLiteral("dni"), kDni}});
-        int n = 0;
-        while (q.next())
-            ++n;
-        benchmark::DoNotOptimize(n);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kt::wierszePrzypomnienPelne(*b.baza, zapytanie1(), u, kDni));
     kt::ZegarTestowy::reset();
 }
-BENCHMARK(BM_SamoZapytanie)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZapytaniePelne)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The command line's preview: the same rows, on its own connection, nothing kept.
 void BM_PodgladPrzypomnien(benchmark::State& state) {
