@@ -1,0 +1,56 @@
+#pragma once
+// The forms of the command line. Some are normal starts of the program ("/ukryj", "/pid:…",
+// "--zrzut"); the others do their work without a window and end with an exit status. One table
+// holds every form: its pattern, its help text and, for a form without a window, its action.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QTextStream;
+
+namespace kt {
+
+struct Foldery;
+
+using AkcjaPolecenia = std::function<int(const QStringList& argumenty, const Foldery& foldery,
+                                         QTextStream& out, QTextStream& err)>;
+
+struct FormaPolecenia {
+    enum class Dopasowanie {
+        Rowne,       // the first argument is `nazwa`
+        Przedrostek, // it begins with `nazwa` ("/pid:1234")
+        Zawiera,     // it contains `nazwa` (any "…ukryj…" is a start from the autostart list)
+    };
+    QString nazwa; // what selects the form: "--przypomnienia", "/pid:", "ukryj"
+    QString wzor;  // as the help shows it: "--przypomnienia [--dni N]"
+    QString opis;  // help text; lines after the first are indented under it
+    Dopasowanie dopasowanie = Dopasowanie::Rowne;
+    bool zwyklyStart = false; // the program starts with its windows; no action here
+    AkcjaPolecenia akcja;     // empty for a form not available yet
+};
+
+// Exit statuses of the forms without a window.
+inline constexpr int kStatusBlad = 1;      // missing or damaged data, a failed operation
+inline constexpr int kStatusArgumenty = 2; // arguments the form does not accept
+
+// Every form the program accepts, in the order of the help. A new form without a window is one
+// more entry here with its action.
+const std::vector<FormaPolecenia>& formyPolecen();
+
+// Runs a form without a window and returns its exit status; nullopt for a normal start.
+// `argumenty` are the arguments without the program name. Needs a QCoreApplication and no window.
+std::optional<int> wykonajPolecenie(const QStringList& argumenty, const Foldery& foldery, QTextStream& out,
+                                    QTextStream& err);
+
+// The help text of --help.
+QString tekstPomocy();
+
+// --przypomnienia [--dni N]: the entries a reminder check would show now, one line each, fields
+// separated by tabs: days text, date "dd.mm.yyyy", weekday, kind text, hour, description. Writes
+// nothing: neither the settings nor the database.
+int wypiszPrzypomnienia(const QStringList& argumenty, const Foldery& foldery, QTextStream& out,
+                        QTextStream& err);
+
+} // namespace kt

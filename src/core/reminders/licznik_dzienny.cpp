@@ -1,0 +1,44 @@
+#include "licznik_dzienny.h"
+
+#include "dates/daty.h"
+#include "store/plik_ini.h"
+#include "store/ustawienia.h"
+
+#include <limits>
+
+namespace kt {
+
+DecyzjaSprawdzenia zdecydujOSprawdzeniu(const StanSprawdzenia& s) {
+    DecyzjaSprawdzenia d;
+    d.licznik = s.licznik;
+    d.data_razy = s.data_razy;
+    if (!s.reczne) {
+        if (s.data_razy != s.dzis) {
+            d.licznik = 1;
+            d.data_razy = s.dzis;
+        } else if (d.licznik < std::numeric_limits<int>::max()) {
+            ++d.licznik;
+        }
+    }
+    if (!s.reczne && s.razy < d.licznik) return d;
+    const bool zablokowaneDzis = s.dataNiePokazujDzisiaj == s.dzis;
+    if (!s.reczne && zablokowaneDzis) return d;
+    d.odznaczNiePokazuj = !zablokowaneDzis;
+    d.pokaz = true;
+    return d;
+}
+
+void zapiszLicznik(PlikIni& ini, const DecyzjaSprawdzenia& d) {
+    ini.zapiszLiczbe(kSekcja, QStringLiteral("licznik"), d.licznik);
+    ini.zapiszDate(kSekcja, QStringLiteral("data_razy"), d.data_razy);
+}
+
+QString tytulPrzypomnienia(const QDateTime& teraz, const QString& powod, int licznik, int razy) {
+    const QString limit = razy == kBezOgraniczen ? QStringLiteral("bez ograniczeń") : QString::number(razy);
+    return QStringLiteral("Kalendarz. & Terminolik - Przypomnienie ") + tekstDatyEkranowej(teraz.date()) +
+           QStringLiteral(" - ") + QString::number(teraz.time().hour()) + QLatin1Char(':') +
+           DodajZero(teraz.time().minute()) + powod + QStringLiteral(" - ") + QString::number(licznik) +
+           QLatin1Char('/') + limit;
+}
+
+} // namespace kt

@@ -1,0 +1,185 @@
+#include "podglad_przypomnien.h"
+
+#include "entries/cykle.h"
+#include "reminders/okno_dni.h"
+#include "store/baza_danych.h"
+#include "store/plik_ini.h"
+#include "store/ustawienia.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <sqlite3.h>
+
+namespace kt {
+
+Ustawienia wczytajUstawieniaBezZapisu(const PlikIni& ini) {
+    Ustawienia u;
+    for (const auto& [klucz, domyslna] : kluczeStartowe()) {
+        const QString w = ini.czytajTekst(kSekcja, klucz, domyslna);
+        if (klucz == QLatin1String("dni"))
+            u.dni = w;
+        else if (klucz == QLatin1String("razy"))
+            u.razy = PlikIni::liczbaZTekstu(w, 3);
+        else if (klucz == QLatin1String("licznik"))
+            u.licznik = PlikIni::liczbaZTekstu(w, 0);
+        else if (klucz == QLatin1String("data_razy"))
+            u.data_razy = ini.czytajDate(kSekcja, klucz, QDate(1900, 1, 1));
+        else if (klucz == QLatin1String("CzasEkran")) {
+            u.CzasEkranPozycja = czasEkranPozycja(w);
+            u.CzasEkran = u.CzasEkranPozycja * 500;
+        } else if (klucz == QLatin1String("baza"))
+            u.baza_ = w;
+        else if (QString* pole = u.przelacznik(klucz))
+            *pole = w;
+    }
+    return u;
+}
+
+namespace {
+
+[[noreturn]] void zglos(const QString& sciezka, const QString& powod) {
+    throw BladBazy(
+        QStringLiteral("Nie można odczytać bazy danych %1:\n%2").arg(sciezka, powod).toStdString());
+}
+
+struct Polaczenie {
+    sqlite3* db = nullptr;
+    ~Polaczenie() { sqlite3_close(db); }
+    QString blad() const {
+        return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("brak pamięci");
+    }
+};
+
+// The table zyga of the live file, empty, in a new file: its columns and the unique indexes that
+// decide which generated rows are inserted. The other indexes only cost time here.
+void utworzSchemat(const QString& zrodlo, const QString& sciezkaBazy, const QString& cel, int czekajMs) {
+    Polaczenie k;
+    if (sqlite3_open_v2(cel.toUtf8().constData(), &k.db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+        zglos(cel, k.blad());
+    sqlite3_busy_timeout(k.db, czekajMs);
+    sqlite3_stmt* st = nullptr;
+    const auto wykonaj = [&](const QByteArray& sql) {
+        if (sqlite3_exec(k.db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            zglos(sciezkaBazy, k.blad());
+    };
+    // A private file: nothing to protect against a crash, so nothing to wait for on the disk.
+    wykonaj("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY");
+    const QByteArray attach = "ATTACH DATABASE '" + zrodlo.toUtf8().replace('\'', "''") + "' AS zrodlo";
+    wykonaj(attach);
+    if (sqlite3_prepare_v2(
+            k.db,
+            "SELECT m.type, m.sql FROM zrodlo.sqlite_master m WHERE m.tbl_name = 'zyga' AND "
+            "m.sql IS NOT NULL AND (m.type = 'table' OR m.name IN (SELECT name FROM "
+            "pragma_index_list('zyga', 'zrodlo') WHERE \"unique\")) ORDER BY m.type = 'table' DESC",
+            -1, &st, nullptr) != SQLITE_OK)
+        zglos(sciezkaBazy, k.blad());
+    QList<QByteArray> polecenia;
+    int wynik;
+    while ((wynik = sqlite3_step(st)) == SQLITE_ROW)
+        polecenia << QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    if (wynik != SQLITE_DONE) zglos(sciezkaBazy, k.blad());
+    if (polecenia.isEmpty())
+        zglos(sciezkaBazy, QStringLiteral("brak tabeli zyga, to nie jest baza programu"));
+    for (const QByteArray& sql : polecenia)
+        wykonaj(sql);
+}
+
+QString listaTekstow(const QStringList& wartosci) {
+    QStringList t;
+    for (const QString& w : wartosci)
+        t << QLatin1Char('\'') + w + QLatin1Char('\'');
+    return t.join(QLatin1Char(','));
+}
+
+} // namespace
+
+std::vector<WierszPrzypomnienia> podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1,
+                                                    const Ustawienia& u, int dni, int czekajMs) {
+    if (!QFileInfo(sciezkaBazy).isFile())
+        throw BladBazy(QStringLiteral("Brak pliku bazy danych:\n%1").arg(sciezkaBazy).toStdString());
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        throw BladBazy(QStringLiteral("Nie można utworzyć folderu tymczasowego:\n%1")
+                           .arg(folder.errorString())
+                           .toStdString());
+    // The live file is opened read-only: it is never written, whatever happens here.
+    QUrl url = QUrl::fromLocalFile(QFileInfo(sciezkaBazy).absoluteFilePath());
+    url.setQuery(QStringLiteral("mode=ro"));
+    const QString zrodlo = url.toString(QUrl::FullyEncoded);
+    const QString sciezkaKopii = folder.filePath(QStringLiteral("baza.db"));
+    utworzSchemat(zrodlo, sciezkaBazy, sciezkaKopii, czekajMs);
+
+    BazaDanych kopia(sciezkaKopii);
+    kopia.polaczenie().setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(czekajMs));
+    kopia.otworz();
+    // A private file: nothing to protect against a crash.
+    kopia.wykonaj(QStringLiteral("PRAGMA synchronous = OFF"));
+    kopia.wykonaj(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+
+    // Which descriptions the generators write besides those of the cyclic parents: run on the
+    // empty table, they give the movable feasts and trading Sundays of today.
+    regenerujOdDzisiaj(kopia);
+    kopia.wykonaj(QStringLiteral("CREATE TEMP TABLE kt_opisy AS SELECT DISTINCT opis FROM main.zyga"));
+    kopia.wykonaj(QStringLiteral("DELETE FROM main.zyga"));
+
+    // The copy takes from one state of the live file (one read transaction):
+    // - the cyclic parents, which the regeneration reads;
+    // - every row that the regeneration could meet under the unique key (opis, rok, miesiac,
+    //   dzien): only a row with the description of a generated row can, so all rows with the
+    //   description of a parent, a feast or a trading Sunday; with them the regeneration inserts,
+    //   ignores or refuses exactly as on the live table;
+    // - the rows the query can select (the reminder flag, an enabled kind, a date that can fall
+    //   due); the others are never in its result;
+    // - for each combination of the generators' deletions, the last row by id that stays: SQLite
+    //   numbers a new row after the largest id, so the generated rows get the ids they get in
+    //   the live table (the list query orders rows of the same `dni` by id).
+    QStringList cykliczne;
+    for (const Powtarzanie p : {Powtarzanie::CoMiesiac, Powtarzanie::CoDwaMiesiace, Powtarzanie::CoKwartal,
+                                Powtarzanie::CoPolRoku, Powtarzanie::Co12Miesiecy})
+        cykliczne << tekstPowtarzania(p);
+    const QString sqlCykliczne = listaTekstow(cykliczne), sqlRodzaje = listaTekstow(wlaczoneRodzaje(u));
+    kopia.wykonaj(QStringLiteral("ATTACH DATABASE :plik AS zrodlo"), {{QStringLiteral("plik"), zrodlo}});
+    {
+        FiltrOkna filtr(kopia, dni);
+        const QString test = filtr.ok() ? FiltrOkna::wywolanie(QStringLiteral("data")) : QStringLiteral("1");
+        Transakcja t(kopia);
+        const QString usuwane[] = {QStringLiteral("rodzaj2 IS NOT 'ruchome'"),
+                                   QStringLiteral("rodzaj IS NOT 'niedziela handlowa'"),
+                                   QStringLiteral("usun IS NOT 'gen'")};
+        QStringList ostatnie;
+        for (int zbior = 0; zbior < 8; ++zbior) {
+            QStringList warunki;
+            for (int i = 0; i < 3; ++i)
+                if (zbior & (1 << i)) warunki << usuwane[i];
+            ostatnie << QStringLiteral("(SELECT id FROM zrodlo.zyga%1 ORDER BY id DESC LIMIT 1)")
+                            .arg(warunki.isEmpty() ? QString()
+                                                   : QStringLiteral(" WHERE ") + warunki.join(" AND "));
+        }
+        kopia.wykonaj(
+            QStringLiteral("INSERT INTO main.zyga SELECT * FROM zrodlo.zyga WHERE (%3 AND przyp = 'tak' "
+                           "AND rodzaj IN (%2)) OR usun IN (%1)")
+                .arg(sqlCykliczne, sqlRodzaje, test));
+        kopia.wykonaj(
+            QStringLiteral("INSERT OR IGNORE INTO main.zyga SELECT * FROM zrodlo.zyga WHERE id IN (%1)")
+                .arg(ostatnie.join(QLatin1Char(','))));
+        kopia.wykonaj(
+            QStringLiteral("INSERT OR IGNORE INTO main.zyga SELECT * FROM zrodlo.zyga WHERE opis IN "
+                           "(SELECT opis FROM main.zyga WHERE usun IN (%1) UNION SELECT opis FROM "
+                           "temp.kt_opisy)")
+                .arg(sqlCykliczne));
+        t.zatwierdz();
+    }
+    kopia.wykonaj(QStringLiteral("DETACH DATABASE zrodlo"));
+
+    regenerujOdDzisiaj(kopia);
+
+    // The query may then take only the first occurrence of each cyclic parent.
+    kopia.wykonaj(QStringLiteral("CREATE INDEX kt_wystapienia ON zyga(zapas2, data) WHERE usun = 'gen'"));
+    return wierszePrzypomnien(kopia, zapytanie1, u, dni, ZawezenieWystapien::Pierwsze);
+}
+
+} // namespace kt

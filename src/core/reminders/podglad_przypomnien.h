@@ -1,0 +1,26 @@
+#pragma once
+// What a reminder check would show now, found without writing anything: for the command line,
+// which may run beside the program.
+#include "reminders/przypomnienia.h"
+
+#include <vector>
+
+namespace kt {
+
+class PlikIni;
+struct Ustawienia;
+
+// The keys the check selects by ("dni" and the seven kind switches, the others too), with their
+// defaults for missing keys. Unlike Ustawienia::wczytaj it writes no missing key.
+Ustawienia wczytajUstawieniaBezZapisu(const PlikIni& ini);
+
+// The rows a check would show now for the database file `sciezkaBazy`, which may be in use by the
+// running program. The file is only read (opened read-only, one read transaction, waiting up to
+// `czekajMs` for a writer): the rows the regeneration and the query can meet go into a private
+// copy in a temporary folder, which gets the same regeneration and the same list query. Throws
+// BladBazy with a message naming the file when it is missing, locked too long or not a database
+// of the program.
+std::vector<WierszPrzypomnienia> podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1,
+                                                    const Ustawienia& u, int dni, int czekajMs = 5000);
+
+} // namespace kt

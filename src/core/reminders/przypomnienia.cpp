@@ -1,0 +1,251 @@
+#include "przypomnienia.h"
+
+#include "clock/zegar.h"
+#include "dates/daty.h"
+#include "entries/cykle.h"
+#include "reminders/okno_dni.h"
+#include "store/baza_danych.h"
+#include "store/plik_ini.h"
+#include "store/ustawienia.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace kt {
+
+int dniWyprzedzenia(const QString& dni) {
+    return PlikIni::liczbaZTekstu(dni, 14);
+}
+
+QString warunekPrzypomnien(const Ustawienia& u) {
+    // The kinds in the order they may open the group; each entry's switch decides.
+    const struct {
+        Rodzaj rodzaj;
+        const QString& wlaczony;
+    } kolejnosc[] = {
+        {Rodzaj::NiedzielaHandlowa, u.stNiedziele},
+        {Rodzaj::Swieto, u.stSwieto},
+        {Rodzaj::Wazny, u.stWazny},
+        {Rodzaj::Urodziny, u.stUrodziny},
+        {Rodzaj::Imieniny, u.stImieniny},
+        {Rodzaj::Przypomnienie, u.stPrzypomnienie},
+        {Rodzaj::Rocznice, u.stRocznica},
+    };
+    // The kinds after the opening one are appended in this order.
+    constexpr Rodzaj dopisywane[] = {Rodzaj::Imieniny, Rodzaj::Rocznice, Rodzaj::Urodziny,
+                                     Rodzaj::Wazny,    Rodzaj::Swieto,   Rodzaj::Przypomnienie};
+    const auto pozycja = [&](Rodzaj r) {
+        for (int i = 0; i < 7; ++i)
+            if (kolejnosc[i].rodzaj == r) return i;
+        return -1;
+    };
+
+    QString grupa = QStringLiteral(" and (rodzaj=\"NIC\" ");
+    int otwierajacy = -1;
+    for (int i = 0; i < 7; ++i) {
+        if (kolejnosc[i].wlaczony == kTak) {
+            otwierajacy = i;
+            grupa = QStringLiteral(" and (rodzaj=\"%1\" ").arg(tekstRodzaju(kolejnosc[i].rodzaj));
+            break;
+        }
+    }
+    if (otwierajacy >= 0) {
+        for (const Rodzaj r : dopisywane) {
+            const int p = pozycja(r);
+            if (p > otwierajacy && kolejnosc[p].wlaczony == kTak)
+                grupa += QStringLiteral(" or rodzaj=\"%1\" ").arg(tekstRodzaju(r));
+        }
+    }
+    return QStringLiteral(" WHERE (dni<=:dni) ") + grupa + QStringLiteral(" ) and przyp=\"tak\" ");
+}
+
+QStringList wlaczoneRodzaje(const Ustawienia& u) {
+    const std::pair<Rodzaj, const QString*> przelaczniki[] = {{Rodzaj::Urodziny, &u.stUrodziny},
+                                                              {Rodzaj::Imieniny, &u.stImieniny},
+                                                              {Rodzaj::Rocznice, &u.stRocznica},
+                                                              {Rodzaj::Przypomnienie, &u.stPrzypomnienie},
+                                                              {Rodzaj::Swieto, &u.stSwieto},
+                                                              {Rodzaj::Wazny, &u.stWazny},
+                                                              {Rodzaj::NiedzielaHandlowa, &u.stNiedziele}};
+    QStringList wynik;
+    for (const auto& [rodzaj, przelacznik] : przelaczniki)
+        if (*przelacznik == kTak) wynik << tekstRodzaju(rodzaj);
+    return wynik;
+}
+
+QStringList WierszPrzypomnienia::kolumny() const {
+    return {zaDni, opis, rodzajTekst, dzienTygodnia, data, godzina, QString(), id};
+}
+
+const QStringList& naglowkiPrzypomnien() {
+    static const QStringList n = {QStringLiteral("Za dni"), QStringLiteral("Opis"),
+                                  QStringLiteral("Rodzaj"), QStringLiteral("Dzień tyg."),
+                                  QStringLiteral("Data"),   QStringLiteral("Godzina"),
+                                  QStringLiteral("Pokaż"),  QString()};
+    return n;
+}
+
+QString tekstZaDni(int dni) {
+    if (dni == 0) return QStringLiteral("Dzisiaj");
+    if (dni < 0) return QStringLiteral("Wczoraj");
+    if (dni == 1) return QStringLiteral("Jutro");
+    return QString::number(dni);
+}
+
+QDate dataWystapienia(const WierszZapytania& w, const QDateTime& teraz) {
+    const Powtarzanie p = powtarzanieZTekstu(w.usun);
+    const QDate wlasna = QDate::fromString(w.data.left(10), Qt::ISODate);
+    if (jestCykliczny(p) || p == Powtarzanie::Wygenerowane) return wlasna;
+    const bool przypomnienie = w.rodzaj == tekstRodzaju(Rodzaj::Przypomnienie);
+    if (przypomnienie && p == Powtarzanie::Jednorazowe) return wlasna;
+    // Its midnight lies after the current moment exactly when the date is after today.
+    if (przypomnienie && p == Powtarzanie::CoRok && wlasna.isValid() && wlasna > teraz.date()) return wlasna;
+    // The year of the occurrence that `dni` counts to, so that yesterday's occurrence on
+    // 1 January is last year's 31 December, and a 29 February seen on 28 February of a common
+    // year is today's date and not next year's.
+    const int rok = teraz.date().addDays(w.dni).year();
+    return dzienWRoku(rok, w.miesiac.toInt(), w.dzien.toInt());
+}
+
+WierszPrzypomnienia wierszPrzypomnienia(const WierszZapytania& w, const QDateTime& teraz) {
+    WierszPrzypomnienia r;
+    r.id = QString::number(w.id);
+    r.wystapienie = dataWystapienia(w, teraz);
+    r.dni = w.dni;
+    r.zaDni = tekstZaDni(w.dni);
+    r.opisWpisu = w.opis;
+    r.opis = opisZUwagami(w.opis, w.opis2);
+    r.dzienTygodnia = nazwaDniaTygodnia(r.wystapienie);
+    r.godzina = w.zapas1;
+    r.data = tekstDatyEkranowej(r.wystapienie);
+    r.rodzaj = rodzajZTekstu(w.rodzaj);
+
+    // Years are counted to the occurrence shown, not to the current year.
+    const int n = w.rocznica + (r.wystapienie.isValid() ? r.wystapienie.year() - teraz.date().year() : 0);
+    if (!r.rodzaj || *r.rodzaj == Rodzaj::Urodziny)
+        r.rodzajTekst = w.rodzaj + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
+    else if (*r.rodzaj == Rodzaj::Rocznice)
+        r.rodzajTekst =
+            nazwaRodzaju(Rodzaj::Rocznice) + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
+    else
+        r.rodzajTekst = nazwaRodzaju(*r.rodzaj);
+    return r;
+}
+
+namespace {
+
+// A query that opens with WITH cannot take one more common table expression in front.
+bool zaczynaSieOdWith(const QString& sql) {
+    qsizetype i = 0;
+    for (;;) {
+        while (i < sql.size() && sql[i].isSpace())
+            ++i;
+        if (sql.mid(i, 2) == QLatin1String("--")) {
+            i = sql.indexOf(QLatin1Char('\n'), i);
+            if (i < 0) return false;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            i = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (i < 0) return false;
+            i += 2;
+        } else {
+            break;
+        }
+    }
+    return sql.mid(i, 4).compare(QLatin1String("WITH"), Qt::CaseInsensitive) == 0 &&
+           (i + 4 >= sql.size() || !sql[i + 4].isLetterOrNumber());
+}
+
+std::vector<WierszPrzypomnienia> czytajWiersze(QSqlQuery& q) {
+    const QDateTime teraz = Zegar::teraz();
+    const QSqlRecord rek = q.record();
+    const int kId = rek.indexOf(QStringLiteral("id")), kOpis = rek.indexOf(QStringLiteral("opis")),
+              kOpis2 = rek.indexOf(QStringLiteral("opis2")), kData = rek.indexOf(QStringLiteral("data")),
+              kRodzaj = rek.indexOf(QStringLiteral("rodzaj")),
+              kMiesiac = rek.indexOf(QStringLiteral("miesiac")),
+              kDzien = rek.indexOf(QStringLiteral("dzien")), kUsun = rek.indexOf(QStringLiteral("usun")),
+              kZapas1 = rek.indexOf(QStringLiteral("zapas1")), kDni = rek.indexOf(QStringLiteral("dni")),
+              kRocznica = rek.indexOf(QStringLiteral("rocznica"));
+    std::vector<WierszPrzypomnienia> wynik;
+    while (q.next()) {
+        WierszZapytania w;
+        w.id = q.value(kId).toLongLong();
+        w.opis = q.value(kOpis).toString();
+        w.opis2 = q.value(kOpis2).toString();
+        w.data = q.value(kData).toString();
+        w.rodzaj = q.value(kRodzaj).toString();
+        w.miesiac = q.value(kMiesiac).toString();
+        w.dzien = q.value(kDzien).toString();
+        w.usun = q.value(kUsun).toString();
+        w.zapas1 = q.value(kZapas1).toString();
+        w.dni = static_cast<int>(std::trunc(q.value(kDni).toDouble()));
+        w.rocznica = q.value(kRocznica).toInt();
+        wynik.push_back(wierszPrzypomnienia(w, teraz));
+    }
+    return wynik;
+}
+
+} // namespace
+
+std::vector<WierszPrzypomnienia> pobierzPrzypomnienia(BazaDanych& baza, const QString& zapytanie1,
+                                                      const Ustawienia& u, int dni) {
+    regenerujOdDzisiaj(baza);
+    return wierszePrzypomnien(baza, zapytanie1, u, dni);
+}
+
+std::vector<WierszPrzypomnienia> wierszePrzypomnienPelne(BazaDanych& baza, const QString& zapytanie1,
+                                                         const Ustawienia& u, int dni) {
+    QSqlQuery q = baza.zapytanie(zapytanie1 + warunekPrzypomnien(u) + QLatin1String(kSortowaniePrzypomnien),
+                                 {{QStringLiteral("dni"), dni}});
+    return czytajWiersze(q);
+}
+
+std::vector<WierszPrzypomnienia> wierszePrzypomnien(BazaDanych& baza, const QString& zapytanie1,
+                                                    const Ustawienia& u, int dni,
+                                                    ZawezenieWystapien wystapienia) {
+    // Computing `dni` is most of the query's time, and only a few weeks of the year can be due.
+    // The query reads `zyga` through a common table expression of the same name that passes on
+    // the rows it can select. A row that is not generated stands alone in the list query, so
+    // one that cannot fall due (or lacks the flag or an enabled kind) may go. The generated rows
+    // of one parent (zapas2) are ranked by `data` and only the first is listed: they pass
+    // together when one of them can fall due, or only the first passes, and only when it can.
+    // A NULL in zapas2 or `data`, or a tie, keeps rows rather than drops them.
+    if (dni > 400 || zaczynaSieOdWith(zapytanie1)) return wierszePrzypomnienPelne(baza, zapytanie1, u, dni);
+    FiltrOkna filtr(baza, dni);
+    if (!filtr.ok()) return wierszePrzypomnienPelne(baza, zapytanie1, u, dni);
+    const QString test = FiltrOkna::wywolanie(QStringLiteral("data"));
+    QStringList rodzaje;
+    for (const QString& r : wlaczoneRodzaje(u))
+        rodzaje << QLatin1Char('\'') + r + QLatin1Char('\'');
+    const QString wygenerowane =
+        wystapienia == ZawezenieWystapien::Pierwsze
+            ? QStringLiteral(
+                  "zapas2 IS NULL OR (%1 AND NOT EXISTS (SELECT 1 FROM main.zyga g WHERE g.usun = 'gen' AND "
+                  "g.zapas2 = w.zapas2 AND g.data < w.data))")
+                  .arg(test)
+            : QStringLiteral(
+                  "zapas2 IS NULL OR zapas2 IN (SELECT zapas2 FROM main.zyga WHERE usun = 'gen' AND %1)")
+                  .arg(test);
+    const QString zawezenie =
+        QStringLiteral("WITH zyga AS (SELECT * FROM main.zyga w WHERE CASE WHEN usun = 'gen' THEN %1 ELSE "
+                       "%2 AND przyp = 'tak' AND rodzaj IN (%3) END)\n")
+            .arg(wygenerowane, test, rodzaje.join(QLatin1Char(',')));
+    QSqlQuery q =
+        baza.zapytanie(zawezenie + zapytanie1 + warunekPrzypomnien(u) + QLatin1String(kSortowaniePrzypomnien),
+                       {{QStringLiteral("dni"), dni}});
+    return czytajWiersze(q);
+}
+
+QString trescPowiadomienia(const std::vector<WierszPrzypomnienia>& wiersze, int maksWierszy) {
+    QStringList linie;
+    const int ile = static_cast<int>(wiersze.size());
+    for (int i = 0; i < ile && i < maksWierszy; ++i) {
+        const WierszPrzypomnienia& w = wiersze[static_cast<std::size_t>(i)];
+        const QString kiedy = w.dni > 1 ? QStringLiteral("Za %1 dni").arg(w.dni) : w.zaDni;
+        linie << QStringLiteral("%1: %2 %3").arg(kiedy, w.rodzajTekst, w.opisWpisu);
+    }
+    if (ile > maksWierszy) linie << QStringLiteral("… i jeszcze %1").arg(ile - maksWierszy);
+    return linie.join(QLatin1Char('\n'));
+}
+
+} // namespace kt

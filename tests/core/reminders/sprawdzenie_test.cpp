@@ -1,0 +1,277 @@
+// The check on a database: selection, regeneration, order; the narrowed query and the command
+// line's preview against the list query over the whole table on random databases.
+#include "core/dates/baza_testowa.h"
+#include "entries/cykle.h"
+#include "reminders/podglad_przypomnien.h"
+#include "reminders/przypomnienia.h"
+#include "store/pliki_tekstowe.h"
+#include "store/ustawienia.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+
+using namespace kt;
+using kt::test::BazaTestowa;
+
+namespace {
+
+QString zapytanie1() {
+    QString t;
+    EXPECT_TRUE(czytajTekst(test::folderProgramu() + "lista.sql", &t));
+    return t;
+}
+
+QVariantMap wpis(const QString& opis, const QString& rodzaj, const QDate& d, const QString& przyp = "tak",
+                 const QString& usun = "") {
+    return {{"opis", opis},
+            {"opis2", ""},
+            {"data", d.toString(Qt::ISODate)},
+            {"rodzaj", rodzaj},
+            {"rok", d.toString("yyyy")},
+            {"miesiac", d.toString("MM")},
+            {"dzien", d.toString("dd")},
+            {"przyp", przyp},
+            {"usun", usun},
+            {"zapas1", ""}};
+}
+
+QStringList teksty(const std::vector<WierszPrzypomnienia>& wiersze) {
+    QStringList t;
+    for (const WierszPrzypomnienia& w : wiersze)
+        t << w.kolumny().mid(0, 6).join('|');
+    return t;
+}
+
+class Sprawdzenie : public BazaTestowa {};
+
+TEST_F(Sprawdzenie, SelectsEnabledFlaggedKindsWithinTheLookAheadInOrder) {
+    ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(12, 0));
+    test::wstawWiersz(*baza, wpis("Anna", "Urodziny", QDate(1990, 3, 12)));
+    test::wstawWiersz(*baza, wpis("Bartek", "Imieniny", QDate(1604, 3, 10)));
+    test::wstawWiersz(*baza, wpis("Ślub", "Rocznice", QDate(2000, 3, 25)));
+    test::wstawWiersz(*baza, wpis("Za daleko", "Urodziny", QDate(1980, 3, 26)));
+    test::wstawWiersz(*baza, wpis("Bez przypomnienia", "Urodziny", QDate(1985, 3, 13), "nie"));
+    test::wstawWiersz(*baza, wpis("Rachunek", "Przypomnienie", QDate(2025, 1, 15), "tak", "n01"));
+
+    Ustawienia u;
+    EXPECT_EQ(teksty(pobierzPrzypomnienia(*baza, zapytanie1(), u, 14)),
+              QStringList({"Wczoraj|Bartek|Imieniny|Poniedziałek|10.03.2025|",
+                           "Jutro|Anna|Urodziny (35)|Środa|12.03.2025|",
+                           "4|Rachunek|Przypomnienie|Sobota|15.03.2025|",
+                           "14|Ślub|Rocznica (25)|Wtorek|25.03.2025|"}));
+    // The occurrence comes from the regeneration the check runs itself.
+    EXPECT_EQ(baza->wartosc("SELECT count(*) FROM zyga WHERE usun = 'gen' AND data = '2025-03-15'").toInt(),
+              1);
+
+    u.stUrodziny = kNie;
+    u.stPrzypomnienie = kNie;
+    EXPECT_EQ(teksty(pobierzPrzypomnienia(*baza, zapytanie1(), u, 0)),
+              QStringList({"Wczoraj|Bartek|Imieniny|Poniedziałek|10.03.2025|"}));
+}
+
+// ---- The narrowed query and the preview against the full query ----
+
+QString losowaData(QRandomGenerator& los, const QDate& dzis) {
+    switch (los.bounded(20)) {
+    case 0:
+        return {}; // NULL
+    case 1: {
+        // Forms SQLite reads otherwise, or not at all.
+        const char* inne[] = {
+            "2025-3-5",   "12:30:00.5", "",           "2025/03/05",       " 2025-03-11",        "now",
+            "1604-02-30", "2025-02-31", "2024-13-01", "2025-03-11 10:00", "2025-03-11T23:59:59"};
+        return QString::fromLatin1(inne[los.bounded(int(std::size(inne)))]);
+    }
+    case 2:
+        return QStringLiteral("%1-02-29").arg(1996 + los.bounded(30));
+    default:
+        break;
+    }
+    // Mostly around today, in any year, so that much is due; the rest anywhere.
+    const QDate blisko = dzis.addDays(los.bounded(-25, 40));
+    const QDate d = los.bounded(3) ? blisko : QDate(2000, 1, 1).addDays(los.bounded(366));
+    const int rok = los.bounded(4) == 0 ? dzis.year() + los.bounded(-1, 3) : 1930 + los.bounded(100);
+    return QStringLiteral("%1-%2-%3")
+        .arg(rok)
+        .arg(d.month(), 2, 10, QChar('0'))
+        .arg(d.day(), 2, 10, QChar('0'));
+}
+
+// A table of every kind, flag, repeat code and date form, with descriptions shared between
+// rows so that generated rows meet others under the unique key.
+void wypelnijLosowo(BazaDanych& baza, quint32 ziarno, const QDate& dzis) {
+    QRandomGenerator los(ziarno);
+    const char* rodzaje[] = {"Urodziny", "Imieniny", "Rocznice",           "Przypomnienie", "Przypomnienie",
+                             "swieto",   "wazny",    "niedziela handlowa", "inny"};
+    const char* usuniecia[] = {"", "tak", "nie", "n01", "n02", "n03", "n06", "n12", "gen", "nie", "n01"};
+    const char* opisy[] = {"Anna", "Jan", "Rachunek", "Czynsz", "Wielkanoc", "Niedziela Handlowa", "Lekarz"};
+    Transakcja t(baza);
+    for (int i = 0; i < 220; ++i) {
+        const QString data = losowaData(los, dzis);
+        const QString rodzaj = QString::fromLatin1(rodzaje[los.bounded(int(std::size(rodzaje)))]);
+        const QString usun = rodzaj == "Przypomnienie" || los.bounded(10) == 0
+                                 ? QString::fromLatin1(usuniecia[los.bounded(int(std::size(usuniecia)))])
+                                 : QString();
+        QVariantMap w{{"opis", QString::fromUtf8(opisy[los.bounded(int(std::size(opisy)))]) +
+                                   (los.bounded(3) ? QString::number(i) : QString())},
+                      {"opis2", los.bounded(3) ? QString() : QStringLiteral("uwagi")},
+                      {"rodzaj", rodzaj},
+                      {"przyp", los.bounded(8)   ? QStringLiteral("tak")
+                                : los.bounded(2) ? "nie"
+                                                 : QVariant()},
+                      {"usun", los.bounded(15) ? QVariant(usun) : QVariant()},
+                      {"zapas1", los.bounded(2) ? QStringLiteral("08:30") : QString()}};
+        w["data"] = data.isNull() ? QVariant() : QVariant(data);
+        // Mostly the parts of the date, now and then other ones (the cyclic expansion reads these).
+        const QDate d = QDate::fromString(data, Qt::ISODate);
+        const QDate czesci = d.isValid() && los.bounded(8) ? d : dzis.addDays(los.bounded(-40, 40));
+        w["rok"] = QString::number(czesci.year());
+        w["miesiac"] = czesci.toString("MM");
+        w["dzien"] = czesci.toString("dd");
+        if (usun == "gen")
+            w["zapas2"] = los.bounded(5) ? QVariant(QString::number(1 + los.bounded(240))) : QVariant();
+        try {
+            test::wstawWiersz(baza, w);
+        } catch (const BladBazy&) {
+            // The same description on the same day twice: the unique key refuses the second.
+        }
+    }
+    t.zatwierdz();
+}
+
+QByteArray skrot(const QString& plik) {
+    return QCryptographicHash::hash(test::czytajPlik(plik), QCryptographicHash::Sha256);
+}
+
+// The rows one a line, ids included.
+std::string zId(const std::vector<WierszPrzypomnienia>& wiersze) {
+    QStringList t;
+    for (const WierszPrzypomnienia& w : wiersze)
+        t << w.kolumny().join('|') + '|' + QString::number(w.dni);
+    return t.join('\n').toStdString();
+}
+
+TEST(SprawdzenieLosowe, NarrowedQueryAndPreviewGiveTheRowsOfTheFullQuery) {
+    const QDateTime dni[] = {
+        {QDate(2025, 3, 11), QTime(12, 0)}, {QDate(2024, 12, 30), QTime(8, 0)},
+        {QDate(2025, 1, 1), QTime(0, 30)},  {QDate(2024, 2, 28), QTime(23, 0)},
+        {QDate(2024, 2, 29), QTime(9, 0)},  {QDate(2024, 3, 1), QTime(9, 0)},
+        {QDate(2025, 2, 28), QTime(18, 0)}, {QDate(2025, 12, 31), QTime(23, 59)},
+    };
+    const int wyprzedzenia[] = {14, 0, 3, 30, -1, 500};
+    const QString lista = zapytanie1();
+    int wierszy = 0;
+    for (quint32 ziarno = 1; ziarno <= 3; ++ziarno) {
+        for (const QDateTime& teraz : dni) {
+            ZegarTestowy::ustaw(teraz);
+            BazaDanych baza(test::kopiaBazyWzorcowej());
+            wypelnijLosowo(baza, ziarno * 1000 + quint32(teraz.date().dayOfYear()), teraz.date());
+            Ustawienia u;
+            if (ziarno == 2) u.stImieniny = u.stSwieto = kNie;
+            if (ziarno == 3) u.stPrzypomnienie = kNie;
+            const int dniNaprzod =
+                wyprzedzenia[(ziarno + quint32(teraz.date().day())) % std::size(wyprzedzenia)];
+            const std::string gdzie = QStringLiteral("ziarno %1, %2, dni %3")
+                                          .arg(ziarno)
+                                          .arg(teraz.toString(Qt::ISODate))
+                                          .arg(dniNaprzod)
+                                          .toStdString();
+
+            // The preview first, on the state a check would start from; it leaves the file as it is.
+            const QByteArray przed = skrot(baza.sciezka());
+            std::optional<std::string> podglad;
+            try {
+                podglad = zId(podgladPrzypomnien(baza.sciezka(), lista, u, dniNaprzod));
+            } catch (const BladBazy&) {
+            }
+            EXPECT_EQ(skrot(baza.sciezka()), przed) << gdzie;
+
+            try {
+                regenerujOdDzisiaj(baza);
+            } catch (const BladBazy&) {
+                // A user's row under the key of a feast or a trading Sunday stops the
+                // regeneration; the preview stops the same way.
+                EXPECT_FALSE(podglad.has_value()) << gdzie;
+                continue;
+            }
+            const auto pelne = wierszePrzypomnienPelne(baza, lista, u, dniNaprzod);
+            wierszy += int(pelne.size());
+            EXPECT_EQ(podglad, zId(pelne)) << gdzie;
+            EXPECT_EQ(zId(wierszePrzypomnien(baza, lista, u, dniNaprzod)), zId(pelne)) << gdzie;
+            // A query that opens with WITH of its own is run as it is.
+            EXPECT_EQ(zId(wierszePrzypomnien(baza, "WITH kt_x AS (SELECT 1) " + lista, u, dniNaprzod)),
+                      zId(pelne))
+                << gdzie;
+        }
+    }
+    ZegarTestowy::reset();
+    EXPECT_GT(wierszy, 500); // the cases are not empty
+}
+
+// ---- The preview beside a running program ----
+
+class Podglad : public BazaTestowa {
+protected:
+    void SetUp() override {
+        BazaTestowa::SetUp();
+        ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(12, 0));
+        test::wstawWiersz(*baza, wpis("Anna", "Urodziny", QDate(1990, 3, 12)));
+        baza->zamknij();
+    }
+};
+
+TEST_F(Podglad, ReadsTheLastCommittedStateAndWaitsForAWriter) {
+    // Another connection in the middle of a change: the preview sees the data before it.
+    QSqlDatabase inna = QSqlDatabase::addDatabase("QSQLITE", "kt_inna");
+    inna.setDatabaseName(baza->sciezka());
+    ASSERT_TRUE(inna.open());
+    {
+        QSqlQuery q(inna);
+        ASSERT_TRUE(q.exec("BEGIN IMMEDIATE"));
+        ASSERT_TRUE(q.exec("UPDATE zyga SET opis = 'Zmieniona' WHERE opis = 'Anna'"));
+        const auto w = podgladPrzypomnien(baza->sciezka(), zapytanie1(), Ustawienia(), 14);
+        ASSERT_EQ(w.size(), 1u);
+        EXPECT_EQ(w[0].opis, "Anna");
+        ASSERT_TRUE(q.exec("COMMIT"));
+
+        // A writer that holds the file exclusively: a clear failure after the wait, not a hang.
+        ASSERT_TRUE(q.exec("BEGIN EXCLUSIVE"));
+        try {
+            podgladPrzypomnien(baza->sciezka(), zapytanie1(), Ustawienia(), 14, 200);
+            ADD_FAILURE() << "expected BladBazy";
+        } catch (const BladBazy& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(baza->sciezka())) << e.what();
+        }
+        ASSERT_TRUE(q.exec("ROLLBACK"));
+        EXPECT_EQ(podgladPrzypomnien(baza->sciezka(), zapytanie1(), Ustawienia(), 14)[0].opis, "Zmieniona");
+    }
+    inna.close();
+    inna = QSqlDatabase();
+    QSqlDatabase::removeDatabase("kt_inna");
+}
+
+TEST(PodgladBledy, MissingDamagedOrForeignFileIsAnErrorNamingIt) {
+    const QString folder = test::nowyFolder();
+    const QString brak = folder + "/brak.db", smieci = folder + "/smieci.db", obca = folder + "/obca.db";
+    test::zapiszPlik(smieci, QByteArray(4096, 'x'));
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "kt_obca");
+    db.setDatabaseName(obca);
+    ASSERT_TRUE(db.open());
+    QSqlQuery(db).exec("CREATE TABLE inna (x)");
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("kt_obca");
+
+    for (const QString& plik : {brak, smieci, obca}) {
+        try {
+            podgladPrzypomnien(plik, zapytanie1(), Ustawienia(), 14);
+            ADD_FAILURE() << "expected BladBazy for " << plik.toStdString();
+        } catch (const BladBazy& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(plik)) << e.what();
+        }
+    }
+    EXPECT_EQ(test::czytajPlik(smieci), QByteArray(4096, 'x'));
+}
+
+} // namespace
