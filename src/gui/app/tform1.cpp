@@ -1,9 +1,11 @@
 #include "tform1.h"
 
+#include "backup/strona_kopii.h"
 #include "calendar/strona_kalendarza.h"
 #include "entries/wpisy.h"
 #include "settings/strona_ustawien.h"
 #include "strona_info.h"
+#include "update/tformakt.h"
 #include "wspolne/krawedz.h"
 #include "wspolne/wiadomosc.h"
 
@@ -387,8 +389,8 @@ void Tform1::zbudujStrony() {
     imieninyTab->setObjectName(QStringLiteral("imieninyTab"));
     kalkulatorTab = new QWidget;
     kalkulatorTab->setObjectName(QStringLiteral("kalkulatorTab"));
-    TabKopia = new QWidget;
-    TabKopia->setObjectName(QStringLiteral("TabKopia"));
+    m_kopia = new StronaKopii(*m_baza, m_foldery);
+    TabKopia = m_kopia;
 
     m_stronaZProgramu = true;
     m_page->insertTab(0, m_kalendarz, QStringLiteral("Kalendarz"));
@@ -426,6 +428,14 @@ void Tform1::zbudujStrony() {
         });
     });
     connect(m_ustawienia, &StronaUstawien::szybkieOpisyZadane, m_wpisy.get(), &Wpisy::OpisyPrzyciskClick);
+
+    // Backup, restart and updates.
+    connect(m_kopia, &StronaKopii::koniecZadany, this, [this] {
+        MogeSkonczyc = true;
+        emit koniecProgramu();
+    });
+    m_akt = std::make_unique<TFormAkt>(m_foldery);
+    connect(m_ustawienia, &StronaUstawien::aktualizacjaZadana, this, &Tform1::SprAktClick);
 }
 
 bool Tform1::zapiszZrzut(const QString& plik) {
@@ -631,9 +641,18 @@ void Tform1::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
 }
 
-// ---- Filled by the backup and update rooms ----
+// ---- Backup page and update window ----
 
-void Tform1::odinstalujBitClick() {}
-void Tform1::SprAktClick() {}
+void Tform1::odinstalujBitClick() {
+    if (m_kopia) m_kopia->odinstalujBitClick();
+}
+
+void Tform1::SprAktClick() {
+    if (m_akt) m_akt->SprAktClick();
+}
+
+void Tform1::reset_aplikacjiClick() {
+    if (m_kopia) m_kopia->reset_aplikacjiClick();
+}
 
 } // namespace kt
