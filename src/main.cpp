@@ -2,6 +2,7 @@
 #include "app/tform1.h"
 #include "jedna_instancja.h"
 #include "sygnaly.h"
+#include "uruchamianie.h"
 
 #include <QTextStream>
 #include <cstdio>
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
             QCoreApplication::exit(0);
         };
         kt::przechwycSygnalyZakonczenia(zakoncz);
+        // A restart ("/pid:") lets the copy it replaces finish closing first.
+        kt::czekajNaPoprzedniaKopie(app.arguments());
         // A new start replaces a running copy of the same user.
         kt::JednaInstancja instancja;
         QObject::connect(&instancja, &kt::JednaInstancja::koniecZadany, &app, zakoncz);

@@ -1,7 +1,9 @@
 // Draws the program's pictures into the program folder at build time: logo.ico, lupa.png, ok.png,
-// plus.png, gora.png, dol.png and the pictures of the side buttons.
+// plus.png, gora.png, dol.png and the pictures of the side buttons; on request the logo alone at
+// any size.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -233,8 +235,15 @@ QImage ikonaInfo(int r) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // "--logo <size> <file.png>": the logo alone, for the desktop's icon theme.
+    if (argc == 4 && qstrcmp(argv[1], "--logo") == 0) {
+        const int r = QByteArray(argv[2]).toInt();
+        const QString plik = QString::fromLocal8Bit(argv[3]);
+        QDir().mkpath(QFileInfo(plik).path());
+        return r > 0 && logo(r).save(plik, "PNG") ? 0 : 1;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: rysuj_ikony <folder>\n");
+        std::fprintf(stderr, "usage: rysuj_ikony <folder> | rysuj_ikony --logo <size> <file.png>\n");
         return 2;
     }
     QDir dir(QString::fromLocal8Bit(argv[1]));

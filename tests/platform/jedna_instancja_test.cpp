@@ -1,5 +1,5 @@
 #include "jedna_instancja.h"
-#include "platform/serwer_testowy.h"
+#include "wspolne/serwer_testowy.h"
 #include "wspolne/srodowisko.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "platform/serwer_testowy.h"
 #include "pobieranie.h"
+#include "wspolne/serwer_testowy.h"
 #include "wspolne/srodowisko.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "tform1.h"
 
+#include "backup/strona_kopii.h"
 #include "calculator/strona_kalkulatora.h"
 #include "calendar/strona_kalendarza.h"
 #include "entries/wpisy.h"
@@ -7,6 +8,7 @@
 #include "namedays/strona_imienin.h"
 #include "settings/strona_ustawien.h"
 #include "strona_info.h"
+#include "update/tformakt.h"
 #include "wspolne/krawedz.h"
 #include "wspolne/wiadomosc.h"
 
@@ -387,8 +389,8 @@ void Tform1::zbudujStrony() {
     lista_page = m_lista = new StronaListy(*m_baza, zapytanie1, zapytanie2, m_foldery);
     imieninyTab = new StronaImienin(m_foldery, m_ust);
     kalkulatorTab = new StronaKalkulatora;
-    TabKopia = new QWidget;
-    TabKopia->setObjectName(QStringLiteral("TabKopia"));
+    m_kopia = new StronaKopii(*m_baza, m_foldery);
+    TabKopia = m_kopia;
 
     m_stronaZProgramu = true;
     m_page->insertTab(0, m_kalendarz, QStringLiteral("Kalendarz"));
@@ -444,6 +446,14 @@ void Tform1::zbudujStrony() {
             &StronaImienin::ustawBazeSzukania);
     connect(m_ustawienia, &StronaUstawien::bazaImieninZmieniona, m_kalendarz, &StronaKalendarza::imieniny);
     connect(imieninyTab, &StronaImienin::dodajImienineZadane, m_wpisy.get(), &Wpisy::dodajImieniny);
+
+    // Backup, restart and updates.
+    connect(m_kopia, &StronaKopii::koniecZadany, this, [this] {
+        MogeSkonczyc = true;
+        emit koniecProgramu();
+    });
+    m_akt = std::make_unique<TFormAkt>(m_foldery);
+    connect(m_ustawienia, &StronaUstawien::aktualizacjaZadana, this, &Tform1::SprAktClick);
 }
 
 bool Tform1::zapiszZrzut(const QString& plik) {
@@ -651,9 +661,18 @@ void Tform1::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
 }
 
-// ---- Filled by the backup and update rooms ----
+// ---- Backup page and update window ----
 
-void Tform1::odinstalujBitClick() {}
-void Tform1::SprAktClick() {}
+void Tform1::odinstalujBitClick() {
+    if (m_kopia) m_kopia->odinstalujBitClick();
+}
+
+void Tform1::SprAktClick() {
+    if (m_akt) m_akt->SprAktClick();
+}
+
+void Tform1::reset_aplikacjiClick() {
+    if (m_kopia) m_kopia->reset_aplikacjiClick();
+}
 
 } // namespace kt

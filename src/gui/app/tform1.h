@@ -27,7 +27,9 @@ class StronaImienin;
 class StronaInfo;
 class StronaKalendarza;
 class StronaKalkulatora;
+class StronaKopii;
 class StronaListy;
+class TFormAkt;
 class StronaUstawien;
 class Wpisy;
 
@@ -114,9 +116,13 @@ public:
     // request is agreed to.
     bool FormCloseQuery();
 
-    // Buttons of the page "O programie".
+    // Buttons of the page "O programie" and the restart; they live on the backup page and in the
+    // update window.
     void odinstalujBitClick();
     void SprAktClick();
+    void reset_aplikacjiClick();
+    StronaKopii* kopia() const { return m_kopia; }
+    TFormAkt* FormAkt() const { return m_akt.get(); }
 
     static int Scale(int wartosc, int ppi);
 
@@ -151,6 +157,8 @@ private:
     std::unique_ptr<PlikIni> m_ini;
     std::unique_ptr<BazaDanych> m_baza;
     std::unique_ptr<Wpisy> m_wpisy;
+    StronaKopii* m_kopia = nullptr;
+    std::unique_ptr<TFormAkt> m_akt;
     // Texts of the two query files of the program folder.
     QString zapytanie1, zapytanie2;
     // Reason text of the next reminder check.

@@ -209,6 +209,13 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(paren
     LabelEkran = new QLabel(tekstCzasuEkranu(10));
     lProg->addWidget(LabelEkran);
     lProg->addWidget(TrackEkran);
+    SprAktualizacje = new PrzyciskKolorowy(QStringLiteral("Sprawdź aktualizacje programu"));
+    SprAktualizacje->setObjectName(QStringLiteral("SprAktualizacje"));
+    auto* lAkt = new QHBoxLayout;
+    lAkt->addWidget(SprAktualizacje);
+    lAkt->addStretch();
+    lProg->addLayout(lAkt);
+    connect(SprAktualizacje, &QPushButton::clicked, this, &StronaUstawien::aktualizacjaZadana);
 
     // Controls are named as the program knows them, so they can be found by name.
     for (auto [w, nazwa] : std::initializer_list<std::pair<QWidget*, const char*>>{

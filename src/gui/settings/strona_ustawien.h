@@ -43,6 +43,7 @@ signals:
     void usunWszystkoZadane();
     void zakonczZadane();
     void szybkieOpisyZadane();
+    void aktualizacjaZadana(); // "Sprawdź aktualizacje programu"
 
 private:
     QCheckBox* przelacznik(const QString& klucz, const QString& tekst);
@@ -72,6 +73,7 @@ private:
     QComboBox* ComboBoxGodzina;
     QPushButton *DodajGodzine, *UsunGodzine;
     QPushButton *usunWszystko, *Zakoncz, *SzybkieOpisy;
+    QPushButton* SprAktualizacje;
 };
 
 } // namespace kt

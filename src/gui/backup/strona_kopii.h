@@ -1,0 +1,45 @@
+#pragma once
+// The page "Kopia zapasowa": export of the data folder to a backup file, import from one, and the
+// restart of the program. It also starts the uninstaller of an installed program.
+#include "app/foldery.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace kt {
+
+class BazaDanych;
+
+class StronaKopii : public QWidget {
+    Q_OBJECT
+public:
+    StronaKopii(BazaDanych& baza, const Foldery& foldery, QWidget* parent = nullptr);
+
+    // The uninstaller the installation puts in the program folder; a program run from its build
+    // folder has none.
+    static const QString kDeinstalator;
+
+    // "Eksportuj do pliku": the save dialog, ".wlk" appended, the overwrite question, the archive.
+    void ButtonEksportujClick();
+    // "Importuj z pliku": the question, the open dialog, the restore and the restart.
+    void ButtonImportujClick();
+    // "Zresetuj aplikację": a new copy with "/pid:<this process>", then this one ends (koniecZadany).
+    // A failed start is silent and the program goes on.
+    void reset_aplikacjiClick();
+    // "Odinstaluj aplikację" (on the page "O programie"): starts the uninstaller if there is one.
+    void odinstalujBitClick();
+
+signals:
+    // The restarted copy is on its way: this one ends through the normal end of its event loop.
+    void koniecZadany();
+
+private:
+    BazaDanych& m_baza;
+    const Foldery& m_foldery;
+    QPushButton *ButtonEksportuj, *ButtonImportuj, *reset_aplikacji;
+    QLabel* folderDanych;
+};
+
+} // namespace kt

@@ -1,0 +1,253 @@
+// The update window against local servers: the two cards and their sizes, the failure texts, and
+// the download with its label, bar, button and failure message.
+#include "app/tform1.h"
+#include "pobieranie.h"
+#include "update/aktualizacja.h"
+#include "update/tformakt.h"
+#include "wspolne/kontrolki.h"
+#include "wspolne/serwer_testowy.h"
+#include "wspolne/skala.h"
+#include "wspolne/srodowisko.h"
+#include "wspolne/wiadomosc.h"
+#include "wspolne/zegar_testowy.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kt {
+namespace {
+
+using test::czekaj;
+using test::Odpowiedz;
+using test::SerwerTestowy;
+
+class TFormAktTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Wiadomosci::trybTestowy(true);
+        foldery._PATH = test::folderProgramu();
+        foldery.PathAppData = test::nowyFolder();
+        ustawSerwer(serwer);
+        okno = std::make_unique<TFormAkt>(foldery);
+        QObject::connect(okno.get(), &TFormAkt::sprawdzono, [this] { ++sprawdzen; });
+    }
+    void TearDown() override {
+        okno.reset();
+        qunsetenv("KT_SERWER_AKTUALIZACJI");
+        Wiadomosci::trybTestowy(true);
+        QDir(folderPobierania()).removeRecursively();
+    }
+    static void ustawSerwer(const SerwerTestowy& s) {
+        qputenv("KT_SERWER_AKTUALIZACJI", s.adres("/").toString().toUtf8());
+    }
+
+    template <typename T> T* k(const char* nazwa) { return test::kontrolka<T>(okno.get(), nazwa); }
+    QString kom() { return k<QLabel>("kom")->text(); }
+    QString kom2() { return k<QLabel>("kom2")->text(); }
+    int S(int v) const { return Scale(v, okno->dpi); }
+
+    // One check: the window shows the waiting text at once and the outcome later.
+    void sprawdz() {
+        const int przed = sprawdzen;
+        okno->SprAktClick();
+        EXPECT_TRUE(okno->isVisible());
+        EXPECT_EQ(okno->karta(), 1);
+        EXPECT_EQ(kom(), "Trwa sprawdzanie aktualizacji... Proszę czekać");
+        EXPECT_EQ(kom2(), "");
+        ASSERT_TRUE(czekaj([&] { return sprawdzen > przed; }));
+    }
+    void oczekujWysokosci(int okna, int panelu, int dolu) {
+        EXPECT_EQ(okno->height(), S(okna));
+        EXPECT_EQ(k<QStackedWidget>("karty")->height(), S(panelu));
+        EXPECT_EQ(k<QLabel>("Image1")->y(), S(dolu));
+        EXPECT_EQ(k<QPushButton>("BitOK")->y(), S(dolu));
+    }
+
+    Foldery foldery;
+    SerwerTestowy serwer; // plain HTTP
+    std::unique_ptr<TFormAkt> okno;
+    int sprawdzen = 0;
+};
+
+TEST_F(TFormAktTest, KartaISzerokoscWedlugWersji) {
+    EXPECT_EQ(okno->windowTitle(), "Aktualizacja");
+    oczekujWysokosci(155, 70, 70);
+
+    serwer.ustaw("/wersja.txt", {200, "4,9\r\n"});
+    sprawdz();
+    EXPECT_EQ(okno->karta(), 0);
+    oczekujWysokosci(305, 200, 220);
+    EXPECT_EQ(k<QLabel>("link")->text(), adresStrony().toDisplayString());
+    EXPECT_EQ(test::czytajPlik(foldery.danych("wersja.txt")), "4,9\r\n");
+
+    // An empty version file: a clear error, and the window keeps its size.
+    serwer.ustaw("/wersja.txt", {200, ""});
+    sprawdz();
+    EXPECT_EQ(okno->karta(), 1);
+    EXPECT_EQ(kom(), "Wystąpił błąd !!!");
+    EXPECT_EQ(kom2(), "Nie można odczytać pliku wersji.");
+    EXPECT_EQ(okno->height(), S(305));
+
+    for (const QByteArray& wersja : {QByteArray("4,8"), QByteArray("4,10\n"), QByteArray("4,7\n5,0\n")}) {
+        serwer.ustaw("/wersja.txt", {200, wersja});
+        sprawdz();
+        EXPECT_EQ(okno->karta(), 1) << wersja.constData();
+        EXPECT_EQ(kom(), "Masz najnowszą wersję programu.");
+        EXPECT_EQ(kom2(), "Aktualizacja nie jest wymagana.");
+        EXPECT_EQ(k<QLabel>("link")->text(), "");
+        oczekujWysokosci(155, 70, 70);
+        EXPECT_EQ(test::czytajPlik(foldery.danych("wersja.txt")), wersja);
+    }
+
+    // "Zamknij" hides the window and gives it the small height again.
+    serwer.ustaw("/wersja.txt", {200, "4,9"});
+    sprawdz();
+    QTest::mouseClick(k<QPushButton>("BitOK"), Qt::LeftButton);
+    EXPECT_FALSE(okno->isVisible());
+    EXPECT_EQ(okno->height(), S(155));
+}
+
+TEST_F(TFormAktTest, BezSerweraKomunikatBledu) {
+    {
+        QTcpServer wolny;
+        wolny.listen(QHostAddress::LocalHost);
+        qputenv("KT_SERWER_AKTUALIZACJI",
+                QByteArray("http://127.0.0.1:") + QByteArray::number(wolny.serverPort()));
+    }
+    test::zapiszPlik(foldery.danych("wersja.txt"), "4,8\n");
+    sprawdz();
+    EXPECT_EQ(okno->karta(), 1);
+    EXPECT_EQ(kom(), "Wystąpił błąd !!!");
+    EXPECT_EQ(kom2(), "Brak połączenia z internetem lub brak pliku.");
+    EXPECT_EQ(okno->height(), S(155));
+    EXPECT_EQ(test::czytajPlik(foldery.danych("wersja.txt")), "4,8\n");
+}
+
+// The download needs HTTPS: these tests serve the version file and the package over TLS.
+class PobieranieWOknieTest : public TFormAktTest {
+protected:
+    void SetUp() override {
+        TFormAktTest::SetUp();
+        ustawSerwer(tls);
+        okno->sprawdzanie().ustawDodatkoweCA({test::Certyfikaty::wspolne().ca});
+        okno->pobieranie().ustawDodatkoweCA({test::Certyfikaty::wspolne().ca});
+        okno->pobieranie().ustawOtwieracz([](const QString&) { return false; });
+        QObject::connect(&okno->pobieranie(), &Pobieranie::zakonczone, [this] { ++zakonczonych; });
+        tls.ustaw("/wersja.txt", {200, "4,9\n"});
+        sprawdz();
+        ASSERT_EQ(okno->karta(), 0);
+    }
+    QStringList plikiPobrane() const {
+        return QDir(folderPobierania()).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    SerwerTestowy tls{test::konfiguracjaSerwera()};
+    int zakonczonych = 0;
+};
+
+TEST_F(PobieranieWOknieTest, Kod404WKomunikacieIBezPliku) {
+    QTest::mouseClick(k<QPushButton>("AutoPobierz"), Qt::LeftButton);
+    ASSERT_TRUE(czekaj([&] { return zakonczonych == 1; }));
+    EXPECT_EQ(k<QLabel>("LabelPobieranie")->text(), "Wystąpił błąd!");
+    ASSERT_FALSE(Wiadomosci::historia().empty());
+    EXPECT_EQ(Wiadomosci::historia().back().tresc, "Błąd pobierania:\nSerwer zwrócił kod HTTP: 404");
+    EXPECT_FALSE(Wiadomosci::historia().back().pytanie);
+    EXPECT_TRUE(plikiPobrane().isEmpty()) << plikiPobrane().join(' ').toStdString();
+    EXPECT_TRUE(k<QPushButton>("AutoPobierz")->isEnabled());
+}
+
+// Half-way through, the button is disabled (a click does not start a second download), the label
+// and the bar show the progress, or the moving indicator when the length is not announced.
+TEST_F(PobieranieWOknieTest, PrzyciskWylaczonyWTrakciePobierania) {
+    QByteArray pakiet;
+    for (int i = 0; i < 40000; ++i)
+        pakiet += QByteArray::number(i) + ' ';
+    for (const bool bezDlugosci : {false, true}) {
+        tls.ustaw("/" + kNazwaPakietu,
+                  {.kod = 200, .cialo = pakiet, .bezDlugosci = bezDlugosci, .wstrzymajWPolowie = true});
+        tls.zadania.clear();
+        zakonczonych = 0;
+        QPushButton* przycisk = k<QPushButton>("AutoPobierz");
+        QLabel* etykieta = k<QLabel>("LabelPobieranie");
+        QProgressBar* pasek = k<QProgressBar>("ProgressBar1");
+        QTest::mouseClick(przycisk, Qt::LeftButton);
+        if (bezDlugosci) {
+            ASSERT_TRUE(czekaj([&] { return pasek->maximum() == 0; }));
+            EXPECT_EQ(etykieta->text(), "Pobieranie...");
+        } else {
+            ASSERT_TRUE(czekaj([&] { return etykieta->text().endsWith("%"); }));
+            EXPECT_TRUE(etykieta->text().startsWith("Pobieranie... ")) << etykieta->text().toStdString();
+            EXPECT_EQ(pasek->maximum(), Pobieranie::kSkalaPaska);
+            EXPECT_GT(pasek->value(), 0);
+        }
+        EXPECT_FALSE(przycisk->isEnabled());
+        QTest::mouseClick(przycisk, Qt::LeftButton);
+        EXPECT_EQ(tls.zadania, QStringList{"/" + kNazwaPakietu});
+
+        // The server sends the first half in two steps, the second 300 ms after the first.
+        QTest::qWait(400);
+        tls.dokoncz();
+        // The package arrives whole; this server has no signature for it, so it is not kept.
+        ASSERT_TRUE(czekaj([&] { return zakonczonych == 1; }));
+        EXPECT_EQ(pasek->maximum(), Pobieranie::kSkalaPaska);
+        EXPECT_TRUE(przycisk->isEnabled());
+        EXPECT_TRUE(plikiPobrane().isEmpty());
+    }
+}
+
+// Both buttons "Sprawdź aktualizacje programu" of the main window run the check.
+TEST(TFormAktWOknieGlownym, ObaPrzyciskiSprawdzaja) {
+    ZegarTestowy::ustaw(QDate(2025, 3, 11));
+    Wiadomosci::trybTestowy(true);
+    Tform1::trayWymuszony() = true;
+    SerwerTestowy serwer;
+    serwer.ustaw("/wersja.txt", {200, "4,8"});
+    qputenv("KT_SERWER_AKTUALIZACJI", serwer.adres("/").toString().toUtf8());
+    {
+        Tform1 okno(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"}, {});
+        ASSERT_EQ(okno.FormCreate(), Tform1::Start::Dalej);
+        okno.show();
+        TFormAkt* akt = okno.FormAkt();
+        ASSERT_NE(akt, nullptr);
+        for (const char* przycisk : {"SprAktualizacje", "SprAkt"}) {
+            QTest::mouseClick(test::kontrolka<QPushButton>(okno.page(), przycisk), Qt::LeftButton);
+            EXPECT_TRUE(akt->isVisible()) << przycisk;
+            EXPECT_TRUE(czekaj([&] {
+                return test::kontrolka<QLabel>(akt, "kom")->text() == "Masz najnowszą wersję programu.";
+            })) << przycisk;
+            QTest::mouseClick(test::kontrolka<QPushButton>(akt, "BitOK"), Qt::LeftButton);
+        }
+        EXPECT_EQ(serwer.zadania, QStringList({"/wersja.txt", "/wersja.txt"}));
+        EXPECT_EQ(test::czytajPlik(okno.foldery().danych("wersja.txt")), "4,8");
+    }
+    qunsetenv("KT_SERWER_AKTUALIZACJI");
+    Tform1::trayWymuszony().reset();
+    ZegarTestowy::reset();
+}
+
+// Pictures of both cards; KT_ZRZUTY names a folder that keeps them (docs/ holds the repository's).
+TEST_F(TFormAktTest, Zrzuty) {
+    QString folder = qEnvironmentVariable("KT_ZRZUTY");
+    if (folder.isEmpty()) folder = test::nowyFolder();
+    for (const auto& [wersja, plik] :
+         {std::pair{"4,9", "aktualizacja_oferta.png"}, {"4,8", "aktualizacja_aktualna.png"}}) {
+        serwer.ustaw("/wersja.txt", {200, wersja});
+        sprawdz();
+        QApplication::processEvents();
+        const QPixmap obraz = okno->grab();
+        EXPECT_EQ(obraz.size(), okno->size());
+        EXPECT_TRUE(obraz.save(folder + "/" + plik, "PNG"));
+    }
+}
+
+} // namespace
+} // namespace kt
