@@ -1,15 +1,32 @@
 #include "app/aplikacja.h"
 #include "app/tform1.h"
+#include "app/wiersz_polecen.h"
 #include "jedna_instancja.h"
 #include "sygnaly.h"
 #include "uruchamianie.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
 #include <exception>
+#include <optional>
+
+namespace {
+// The forms without a window run before any window or the single-instance rule exists.
+std::optional<int> polecenieBezOkna(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList argumenty = app.arguments();
+    argumenty.removeFirst();
+    QTextStream out(stdout), err(stderr);
+    kt::czyProgramDziala() = [] { return kt::JednaInstancja::czyDziala(); };
+    return kt::wykonajPolecenie(argumenty, kt::Foldery::dla(QCoreApplication::applicationDirPath()), out,
+                                err);
+}
+} // namespace
 
 int main(int argc, char** argv) {
     try {
+        if (const std::optional<int> status = polecenieBezOkna(argc, argv)) return *status;
         kt::Aplikacja app(argc, argv);
 
         // The end may be asked for (a newer start, SIGTERM) before the window exists or while a

@@ -1,6 +1,7 @@
 #include "wiersz_polecen.h"
 
 #include "app/foldery.h"
+#include "backup/kopia_wiersz_polecen.h"
 #include "reminders/podglad_przypomnien.h"
 #include "store/baza_danych.h"
 #include "store/plik_ini.h"
@@ -42,7 +43,32 @@ QString pole(QString tekst) {
     return tekst;
 }
 
+// The one argument PLIK of a form; nullopt (and the usage on stderr) when it is missing or extra.
+std::optional<QString> plikZArgumentow(const QStringList& argumenty, QTextStream& err) {
+    if (argumenty.size() == 2 && !argumenty[1].isEmpty()) return argumenty[1];
+    err << QStringLiteral("datolik: podaj jeden plik\nUżycie: datolik %1 PLIK\n").arg(argumenty.value(0));
+    return std::nullopt;
+}
+
+int eksport(const QStringList& argumenty, const Foldery& foldery, QTextStream&, QTextStream& err) {
+    const std::optional<QString> plik = plikZArgumentow(argumenty, err);
+    return plik ? eksportujZWierszaPolecen(foldery, *plik, err) : kStatusArgumenty;
+}
+
+int import(const QStringList& argumenty, const Foldery& foldery, QTextStream&, QTextStream& err) {
+    const std::optional<QString> plik = plikZArgumentow(argumenty, err);
+    if (!plik) return kStatusArgumenty;
+    const auto& dziala = czyProgramDziala();
+    return importujZWierszaPolecen(
+        foldery, *plik, err, dziala ? dziala : [] { return false; });
+}
+
 } // namespace
+
+std::function<bool()>& czyProgramDziala() {
+    static std::function<bool()> f;
+    return f;
+}
 
 const std::vector<FormaPolecenia>& formyPolecen() {
     static const std::vector<FormaPolecenia> formy = {
@@ -71,18 +97,14 @@ const std::vector<FormaPolecenia>& formyPolecen() {
          D::Rowne,
          true,
          {}},
-        {QStringLiteral("--eksport"),
-         QStringLiteral("--eksport PLIK"),
-         QStringLiteral("zapisuje kopię zapasową danych do pliku .wlk"),
-         D::Rowne,
-         false,
-         {}},
-        {QStringLiteral("--importuj"),
-         QStringLiteral("--importuj PLIK"),
-         QStringLiteral("wczytuje kopię zapasową z pliku .wlk"),
-         D::Rowne,
-         false,
-         {}},
+        {QStringLiteral("--eksport"), QStringLiteral("--eksport PLIK"),
+         QStringLiteral("zapisuje kopię zapasową danych do pliku PLIK (także obok\n"
+                        "uruchomionego programu)"),
+         D::Rowne, false, eksport},
+        {QStringLiteral("--importuj"), QStringLiteral("--importuj PLIK"),
+         QStringLiteral("przywraca dane z kopii zapasowej PLIK, wszystko albo nic;\n"
+                        "odmawia, gdy program jest uruchomiony"),
+         D::Rowne, false, import},
         {QStringLiteral("--ics"),
          QStringLiteral("--ics PLIK"),
          QStringLiteral("zapisuje wpisy do pliku w formacie iCalendar (.ics)"),

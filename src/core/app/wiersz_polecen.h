@@ -44,6 +44,10 @@ const std::vector<FormaPolecenia>& formyPolecen();
 std::optional<int> wykonajPolecenie(const QStringList& argumenty, const Foldery& foldery, QTextStream& out,
                                     QTextStream& err);
 
+// Whether a copy of the program with its windows runs now (the import refuses then). The program
+// sets it to the single-instance rule's answer; unset, nothing is taken to run.
+std::function<bool()>& czyProgramDziala();
+
 // The help text of --help.
 QString tekstPomocy();
 

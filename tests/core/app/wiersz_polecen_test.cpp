@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
@@ -64,10 +65,29 @@ TEST(WierszPolecen, HelpListsEveryFormAndUnknownOptionsFail) {
     EXPECT_EQ(nieznana.status, kStatusArgumenty);
     EXPECT_TRUE(nieznana.err.contains("--przypomnij"));
 
-    // Listed, not yet built: said so, and not taken for a start.
-    const Wynik eksport = uruchom({"--eksport", "kopia.wlk"}, f);
-    EXPECT_EQ(eksport.status, kStatusBlad);
-    EXPECT_TRUE(eksport.err.contains("--eksport"));
+    // A form that needs its file says how it is used.
+    const Wynik eksport = uruchom({"--eksport"}, f);
+    EXPECT_EQ(eksport.status, kStatusArgumenty);
+    EXPECT_TRUE(eksport.err.contains("--eksport PLIK"));
+}
+
+// The backup forms: an export of the data folder, and an import that a running copy refuses.
+TEST(WierszPolecen, EksportIImportBezOkna) {
+    const Foldery f = folderyTestowe();
+    QDir().mkpath(f.PathAppData);
+    for (const char* plik : {"baza.db", "ustawienia.ini", "list_godz.dan", "combo_godz.dan", "opisy.dan"})
+        QFile::copy(test::folderProgramu() + plik, f.danych(plik));
+    const QString kopia = test::nowyFolder() + "/kopia.wlk";
+    EXPECT_EQ(uruchom({"--eksport", kopia}, f).status, 0);
+    EXPECT_TRUE(QFileInfo(kopia).size() > 0);
+
+    czyProgramDziala() = [] { return true; };
+    const Wynik odmowa = uruchom({"--importuj", kopia}, f);
+    EXPECT_EQ(odmowa.status, kStatusBlad);
+    EXPECT_FALSE(odmowa.err.isEmpty());
+    czyProgramDziala() = [] { return false; };
+    EXPECT_EQ(uruchom({"--importuj", kopia}, f).status, 0);
+    czyProgramDziala() = nullptr;
 }
 
 class Przypomnienia : public ::testing::Test {

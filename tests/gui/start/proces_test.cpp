@@ -24,6 +24,12 @@ QProcessEnvironment srodowisko(const QString& dom) {
     return e;
 }
 
+// SIGTERM to a process the test started and that still runs (a pid of 0 would signal the group).
+void zakonczProces(QProcess& p) {
+    if (p.state() == QProcess::Running && p.processId() > 0)
+        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+}
+
 bool czekajNa(const std::function<bool()>& warunek, int ms = 10000) {
     QElapsedTimer t;
     t.start();
@@ -58,7 +64,7 @@ TEST(Proces, DrugiStartZastepujePierwszyASigtermKonczyBezSzkod) {
     EXPECT_EQ(drugi.state(), QProcess::Running);
 
     ASSERT_TRUE(czekajNa([&] { return QFileInfo::exists(gniazdo); }));
-    ::kill(static_cast<pid_t>(drugi.processId()), SIGTERM);
+    zakonczProces(drugi);
     ASSERT_TRUE(drugi.waitForFinished(10000));
     EXPECT_EQ(drugi.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(drugi.exitCode(), 0);
@@ -95,7 +101,7 @@ TEST(Proces, KopiaZKomunikatemStartowymUstepujeNowemuStartowi) {
     QThread::msleep(300);
     EXPECT_EQ(drugi.state(), QProcess::Running);
 
-    ::kill(static_cast<pid_t>(drugi.processId()), SIGTERM);
+    zakonczProces(drugi);
     ASSERT_TRUE(drugi.waitForFinished(10000));
     EXPECT_EQ(drugi.exitCode(), 0);
 }
