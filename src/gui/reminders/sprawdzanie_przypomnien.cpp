@@ -120,7 +120,8 @@ void Przypomnienia::zaplanujSprawdzenieStartowe() {
 
 void Przypomnienia::Timer4Timer() {
     m_timer4->stop();
-    sprawdz(false);
+    // Its own reason again: a resume in the ten seconds since may have put another one there.
+    sprawdzAutomatycznie(kPowodStartSystemu);
 }
 
 void Przypomnienia::Timer1Timer() {
