@@ -6,6 +6,8 @@
 #include "entries/wpisy.h"
 #include "list/strona_listy.h"
 #include "namedays/strona_imienin.h"
+#include "reminders/sprawdzanie_przypomnien.h"
+#include "reminders/tkomunikat.h"
 #include "settings/strona_ustawien.h"
 #include "strona_info.h"
 #include "update/tformakt.h"
@@ -17,6 +19,9 @@
 #include "store/baza_danych.h"
 #include "store/plik_ini.h"
 #include "store/pliki_tekstowe.h"
+
+#include "autostart.h"
+#include "wznowienie.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -104,7 +109,7 @@ Tform1::Tform1(Foldery foldery, QStringList argumenty, QWidget* parent)
     m_page->setObjectName(QStringLiteral("page"));
     m_page->setUsesScrollButtons(false);
     m_page->setDocumentMode(false);
-    m_ustawienia = new StronaUstawien(m_ust);
+    m_ustawienia = new StronaUstawien(m_ust, m_foldery);
     m_ustawienia->setObjectName(QStringLiteral("ustawienia"));
     m_info = new StronaInfo;
     m_page->addTab(m_ustawienia, QStringLiteral("Ustawienia"));
@@ -136,6 +141,10 @@ Tform1::Tform1(Foldery foldery, QStringList argumenty, QWidget* parent)
     connect(m_info, &StronaInfo::aktualizacjaZadana, this, &Tform1::SprAktClick);
     connect(m_ustawienia, &StronaUstawien::usunWszystkoZadane, this, &Tform1::usunWszystkoClick);
     connect(m_ustawienia, &StronaUstawien::zakonczZadane, this, &Tform1::ZakonczClick);
+    // Before the settings load: it runs the box's handler, so every start follows a moved program.
+    connect(m_ustawienia, &StronaUstawien::RunWindowsZmieniony, this, &Tform1::CheckBoxRunWindowsClick);
+    connect(m_ustawienia, &StronaUstawien::sprawdzZadane, this, &Tform1::Sprawdz2Click);
+    connect(m_ustawienia, &StronaUstawien::czarnyEkranZadany, this, &Tform1::BitBtnCzarnyClick);
 
     m_tray = new QSystemTrayIcon(this);
     m_menu = new QMenu(this);
@@ -149,14 +158,6 @@ Tform1::Tform1(Foldery foldery, QStringList argumenty, QWidget* parent)
     m_tray->setContextMenu(m_menu);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick) trayClick();
-    });
-
-    m_timer4 = new QTimer(this);
-    m_timer4->setSingleShot(true);
-    m_timer4->setInterval(10000);
-    connect(m_timer4, &QTimer::timeout, this, [this] {
-        m_timer4->stop();
-        SprawdzClick();
     });
 
 #if QT_CONFIG(sessionmanager)
@@ -173,6 +174,7 @@ Tform1::Tform1(Foldery foldery, QStringList argumenty, QWidget* parent)
 Tform1::~Tform1() {
     if (Wiadomosci::rodzic() == this) Wiadomosci::rodzic() = nullptr;
     // The windows and pages go before the connection they read.
+    m_przypomnienia.reset();
     m_wpisy.reset();
     delete m_page;
     m_page = nullptr;
@@ -316,11 +318,7 @@ Tform1::Start Tform1::FormCreate() {
     m_kalendarz->ustawnadzisiaj();
     ustawStrone(m_kalendarz);
 
-    zdarzenie_kom.clear();
-    if (zAutostartu && m_ust.stSprStart == kTak) {
-        zdarzenie_kom = QStringLiteral(" - start systemu Windows");
-        m_timer4->start();
-    }
+    if (zAutostartu && m_ust.stSprStart == kTak) m_przypomnienia->zaplanujSprawdzenieStartowe();
 
     naKrawedzi(QStringLiteral("Usuwanie przypomnień"), [&] { m_baza->usun_przyp_klik(); });
 
@@ -339,6 +337,7 @@ Tform1::Start Tform1::FormCreate() {
 
     dpi = screen() ? qRound(screen()->logicalDotsPerInch()) : 96;
     m_kalendarz->ustawKorekty(Scale(10, dpi), Scale(12, dpi));
+    m_przypomnienia->komunikat().dpi = dpi;
 
     // "--zrzut plik.png [strona]": render the shown window to a picture and end.
     const qsizetype z = m_argumenty.indexOf(QStringLiteral("--zrzut"));
@@ -458,6 +457,14 @@ void Tform1::zbudujStrony() {
     });
     m_akt = std::make_unique<TFormAkt>(m_foldery);
     connect(m_ustawienia, &StronaUstawien::aktualizacjaZadana, this, &Tform1::SprAktClick);
+
+    // Reminders: the check, the hourly tick and their windows; resume from sleep through logind.
+    m_przypomnienia = std::make_unique<Przypomnienia>(*m_baza, m_ust, *m_ini, m_foldery, zapytanie1);
+    m_przypomnienia->ustawGodzinyUzytkownika(m_ustawienia->godzinyUzytkownika());
+    connect(m_ustawienia, &StronaUstawien::godzinyZmienione, m_przypomnienia.get(),
+            &Przypomnienia::ustawGodzinyUzytkownika);
+    connect(&m_przypomnienia->komunikat(), &Tkomunikat::pokazZadany, m_wpisy.get(), &Wpisy::PokazOkno);
+    connect(new Wznowienie(this), &Wznowienie::wznowiono, this, &Tform1::OnPowerEvent);
 }
 
 bool Tform1::zapiszZrzut(const QString& plik) {
@@ -465,7 +472,45 @@ bool Tform1::zapiszZrzut(const QString& plik) {
     return grab().save(plik);
 }
 
-void Tform1::SprawdzClick() {}
+QTimer* Tform1::Timer4() const {
+    return m_przypomnienia ? m_przypomnienia->Timer4() : nullptr;
+}
+
+const QString& Tform1::zdarzenieKom() const {
+    static const QString brak;
+    return m_przypomnienia ? m_przypomnienia->zdarzenie_kom : brak;
+}
+
+void Tform1::SprawdzClick() {
+    if (m_przypomnienia) m_przypomnienia->SprawdzClick();
+}
+
+void Tform1::Sprawdz2Click() {
+    if (m_przypomnienia) m_przypomnienia->Sprawdz2Click();
+}
+
+void Tform1::Timer1Timer() {
+    if (m_przypomnienia) m_przypomnienia->Timer1Timer();
+}
+
+void Tform1::Timer4Timer() {
+    if (m_przypomnienia) m_przypomnienia->Timer4Timer();
+}
+
+void Tform1::BitBtnCzarnyClick() {
+    if (m_przypomnienia) m_przypomnienia->BitBtnCzarnyClick();
+}
+
+void Tform1::OnPowerEvent() {
+    if (m_przypomnienia) m_przypomnienia->OnPowerEvent();
+}
+
+void Tform1::CheckBoxRunWindowsClick(bool wlaczony) {
+    const std::optional<QString> blad = wlaczony ? Autostart::wlacz() : Autostart::wylacz();
+    if (!blad) return;
+    m_ustawienia->przywrocRunWindows(!wlaczony);
+    WiadomoscOK(QStringLiteral("Uruchamianie wraz ze startem systemu"), bezpiecznyTekst(*blad));
+}
 
 void Tform1::rok_eChange() {
     m_kalendarz->rok_eChange();

@@ -23,6 +23,7 @@ namespace kt {
 
 class BazaDanych;
 class PlikIni;
+class Przypomnienia;
 class StronaImienin;
 class StronaInfo;
 class StronaKalendarza;
@@ -65,9 +66,11 @@ public:
     QSystemTrayIcon* tray() const { return m_tray; }
     QMenu* menu() const { return m_menu; }
     QPushButton* przyciskBoczny(const QString& nazwa) const;
-    // The start-up check: its timer and reason, and the text of the list query file.
-    QTimer* Timer4() const { return m_timer4; }
-    const QString& zdarzenieKom() const { return zdarzenie_kom; }
+    // The reminder run (checks, hourly tick, reminder window, black screen); the start-up check's
+    // timer and the reason of the next check are its own.
+    Przypomnienia* przypomnienia() const { return m_przypomnienia.get(); }
+    QTimer* Timer4() const;
+    const QString& zdarzenieKom() const;
     const QString& zapytanieListy() const { return zapytanie1; }
 
     // When true, the next close request ends the program; when false, it hides the window.
@@ -77,8 +80,16 @@ public:
     // Pixels per inch used with Scale.
     int dpi = 96;
 
-    // Reminder check (every reminder ends here).
+    // Reminders: the check every reminder ends in, the button "Sprawdź przypomnienia", the hourly
+    // tick, the start check, the black screen's preview, the resume from sleep.
     void SprawdzClick();
+    void Sprawdz2Click();
+    void Timer1Timer();
+    void Timer4Timer();
+    void BitBtnCzarnyClick();
+    void OnPowerEvent();
+    // "RunWindows" ticked or unticked: the autostart entry follows, or the box goes back.
+    void CheckBoxRunWindowsClick(bool wlaczony);
     // Calendar page: refresh for the year in the year field; show today.
     void rok_eChange();
     void ustawnadzisiaj();
@@ -159,10 +170,9 @@ private:
     std::unique_ptr<Wpisy> m_wpisy;
     StronaKopii* m_kopia = nullptr;
     std::unique_ptr<TFormAkt> m_akt;
+    std::unique_ptr<Przypomnienia> m_przypomnienia;
     // Texts of the two query files of the program folder.
     QString zapytanie1, zapytanie2;
-    // Reason text of the next reminder check.
-    QString zdarzenie_kom;
 
     // Side buttons: colour at rest, under the mouse (and of the selected one).
     const QColor kolor_przycisku{0x98, 0xB8, 0xDE};
@@ -180,7 +190,6 @@ private:
     StronaInfo* m_info = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_menu = nullptr;
-    QTimer* m_timer4 = nullptr;
 
     bool m_ukryty = false;
     bool m_stronaZProgramu = false;

@@ -1,6 +1,9 @@
 #include "strona_ustawien.h"
 
 #include "wspolne/przycisk_kolorowy.h"
+#include "wspolne/wiadomosc.h"
+
+#include "reminders/tykniecie_godzinowe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,24 +15,23 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <optional>
 
 namespace kt {
 
-QString StronaUstawien::tekstCzasuEkranu(int pozycja) {
-    QString liczba = QString::number(pozycja / 2);
-    if (pozycja % 2) liczba += QStringLiteral(",5");
-    return QStringLiteral("Czas wyświetlania czarnego ekranu: ") + liczba + QStringLiteral(" sek");
-}
-
 QCheckBox* StronaUstawien::przelacznik(const QString& klucz, const QString& tekst) {
     auto* cb = new QCheckBox(tekst);
     m_przelaczniki.emplace_back(klucz, cb);
-    connect(cb, &QCheckBox::toggled, this, [this, klucz](bool zaznaczony) {
+    connect(cb, &QCheckBox::toggled, this, [this, klucz, cb](bool zaznaczony) {
         const QString w = zaznaczony ? kTak : kNie;
-        if (klucz == QLatin1String("RunWindows")) emit RunWindowsZmieniony(zaznaczony);
+        if (klucz == QLatin1String("RunWindows")) {
+            // The entry first: a box put back by the receiver leaves the setting as it was.
+            emit RunWindowsZmieniony(zaznaczony);
+            if (cb->isChecked() != zaznaczony) return;
+        }
         if (QString* pole = m_ust.przelacznik(klucz)) *pole = w;
         zapisz(klucz, w);
     });
@@ -84,7 +86,8 @@ QGroupBox* grupa(const QString& tytul, QLayout* uklad) {
 
 } // namespace
 
-StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(parent), m_ust(ust) {
+StronaUstawien::StronaUstawien(Ustawienia& ust, Foldery foldery, QWidget* parent)
+    : QWidget(parent), m_ust(ust), m_foldery(std::move(foldery)) {
     auto* klik = new KlikNapisu(this);
     auto zawin = [klik](QCheckBox* cb) {
         QWidget* w = zawijany(cb);
@@ -111,6 +114,10 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(paren
     lRazy->addWidget(razy_combo, 1);
     lRazy->addWidget(new QLabel(QStringLiteral("na dobę")));
     lPrzyp->addLayout(lRazy, 3, 0);
+    Sprawdz2 = new PrzyciskKolorowy(QStringLiteral("Sprawdź przypomnienia"));
+    Sprawdz2->setObjectName(QStringLiteral("Sprawdz2"));
+    lPrzyp->addWidget(Sprawdz2, 4, 0);
+    connect(Sprawdz2, &QPushButton::clicked, this, &StronaUstawien::sprawdzZadane);
 
     // Kinds: reminded of, and marked on the calendar.
     auto* lRodz = new QGridLayout;
@@ -171,22 +178,26 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(paren
     CheckBoxSprZmiana = przelacznik("SprZmiana", "Sprawdzaj przypomnienia podczas zmiany dnia (daty)");
     for (QCheckBox* cb : {CheckBoxSprStart, CheckBoxSprWznowienie, CheckBoxSprZmiana})
         lSpr->addWidget(zawin(cb));
-    auto* napisGodzin = new QLabel(QStringLiteral("Sprawdzaj przypomnienia także o godzinach:"));
-    lSpr->addWidget(napisGodzin);
-    auto* lGodz = new QHBoxLayout;
+
+    // Extra check hours: the chosen ones in the list, the free ones in the drop-down.
+    auto* lGodz = new QGridLayout;
+    lGodz->addWidget(new QLabel(QStringLiteral("Sprawdzaj o godz:")), 0, 0);
     ListBoxGodziny = new QListWidget;
     ListBoxGodziny->setFixedHeight(92);
-    lGodz->addWidget(ListBoxGodziny, 1);
-    auto* lGodzPrawo = new QVBoxLayout;
+    lGodz->addWidget(ListBoxGodziny, 1, 0, 4, 1);
     ComboBoxGodzina = new QComboBox;
     DodajGodzine = new PrzyciskKolorowy(QStringLiteral("Dodaj godzinę"));
     UsunGodzine = new PrzyciskKolorowy(QStringLiteral("Usuń godzinę"));
-    lGodzPrawo->addWidget(ComboBoxGodzina);
-    lGodzPrawo->addWidget(DodajGodzine);
-    lGodzPrawo->addWidget(UsunGodzine);
-    lGodzPrawo->addStretch();
-    lGodz->addLayout(lGodzPrawo);
-    lSpr->addLayout(lGodz);
+    UsunGodzine->setEnabled(false);
+    lGodz->addWidget(ComboBoxGodzina, 1, 1);
+    lGodz->addWidget(DodajGodzine, 2, 1);
+    lGodz->addWidget(UsunGodzine, 3, 1);
+    lGodz->setRowStretch(4, 1);
+    lGodz->setColumnStretch(0, 1);
+    connect(DodajGodzine, &QPushButton::clicked, this, &StronaUstawien::DodajGodzineClick);
+    connect(UsunGodzine, &QPushButton::clicked, this, &StronaUstawien::UsunGodzineClick);
+    connect(ListBoxGodziny, &QListWidget::itemSelectionChanged, this, &StronaUstawien::ListBoxGodzinyClick);
+    connect(ComboBoxGodzina, &QComboBox::currentIndexChanged, this, &StronaUstawien::ComboBoxGodzinaChange);
 
     // Program.
     auto* lProg = new QVBoxLayout;
@@ -199,8 +210,13 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(paren
     CheckBoxDzwiek = przelacznik("dzwiek_co_godzine", "Włączaj dźwięk co godzinę");
     for (QCheckBox* cb : {CheckBoxRunWindows, CheckBoxUkryj})
         lProg->addWidget(zawin(cb));
+    BitBtnCzarny = new PrzyciskKolorowy(QStringLiteral("Sprawdź czarny ekran"));
+    BitBtnCzarny->setObjectName(QStringLiteral("BitBtnCzarny"));
+    auto* lEkran = new QHBoxLayout;
+    lEkran->addWidget(CheckBoxDzwiek, 1);
+    lEkran->addWidget(BitBtnCzarny);
     lProg->addWidget(CheckBoxEkran);
-    lProg->addWidget(CheckBoxDzwiek);
+    lProg->addLayout(lEkran);
     TrackEkran = new QSlider(Qt::Horizontal);
     TrackEkran->setRange(1, 10);
     TrackEkran->setPageStep(1);
@@ -209,6 +225,7 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(paren
     LabelEkran = new QLabel(tekstCzasuEkranu(10));
     lProg->addWidget(LabelEkran);
     lProg->addWidget(TrackEkran);
+    connect(BitBtnCzarny, &QPushButton::clicked, this, &StronaUstawien::czarnyEkranZadany);
     SprAktualizacje = new PrzyciskKolorowy(QStringLiteral("Sprawdź aktualizacje programu"));
     SprAktualizacje->setObjectName(QStringLiteral("SprAktualizacje"));
     auto* lAkt = new QHBoxLayout;
@@ -261,6 +278,7 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(paren
     lewa->addStretch();
     auto* prawa = new QVBoxLayout;
     prawa->addWidget(grupa(QStringLiteral("Sprawdzanie przypomnień"), lSpr));
+    prawa->addWidget(grupa(QStringLiteral("Sprawdzaj przypomnienia dodatko o godz."), lGodz));
     prawa->addWidget(grupa(QStringLiteral("Program"), lProg));
     prawa->addStretch();
 
@@ -296,19 +314,69 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, QWidget* parent) : QWidget(paren
 }
 
 void StronaUstawien::ustawGodziny(const QStringList& wybrane, const QStringList& wolne) {
+    m_godziny = GodzinyUzytkownika(wybrane, wolne);
+    pokazListyGodzin(QString());
+}
+
+void StronaUstawien::pokazListyGodzin(const QString& wybrana) {
     ListBoxGodziny->clear();
-    ListBoxGodziny->addItems(wybrane);
+    ListBoxGodziny->addItems(m_godziny.wybrane());
+    const QList<QListWidgetItem*> w = ListBoxGodziny->findItems(wybrana, Qt::MatchExactly);
+    if (!wybrana.isEmpty() && !w.isEmpty()) ListBoxGodziny->setCurrentItem(w.first());
     ComboBoxGodzina->clear();
-    ComboBoxGodzina->addItems(wolne);
-    ComboBoxGodzina->setCurrentIndex(wolne.isEmpty() ? -1 : 0);
-    DodajGodzine->setEnabled(ComboBoxGodzina->currentIndex() >= 0);
+    ComboBoxGodzina->addItems(m_godziny.wolne());
+    // The first free hour.
+    ComboBoxGodzina->setCurrentIndex(m_godziny.wolne().isEmpty() ? -1 : 0);
+    ListBoxGodzinyClick();
+    ComboBoxGodzinaChange();
 }
 
 QStringList StronaUstawien::godzinyUzytkownika() const {
-    QStringList l;
-    for (int i = 0; i < ListBoxGodziny->count(); ++i)
-        l << ListBoxGodziny->item(i)->text();
-    return l;
+    return m_godziny.wybrane();
+}
+
+void StronaUstawien::ListBoxGodzinyClick() {
+    UsunGodzine->setEnabled(ListBoxGodziny->count() > 0 && !ListBoxGodziny->selectedItems().isEmpty());
+}
+
+void StronaUstawien::ComboBoxGodzinaChange() {
+    DodajGodzine->setEnabled(ComboBoxGodzina->currentIndex() >= 0);
+}
+
+bool StronaUstawien::zapiszGodziny(const GodzinyUzytkownika& nowe, const QString& tytul) {
+    if (m_foldery.PathAppData.isEmpty()) return true;
+    QString blad;
+    if (nowe.zapisz(m_foldery, &blad)) return true;
+    // One file may already hold the new list: both go back to the old ones.
+    m_godziny.zapisz(m_foldery);
+    WiadomoscOK(tytul, QStringLiteral("Nie można zapisać listy godzin:<br>%1").arg(bezpiecznyTekst(blad)));
+    return false;
+}
+
+void StronaUstawien::DodajGodzineClick() {
+    const QString godzina = ComboBoxGodzina->currentText();
+    GodzinyUzytkownika nowe = m_godziny;
+    if (!nowe.dodaj(godzina) || !zapiszGodziny(nowe, QStringLiteral("Dodawanie godziny"))) return;
+    const QList<QListWidgetItem*> wybrane = ListBoxGodziny->selectedItems();
+    m_godziny = nowe;
+    pokazListyGodzin(wybrane.isEmpty() ? QString() : wybrane.first()->text());
+    emit godzinyZmienione(m_godziny.wybrane());
+}
+
+void StronaUstawien::UsunGodzineClick() {
+    const QList<QListWidgetItem*> wybrane = ListBoxGodziny->selectedItems();
+    if (wybrane.isEmpty()) return;
+    GodzinyUzytkownika nowe = m_godziny;
+    if (!nowe.usun(wybrane.first()->text()) || !zapiszGodziny(nowe, QStringLiteral("Usuwanie godziny")))
+        return;
+    m_godziny = nowe;
+    pokazListyGodzin(QString());
+    emit godzinyZmienione(m_godziny.wybrane());
+}
+
+void StronaUstawien::przywrocRunWindows(bool zaznaczony) {
+    const QSignalBlocker cisza(CheckBoxRunWindows);
+    CheckBoxRunWindows->setChecked(zaznaczony);
 }
 
 void StronaUstawien::pokazGodziny() {

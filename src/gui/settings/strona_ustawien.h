@@ -1,6 +1,8 @@
 #pragma once
 // The settings page: every control shows one key of "ustawienia.ini" and its handler writes the
 // key the moment the user changes it.
+#include "app/foldery.h"
+#include "reminders/godziny_uzytkownika.h"
 #include "store/plik_ini.h"
 #include "store/ustawienia.h"
 
@@ -19,13 +21,12 @@ namespace kt {
 class StronaUstawien : public QWidget {
     Q_OBJECT
 public:
-    StronaUstawien(Ustawienia& ust, QWidget* parent = nullptr);
+    // `foldery` locates the two hour lists; without a data folder they are not saved.
+    explicit StronaUstawien(Ustawienia& ust, Foldery foldery = {}, QWidget* parent = nullptr);
 
     // Loads every key (writing missing ones with their defaults) and sets the controls; a control
     // whose state changes runs its handler, which writes the same value back.
     void wczytaj(PlikIni& ini);
-
-    static QString tekstCzasuEkranu(int pozycja);
 
     // The user check hours (chosen, sorted) and the hours still free, as loaded from their files.
     void ustawGodziny(const QStringList& wybrane, const QStringList& wolne);
@@ -33,17 +34,27 @@ public:
     // Opening the page: the focus on the hour list and its first item selected.
     void pokazGodziny();
 
+    // Puts "Uruchamiaj program Terminolik wraz ze startem systemu Windows" back after the
+    // autostart entry could not be changed; nothing runs and nothing is written.
+    void przywrocRunWindows(bool zaznaczony);
+
 signals:
     // Emitted after the settings file got a new value (key, value).
     void zmieniono(const QString& klucz, const QString& wartosc);
     void CzasEkranZmieniony(int ms);
     void bazaImieninZmieniona(int numer);
+    // Ticked or unticked, before "RunWindows" is written; a receiver that cannot follow calls
+    // przywrocRunWindows, and the setting then stays as it was.
     void RunWindowsZmieniony(bool wlaczony);
+    // The chosen check hours after "Dodaj godzinę" or "Usuń godzinę".
+    void godzinyZmienione(const QStringList& wybrane);
     // The buttons of the page.
     void usunWszystkoZadane();
     void zakonczZadane();
     void szybkieOpisyZadane();
     void aktualizacjaZadana(); // "Sprawdź aktualizacje programu"
+    void sprawdzZadane();      // "Sprawdź przypomnienia"
+    void czarnyEkranZadany();  // "Sprawdź czarny ekran"
 
 private:
     QCheckBox* przelacznik(const QString& klucz, const QString& tekst);
@@ -52,9 +63,18 @@ private:
     void razy_comboChange();
     void TrackEkranChange();
     void baza_Click();
+    void DodajGodzineClick();
+    void UsunGodzineClick();
+    void ListBoxGodzinyClick();
+    void ComboBoxGodzinaChange();
+    // Both files at once; on a failure the old lists are put back and the user is told.
+    bool zapiszGodziny(const GodzinyUzytkownika& nowe, const QString& tytul);
+    void pokazListyGodzin(const QString& wybrana);
 
     Ustawienia& m_ust;
+    Foldery m_foldery;
     PlikIni* m_ini = nullptr;
+    GodzinyUzytkownika m_godziny;
     std::vector<std::pair<QString, QCheckBox*>> m_przelaczniki;
 
     QComboBox* wczesniejCombo;
@@ -74,6 +94,7 @@ private:
     QPushButton *DodajGodzine, *UsunGodzine;
     QPushButton *usunWszystko, *Zakoncz, *SzybkieOpisy;
     QPushButton* SprAktualizacje;
+    QPushButton *Sprawdz2, *BitBtnCzarny;
 };
 
 } // namespace kt

@@ -1,0 +1,65 @@
+#pragma once
+// The reminder window: one grid row per due entry under a row of headings, the kind cell in the
+// kind's colour, a magnifier that opens the entry's details, and the choice not to be reminded
+// again today. The reminder check fills, sizes and shows it; closing only hides it.
+#include "reminders/przypomnienia.h"
+
+#include <QDate>
+#include <QPixmap>
+#include <QWidget>
+#include <vector>
+
+class QCheckBox;
+class QTableWidget;
+
+namespace kt {
+
+class PlikIni;
+
+class Tkomunikat : public QWidget {
+    Q_OBJECT
+public:
+    // Restores the choice "not again today" from `ini` without running its handler (a missing key
+    // is written with its default). `plikLupy` is the magnifier picture (icons/lupa.png).
+    Tkomunikat(PlikIni& ini, const QString& plikLupy, QWidget* parent = nullptr);
+
+    // Pixels per inch the sizes are scaled to (designed at 96).
+    int dpi = 96;
+
+    // The day the user asked not to be reminded again; 1 January 1900 when not asked.
+    const QDate& dataNiePokazujDzisiaj() const { return m_dataNiePokazujDzisiaj; }
+    // The reminder check unticks the box on a later day; its handler then stores "Nie".
+    void odznaczNiePokazujDzisiaj();
+
+    // Row 0 the headings, then one row per reminder, in one pass with updates suspended.
+    void wypelnij(const std::vector<WierszPrzypomnienia>& wiersze);
+    // Sizes the grid for `n` rows (more than six scroll) and shows the window in the middle of
+    // the screen.
+    void pokaz(int n);
+
+    // The entry id of a grid row (row 0 holds the headings).
+    QString idWiersza(int wiersz) const;
+
+signals:
+    // The magnifier of a row was clicked: show the entry's details.
+    void pokazZadany(const QString& id);
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override;
+
+private:
+    void NiePokazujDzisiajClick(bool zaznaczony);
+    void StringGridKomunikatMouseDown(const QPoint& p);
+    void StringGridKomunikatMouseMove(const QPoint& p);
+    bool naLupie(const QPoint& p) const;
+    // The widest text of a column with its margins.
+    int szerokoscTekstow(int kolumna) const;
+
+    PlikIni& m_ini;
+    QDate m_dataNiePokazujDzisiaj{1900, 1, 1};
+    QPixmap m_lupa;
+    QTableWidget* StringGridKomunikat;
+    QCheckBox* NiePokazujDzisiaj;
+};
+
+} // namespace kt
