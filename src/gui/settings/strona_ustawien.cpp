@@ -161,9 +161,13 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, Foldery foldery, QWidget* parent
     baza_2 = new QRadioButton(QStringLiteral("Baza imienin 2"));
     baza_3 = new QRadioButton(QStringLiteral("Baza imienin 3"));
     baza_1->setChecked(true); // design state
-    auto* lRadia = new QHBoxLayout;
+    // Two columns: three captions side by side do not fit the group's width.
+    auto* lRadia = new QGridLayout;
+    lRadia->setVerticalSpacing(2);
+    int nr = 0;
     for (QRadioButton* r : {baza_1, baza_2, baza_3}) {
-        lRadia->addWidget(r);
+        lRadia->addWidget(r, nr / 2, nr % 2);
+        ++nr;
         connect(r, &QRadioButton::toggled, this, [this](bool on) {
             if (on) baza_Click();
         });
@@ -278,7 +282,7 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, Foldery foldery, QWidget* parent
     lewa->addStretch();
     auto* prawa = new QVBoxLayout;
     prawa->addWidget(grupa(QStringLiteral("Sprawdzanie przypomnień"), lSpr));
-    prawa->addWidget(grupa(QStringLiteral("Sprawdzaj przypomnienia dodatko o godz."), lGodz));
+    prawa->addWidget(grupa(QStringLiteral("Sprawdzaj przypomnienia dodatkowo o godz."), lGodz));
     prawa->addWidget(grupa(QStringLiteral("Program"), lProg));
     prawa->addStretch();
 
