@@ -185,6 +185,8 @@ TEST_F(Regeneracje, RandomTablesEndAsAFullRewriteLeavesThem) {
         SCOPED_TRACE("runda " + std::to_string(runda));
         QRandomGenerator los(1000 + runda);
         baza = std::make_unique<BazaDanych>(test::kopiaBazyWzorcowej());
+        // Dozens of small commits build the table; waiting for the disk at each adds nothing here.
+        baza->wykonaj("PRAGMA synchronous = OFF");
         auto dzien = [&] {
             return QDate(2023 + los.bounded(5), 1 + los.bounded(12), 1).addDays(los.bounded(31));
         };
