@@ -55,8 +55,9 @@ std::string tekstUtf8(sqlite3_stmt* st, int k) {
 
 // Read whole before anything is written.
 std::vector<Rodzic> wczytajRodzicow(sqlite3* db) {
-    polecenia::Polecenie q(db, "SELECT * FROM zyga WHERE usun = \"n01\" OR usun = \"n02\" OR usun = \"n03\" "
-                               "OR usun = \"n06\" OR usun = \"n12\" ");
+    // In the order of the table, which decides among series that meet on a key.
+    polecenia::Polecenie q(
+        db, "SELECT * FROM zyga WHERE usun IN ('n01', 'n02', 'n03', 'n06', 'n12') ORDER BY id");
     sqlite3_stmt* st = q.stmt();
     auto kolumna = [st](const char* nazwa) {
         for (int k = 0; k < sqlite3_column_count(st); ++k)
