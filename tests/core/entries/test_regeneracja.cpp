@@ -152,6 +152,36 @@ TEST_F(Regeneracje, SecondRunWritesNothingAndAChangeRewritesOnlyItsRows) {
               QStringList({"09:00"}));
 }
 
+// With nothing to change no write begins: another program reading the file (a backup, say) does
+// not stop a regeneration, though an occurrence refused by its parent's key is met at every run.
+TEST_F(Regeneracje, NothingToChangeRunsBesideAReader) {
+    ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(9, 0));
+    rodzic("Rata", {2025, 1, 15}, "n01");
+    rodzic("Wielkanoc", {2025, 4, 20}, "tak");
+    baza->zamknij();
+    baza->ustawLimitBlokady(50);
+    BazaDanych czytelnik(baza->sciezka());
+    for (const Regeneracja& r : regeneracje()) {
+        SCOPED_TRACE(r.nazwa);
+        r.uruchom(*baza, 2025);
+        czytelnik.transakcja();
+        czytelnik.wartosc("SELECT count(*) FROM zyga");
+        EXPECT_NO_THROW(r.uruchom(*baza, 2025));
+        czytelnik.zatwierdz();
+    }
+    // A real change still waits for the reader, and is refused as locked when it does not finish.
+    baza->wykonaj("UPDATE zyga SET zapas1 = '10:00' WHERE opis = 'Rata' AND usun = 'n01'");
+    czytelnik.transakcja();
+    czytelnik.wartosc("SELECT count(*) FROM zyga");
+    try {
+        regenerujRok(*baza, 2025);
+        ADD_FAILURE() << "zapis mimo czytelnika";
+    } catch (const BladBazy& e) {
+        EXPECT_EQ(e.rodzaj(), RodzajBleduBazy::Zablokowana);
+    }
+    czytelnik.zatwierdz();
+}
+
 // Where two series of one description meet on a day, the parent read first keeps it; when that
 // parent goes, the other one's occurrences take the days.
 TEST_F(Regeneracje, SeriesMeetingOnADayLeaveItToTheFirstParent) {
