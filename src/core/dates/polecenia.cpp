@@ -3,6 +3,7 @@
 #include <QSqlDriver>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <unordered_map>
@@ -238,6 +239,44 @@ constexpr std::size_t kOkno = 16;
 
 } // namespace
 
+void ZapisRoznicy::usun(const std::vector<long long>& ids, const std::vector<long long>& zostaje) {
+    // A change of the calendar's year replaces nearly every row: one statement deletes them
+    // faster than one statement a row.
+    if (zostaje.empty()) {
+        Polecenie(m_db, "DELETE FROM zyga WHERE " + m_warunek).wykonaj();
+        m_usuniete += sqlite3_changes(m_db);
+        return;
+    }
+    if (ids.size() > 64 && zostaje.size() < ids.size()) {
+        // The rows that stay, as a JSON array bound as one value.
+        std::string zostajace = "[";
+        for (const long long id : zostaje) {
+            if (zostajace.size() > 1) zostajace += ',';
+            zostajace += std::to_string(id);
+        }
+        zostajace += ']';
+        sqlite3_stmt* st = nullptr;
+        const std::string sql =
+            "DELETE FROM zyga WHERE " + m_warunek + " AND id NOT IN (SELECT value FROM json_each(?))";
+        // Without the engine's JSON functions the rows go one by one.
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_finalize(st);
+            Polecenie p(m_db, sql);
+            p.tekst(1, zostajace);
+            p.wykonaj();
+            m_usuniete += sqlite3_changes(m_db);
+            return;
+        }
+        sqlite3_finalize(st);
+    }
+    Polecenie p(m_db, "DELETE FROM zyga WHERE id = ?");
+    for (const long long id : ids) {
+        p.liczba(1, id);
+        p.wykonaj();
+        m_usuniete += sqlite3_changes(m_db);
+    }
+}
+
 void ZapisRoznicy::zapisz() {
     // The table's rows come in the order of their ids, which is the order the previous regeneration
     // inserted them in, so with nothing changed they meet the wanted rows one by one. A wanted row
@@ -251,6 +290,7 @@ void ZapisRoznicy::zapisz() {
         long long id;
     };
     std::vector<Odlozony> odlozoneIstniejace;
+    std::vector<long long> zachowane;
     {
         std::string sql = "SELECT id";
         for (const Kolumna k : kPorzadek)
@@ -269,6 +309,7 @@ void ZapisRoznicy::zapisz() {
                 ++k;
             if (k <= okno && i + k < n) {
                 poza = 0;
+                zachowane.push_back(sqlite3_column_int64(st, 0));
                 for (std::size_t j = i; j < i + k; ++j)
                     odlozoneChciane.push_back(j);
                 i += k + 1;
@@ -297,24 +338,19 @@ void ZapisRoznicy::zapisz() {
         }
         for (const std::size_t j : odlozoneChciane) {
             const auto it = istniejace.find(chciany(j));
-            if (it == istniejace.end())
+            if (it == istniejace.end()) {
                 brakujace.push_back(j);
-            else
+            } else {
+                zachowane.push_back(it->second);
                 istniejace.erase(it);
+            }
         }
         for (const auto& [tekst, id] : istniejace)
             doUsuniecia.push_back(id);
     }
 
     // Deletes first: a changed row may keep its key, which its replacement needs free.
-    if (!doUsuniecia.empty()) {
-        Polecenie usun(m_db, "DELETE FROM zyga WHERE id = ?");
-        for (const long long id : doUsuniecia) {
-            usun.liczba(1, id);
-            usun.wykonaj();
-            m_usuniete += sqlite3_changes(m_db);
-        }
-    }
+    if (!doUsuniecia.empty()) usun(doUsuniecia, zachowane);
     if (brakujace.empty()) return;
 
     // Where a column stands in a row's text, and a row's value of column i of the INSERT bound at

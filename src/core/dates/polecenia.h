@@ -116,6 +116,8 @@ public:
 
 private:
     std::string_view chciany(std::size_t i) const;
+    // Deletes the rows `ids` of the generator; the rows `zostaje` are all it keeps.
+    void usun(const std::vector<long long>& ids, const std::vector<long long>& zostaje);
 
     sqlite3* m_db;
     std::string m_warunek;
