@@ -60,7 +60,6 @@ std::uint32_t dlugosc(const char* t, std::size_t& p) {
 // The values of a row's text in kPorzadek order.
 struct Wartosci {
     std::string_view tekst[kLiczbaKolumn];
-    bool jest[kLiczbaKolumn] = {};
 };
 
 Wartosci rozloz(std::string_view s) {
@@ -71,7 +70,6 @@ Wartosci rozloz(std::string_view s) {
         if (znacznik == kNull) continue;
         const std::uint32_t n = dlugosc(s.data(), i);
         w.tekst[k] = std::string_view(s.data() + i, n);
-        w.jest[k] = true;
         i += n;
     }
     return w;
