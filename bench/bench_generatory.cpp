@@ -1,5 +1,7 @@
 // Regeneration of the generated rows: movable feasts, trading Sundays and the occurrences of
 // 1,000 cyclic reminders, in the order the reminder check runs them; and Easter over its range.
+// The generators write only what changed: a repeated run with nothing changed writes nothing,
+// a change of the calendar's year replaces every occurrence.
 #include "baza_pomiarowa.h"
 #include "clock/zegar.h"
 #include "dates/niedziele.h"
@@ -49,6 +51,34 @@ void BM_RegenerujOdDzisiaj(benchmark::State& state) {
     kt::ZegarTestowy::reset();
 }
 BENCHMARK(BM_RegenerujOdDzisiaj)
+    ->Arg(kRodzice)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+// The calendar page's year again with nothing changed.
+void BM_RegenerujRokBezZmian(benchmark::State& state) {
+    BazaPomiarowa b(static_cast<int>(state.range(0)));
+    kt::regenerujRok(*b.baza, 2025);
+    for (auto _ : state)
+        kt::regenerujRok(*b.baza, 2025);
+}
+BENCHMARK(BM_RegenerujRokBezZmian)
+    ->Arg(kRodzice)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+// The calendar page going from year to year: every occurrence is replaced.
+void BM_ZmianaRokuKalendarza(benchmark::State& state) {
+    BazaPomiarowa b(static_cast<int>(state.range(0)));
+    int rok = 2024;
+    for (auto _ : state) {
+        rok = rok == 2024 ? 2025 : 2024;
+        kt::regenerujRok(*b.baza, rok);
+    }
+}
+BENCHMARK(BM_ZmianaRokuKalendarza)
     ->Arg(kRodzice)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7)

@@ -1,6 +1,6 @@
 // Speed of the list page at 10,000 and 100,000 entries (a tenth of them cyclic reminders):
 // opening the page (regeneration + query + rows + model), the same without the regeneration,
-// and a search from the typed text to the rows of the model.
+// a search from the typed text to the rows of the model, and the reminder check's query.
 #include "baza_pomiarowa.h"
 #include "clock/zegar.h"
 #include "entries/cykle.h"
@@ -88,6 +88,31 @@ void BM_SamoZapytanie(benchmark::State& state) {
     ZegarTestowy::reset();
 }
 
+// The reminder check's share of the database: regeneration, the list query with the look-ahead of
+// 14 days and every kind enabled, and the values of its rows.
+void BM_SprawdzeniePrzypomnien(benchmark::State& state) {
+    ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(8, 0));
+    Lista l(static_cast<int>(state.range(0)));
+    const QString sql =
+        plikZapytania("lista.sql") +
+        QStringLiteral(" WHERE (dni<=:dni) and (rodzaj=\"niedziela handlowa\" or rodzaj=\"Imieniny\" "
+                       "or rodzaj=\"Rocznice\" or rodzaj=\"Urodziny\" or rodzaj=\"wazny\" or "
+                       "rodzaj=\"swieto\" or rodzaj=\"Przypomnienie\" ) and przyp=\"tak\" order by dni ");
+    int wiersze = 0;
+    for (auto _ : state) {
+        regenerujOdDzisiaj(*l.b.baza);
+        QSqlQuery q = l.b.baza->zapytanie(sql, {{QStringLiteral("dni"), 14}});
+        wiersze = 0;
+        while (q.next()) {
+            for (int i = 0; i < 16; ++i)
+                benchmark::DoNotOptimize(q.value(i));
+            ++wiersze;
+        }
+    }
+    state.counters["wiersze"] = wiersze;
+    ZegarTestowy::reset();
+}
+
 // "Szukaj" with a few texts in turn, from the text to the rows of the model.
 void BM_Szukanie(benchmark::State& state) {
     ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(8, 0));
@@ -108,6 +133,7 @@ BENCHMARK(BM_OtwarcieListy) KT_ROZMIARY;
 BENCHMARK(BM_OdswiezenieListy) KT_ROZMIARY;
 BENCHMARK(BM_Regeneracja) KT_ROZMIARY;
 BENCHMARK(BM_SamoZapytanie) KT_ROZMIARY;
+BENCHMARK(BM_SprawdzeniePrzypomnien) KT_ROZMIARY;
 BENCHMARK(BM_Szukanie)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "wiersz_polecen.h"
 
 #include "app/foldery.h"
+#include "backup/ics.h"
 #include "backup/kopia_wiersz_polecen.h"
 #include "reminders/podglad_przypomnien.h"
 #include "store/baza_danych.h"
@@ -63,6 +64,11 @@ int import(const QStringList& argumenty, const Foldery& foldery, QTextStream&, Q
         foldery, *plik, err, dziala ? dziala : [] { return false; });
 }
 
+int ics(const QStringList& argumenty, const Foldery& foldery, QTextStream&, QTextStream& err) {
+    const std::optional<QString> plik = plikZArgumentow(argumenty, err);
+    return plik ? icsZWierszaPolecen(foldery, *plik, err) : kStatusArgumenty;
+}
+
 } // namespace
 
 std::function<bool()>& czyProgramDziala() {
@@ -105,12 +111,10 @@ const std::vector<FormaPolecenia>& formyPolecen() {
          QStringLiteral("przywraca dane z kopii zapasowej PLIK, wszystko albo nic;\n"
                         "odmawia, gdy program jest uruchomiony"),
          D::Rowne, false, import},
-        {QStringLiteral("--ics"),
-         QStringLiteral("--ics PLIK"),
-         QStringLiteral("zapisuje wpisy do pliku w formacie iCalendar (.ics)"),
-         D::Rowne,
-         false,
-         {}},
+        {QStringLiteral("--ics"), QStringLiteral("--ics PLIK"),
+         QStringLiteral("zapisuje urodziny, imieniny, rocznice i przypomnienia do pliku\n"
+                        "iCalendar (.ics) dla kalendarzy w telefonie i w sieci"),
+         D::Rowne, false, ics},
         {QStringLiteral("--help"), QStringLiteral("--help"), QStringLiteral("ten opis"), D::Rowne, false,
          pomoc},
     };

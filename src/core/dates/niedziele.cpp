@@ -42,24 +42,20 @@ QDate niedziela(int rok, std::size_t nr) {
 
 // A user's "Niedziela Handlowa" on the day holds the key and stands for it: that Sunday is skipped.
 void zapiszNiedziele(BazaDanych& baza, const std::array<QDate, 7>& daty, bool zPrzypomnieniem) {
+    using polecenia::Kolumna;
     polecenia::TransakcjaGeneratora t(baza);
-    baza.wykonaj(QStringLiteral("DELETE FROM zyga WHERE rodzaj = \"niedziela handlowa\""));
-    QSqlQuery& q = baza.baza();
-    polecenia::przygotuj(
-        q,
-        zPrzypomnieniem
-            ? QStringLiteral("INSERT OR IGNORE INTO zyga (opis,data,rodzaj,rok,miesiac,dzien,przyp) VALUES "
-                             "(\"Niedziela Handlowa\",:data,\"niedziela handlowa\",:rok,:mc,:dz,\"tak\")")
-            : QStringLiteral("INSERT OR IGNORE INTO zyga (opis,data,rodzaj,rok,miesiac,dzien) VALUES "
-                             "(\"Niedziela Handlowa\",:data,\"niedziela handlowa\",:rok,:mc,:dz)"));
+    std::vector<polecenia::KolumnaZapisu> kolumny = {{Kolumna::Opis}, {Kolumna::Data},    {Kolumna::Rodzaj},
+                                                     {Kolumna::Rok},  {Kolumna::Miesiac}, {Kolumna::Dzien},
+                                                     {Kolumna::Przyp}};
+    // Without the reminder flag the INSERT does not name przyp.
+    if (!zPrzypomnieniem) kolumny.pop_back();
+    polecenia::ZapisRoznicy zapis(baza, "rodzaj = \"niedziela handlowa\"", std::move(kolumny));
     for (const QDate& d : daty) {
-        q.bindValue(QStringLiteral(":data"), tekstDaty(d));
-        q.bindValue(QStringLiteral(":rok"), QString::number(d.year()));
-        q.bindValue(QStringLiteral(":mc"), DodajZero(d.month()));
-        q.bindValue(QStringLiteral(":dz"), DodajZero(d.day()));
-        polecenia::wykonaj(q);
+        const std::string data = tekstDaty(d).toStdString(), rok = std::to_string(d.year()),
+                          mc = DodajZero(d.month()).toStdString(), dz = DodajZero(d.day()).toStdString();
+        zapis.dodaj({"Niedziela Handlowa", data, "niedziela handlowa", rok, mc, dz, "tak"});
     }
-    q.finish();
+    zapis.zapisz();
     t.zatwierdz();
 }
 

@@ -45,27 +45,21 @@ bool wZakresie(int rok) {
 // of the same name on the feast's day holds its key and stands for that day: the feast is skipped
 // rather than failing the whole regeneration.
 void zapiszSwieta(BazaDanych& baza, const std::array<QDate, 12>& daty, bool zPrzypomnieniem) {
+    using polecenia::Kolumna;
     polecenia::TransakcjaGeneratora t(baza);
-    baza.wykonaj(QStringLiteral("DELETE FROM zyga WHERE rodzaj2 = \"ruchome\""));
-    QSqlQuery& q = baza.baza();
-    polecenia::przygotuj(
-        q,
-        zPrzypomnieniem
-            ? QStringLiteral("INSERT OR IGNORE INTO zyga (opis,data,rodzaj,rodzaj2,rok,miesiac,dzien,przyp) "
-                             "VALUES (:opis,:data,:rodzaj,\"ruchome\",:rok,:mc,:dz,\"tak\")")
-            : QStringLiteral("INSERT OR IGNORE INTO zyga (opis,data,rodzaj,rodzaj2,rok,miesiac,dzien) "
-                             "VALUES (:opis,:data,:rodzaj,\"ruchome\",:rok,:mc,:dz)"));
+    std::vector<polecenia::KolumnaZapisu> kolumny = {{Kolumna::Opis},    {Kolumna::Data}, {Kolumna::Rodzaj},
+                                                     {Kolumna::Rodzaj2}, {Kolumna::Rok},  {Kolumna::Miesiac},
+                                                     {Kolumna::Dzien},   {Kolumna::Przyp}};
+    // Without the reminder flag the INSERT does not name przyp.
+    if (!zPrzypomnieniem) kolumny.pop_back();
+    polecenia::ZapisRoznicy zapis(baza, "rodzaj2 = \"ruchome\"", std::move(kolumny));
     for (std::size_t i = 0; i < kSwieta.size(); ++i) {
         const QDate& d = daty[i];
-        q.bindValue(QStringLiteral(":opis"), QString::fromUtf8(kSwieta[i].opis));
-        q.bindValue(QStringLiteral(":data"), tekstDaty(d));
-        q.bindValue(QStringLiteral(":rodzaj"), QString::fromLatin1(kSwieta[i].rodzaj));
-        q.bindValue(QStringLiteral(":rok"), QString::number(d.year()));
-        q.bindValue(QStringLiteral(":mc"), DodajZero(d.month()));
-        q.bindValue(QStringLiteral(":dz"), DodajZero(d.day()));
-        polecenia::wykonaj(q);
+        const std::string data = tekstDaty(d).toStdString(), rok = std::to_string(d.year()),
+                          mc = DodajZero(d.month()).toStdString(), dz = DodajZero(d.day()).toStdString();
+        zapis.dodaj({kSwieta[i].opis, data, kSwieta[i].rodzaj, "ruchome", rok, mc, dz, "tak"});
     }
-    q.finish();
+    zapis.zapisz();
     t.zatwierdz();
 }
 

@@ -8,12 +8,13 @@
 #include "entries/rodzaje.h"
 #include "store/baza_danych.h"
 
-#include <QSqlRecord>
-#include <QSqlResult>
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kt {
@@ -21,104 +22,68 @@ namespace kt {
 namespace {
 
 struct Rodzic {
-    qlonglong id = 0;
-    QString opis, opis2, rodzaj, zapas1, przyp;
+    std::string id; // digits, bound as a number
+    std::string opis, rodzaj, zapas1, przyp;
+    bool uwagi = false;
     QDate d0;
     int krok = 0; // months
 };
 
-// Read whole before the first insert, so the inserts never run under an open read of the table.
-std::vector<Rodzic> wczytajRodzicow(BazaDanych& baza) {
-    QSqlQuery& q = baza.wykonaj(QStringLiteral("SELECT * FROM zyga WHERE usun = \"n01\" OR usun = \"n02\" OR "
-                                               "usun = \"n03\" OR usun = \"n06\" OR usun = \"n12\" "));
-    const QSqlRecord rek = q.record();
-    const int kId = rek.indexOf(QStringLiteral("id")), kOpis = rek.indexOf(QStringLiteral("opis")),
-              kOpis2 = rek.indexOf(QStringLiteral("opis2")), kRodzaj = rek.indexOf(QStringLiteral("rodzaj")),
-              kZapas1 = rek.indexOf(QStringLiteral("zapas1")), kPrzyp = rek.indexOf(QStringLiteral("przyp")),
-              kUsun = rek.indexOf(QStringLiteral("usun")), kRok = rek.indexOf(QStringLiteral("rok")),
-              kMiesiac = rek.indexOf(QStringLiteral("miesiac")),
-              kDzien = rek.indexOf(QStringLiteral("dzien"));
+// A column as the program's query layer reads it (QSqlQuery::value): the same conversions for every
+// storage class, so a parent is read exactly as before.
+QVariant wartosc(sqlite3_stmt* st, int k) {
+    switch (sqlite3_column_type(st, k)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, k)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, k));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, k)),
+                                          sqlite3_column_bytes(st, k)));
+    }
+}
+
+std::string tekstUtf8(sqlite3_stmt* st, int k) {
+    if (sqlite3_column_type(st, k) == SQLITE_TEXT)
+        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, k)),
+                           static_cast<std::size_t>(sqlite3_column_bytes(st, k)));
+    return polecenia::tekst(wartosc(st, k)).toStdString();
+}
+
+// Read whole before anything is written.
+std::vector<Rodzic> wczytajRodzicow(sqlite3* db) {
+    // In the order of the table, which decides among series that meet on a key.
+    polecenia::Polecenie q(
+        db, "SELECT * FROM zyga WHERE usun IN ('n01', 'n02', 'n03', 'n06', 'n12') ORDER BY id");
+    sqlite3_stmt* st = q.stmt();
+    auto kolumna = [st](const char* nazwa) {
+        for (int k = 0; k < sqlite3_column_count(st); ++k)
+            if (qstrcmp(sqlite3_column_name(st, k), nazwa) == 0) return k;
+        throw BladBazy(std::string("Brak kolumny ") + nazwa + " w tabeli zyga.");
+    };
+    const int kId = kolumna("id"), kOpis = kolumna("opis"), kOpis2 = kolumna("opis2"),
+              kRodzaj = kolumna("rodzaj"), kZapas1 = kolumna("zapas1"), kPrzyp = kolumna("przyp"),
+              kUsun = kolumna("usun"), kRok = kolumna("rok"), kMiesiac = kolumna("miesiac"),
+              kDzien = kolumna("dzien");
     std::vector<Rodzic> rodzice;
-    while (q.next()) {
+    while (q.krok()) {
         Rodzic r;
-        r.krok = miesiaceCyklu(powtarzanieZTekstu(q.value(kUsun).toString()));
+        r.krok = miesiaceCyklu(powtarzanieZTekstu(wartosc(st, kUsun).toString()));
         // A row whose date cannot be read has no series; it must not stop the others.
-        r.d0 = QDate(q.value(kRok).toInt(), q.value(kMiesiac).toInt(), q.value(kDzien).toInt());
+        r.d0 = QDate(wartosc(st, kRok).toInt(), wartosc(st, kMiesiac).toInt(), wartosc(st, kDzien).toInt());
         if (r.krok == 0 || !r.d0.isValid() || r.d0.year() < 1) continue;
-        r.id = q.value(kId).toLongLong();
-        r.opis = polecenia::tekst(q.value(kOpis));
-        r.opis2 = polecenia::tekst(q.value(kOpis2));
-        r.rodzaj = polecenia::tekst(q.value(kRodzaj));
-        r.zapas1 = polecenia::tekst(q.value(kZapas1));
-        r.przyp = polecenia::tekst(q.value(kPrzyp));
+        r.id = std::to_string(wartosc(st, kId).toLongLong());
+        r.opis = tekstUtf8(st, kOpis);
+        r.uwagi = !polecenia::tekst(wartosc(st, kOpis2)).isEmpty();
+        r.rodzaj = tekstUtf8(st, kRodzaj);
+        r.zapas1 = tekstUtf8(st, kZapas1);
+        r.przyp = tekstUtf8(st, kPrzyp);
         rodzice.push_back(std::move(r));
     }
     return rodzice;
 }
-
-// The inserts of bazaInsert. Qt prepares the statement; each row is bound on its SQLite statement
-// directly, since QSqlQuery::bindValue costs more per row than the insert itself.
-class Wstawianie {
-public:
-    explicit Wstawianie(QSqlQuery& q) : m_q(q) {
-        polecenia::przygotuj(
-            q, QStringLiteral("INSERT OR IGNORE INTO zyga (opis, rok, miesiac, dzien, usun, "
-                              "zapas2, data, rodzaj, zapas1, przyp, opis2) VALUES (:opis, :rok, "
-                              ":mc, :dz, \"gen\", :id, :data, :rodz, :godz, :przyp, :opis2)"));
-        const QVariant uchwyt = q.result()->handle();
-        if (uchwyt.isValid() && qstrcmp(uchwyt.typeName(), "sqlite3_stmt*") == 0)
-            m_stmt = *static_cast<sqlite3_stmt* const*>(uchwyt.constData());
-        if (!m_stmt) throw BladBazy("Cykle: polecenie INSERT nie jest poleceniem SQLite.");
-    }
-    ~Wstawianie() { m_q.finish(); }
-    Wstawianie(const Wstawianie&) = delete;
-    Wstawianie& operator=(const Wstawianie&) = delete;
-
-    // Texts of the parent in UTF-8, made once for its whole series.
-    void rodzic(const Rodzic& r) {
-        m_opis = r.opis.toUtf8();
-        m_rodzaj = r.rodzaj.toUtf8();
-        m_zapas1 = r.zapas1.toUtf8();
-        m_przyp = r.przyp.toUtf8();
-        m_id = r.id;
-        m_opis2 = r.opis2.isEmpty() ? "" : "1";
-    }
-
-    void wstaw(const QDate& e) {
-        // Placeholders are numbered from 1 in the order they appear in the statement.
-        char mc[4], dz[4], data[16];
-        std::snprintf(mc, sizeof mc, "%02d", e.month());
-        std::snprintf(dz, sizeof dz, "%02d", e.day());
-        std::snprintf(data, sizeof data, "%04d-%02d-%02d", e.year(), e.month(), e.day());
-        tekst(1, m_opis);
-        sqlite3_bind_int(m_stmt, 2, e.year());
-        sqlite3_bind_text(m_stmt, 3, mc, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(m_stmt, 4, dz, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(m_stmt, 5, m_id);
-        sqlite3_bind_text(m_stmt, 6, data, -1, SQLITE_TRANSIENT);
-        tekst(7, m_rodzaj);
-        tekst(8, m_zapas1);
-        tekst(9, m_przyp);
-        sqlite3_bind_text(m_stmt, 10, m_opis2, -1, SQLITE_STATIC);
-        const int wynik = sqlite3_step(m_stmt);
-        sqlite3_reset(m_stmt);
-        if (wynik != SQLITE_DONE) {
-            const QString tekst = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
-            throw BladBazy(rodzajBleduSqlite(wynik, tekst), tekst, tekst);
-        }
-    }
-
-private:
-    void tekst(int nr, const QByteArray& t) {
-        sqlite3_bind_text(m_stmt, nr, t.constData(), static_cast<int>(t.size()), SQLITE_STATIC);
-    }
-
-    QSqlQuery& m_q;
-    sqlite3_stmt* m_stmt = nullptr;
-    QByteArray m_opis, m_rodzaj, m_zapas1, m_przyp;
-    qlonglong m_id = 0;
-    const char* m_opis2 = "";
-};
 
 // The date of a series in the month of `c`: the parent's day, or the month's last day when shorter.
 QDate dzienSerii(const QDate& c, int dzien) {
@@ -135,29 +100,97 @@ QDate pierwszyKrokOdDzisiaj(const QDate& d0, int krok, const QDate& dzis) {
     return c;
 }
 
-// Deletes every generated row and writes the series of each parent from the first occurrence
-// that `pierwsze` gives, twelve months long.
+// A date as three numbers: the expansion works on thousands of them and needs no more.
+struct Dzien {
+    int r, m, d;
+    bool operator<(const Dzien& o) const { return r != o.r ? r < o.r : m != o.m ? m < o.m : d < o.d; }
+};
+
+int dniMiesiaca(int r, int m) {
+    static const int dni[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool przestepny = (r % 4 == 0 && r % 100 != 0) || r % 400 == 0;
+    return m == 2 && przestepny ? 29 : dni[m - 1];
+}
+
+// dodajMiesiace for a date of year 1 or later.
+Dzien poMiesiacach(const Dzien& x, int miesiace) {
+    const int wszystkie = x.r * 12 + (x.m - 1) + miesiace;
+    const int r = wszystkie / 12, m = wszystkie % 12 + 1;
+    return {r, m, std::min(x.d, dniMiesiaca(r, m))};
+}
+
+// Decimal digits, at least `szerokosc` of them; returns the end.
+char* cyfry(char* p, int liczba, int szerokosc) {
+    char bufor[12];
+    char* k = std::to_chars(bufor, bufor + sizeof bufor, liczba).ptr;
+    for (int i = static_cast<int>(k - bufor); i < szerokosc; ++i)
+        *p++ = '0';
+    return std::copy(bufor, k, p);
+}
+
+// The generated rows of every parent, twelve months from the first occurrence that `pierwsze`
+// gives, written by difference: the rows of all series together replace every generated row.
 template <typename Pierwsze> void rozwin(BazaDanych& baza, Pierwsze pierwsze) {
+    using polecenia::Kolumna;
     polecenia::TransakcjaGeneratora t(baza);
-    baza.wykonaj(QStringLiteral("DELETE FROM zyga WHERE usun=\"gen\""));
-    const std::vector<Rodzic> rodzice = wczytajRodzicow(baza);
-    {
-        Wstawianie ins(baza.bazaInsert());
-        for (const Rodzic& r : rodzice) {
-            ins.rodzic(r);
-            const int dzien = r.d0.day();
-            QDate c = pierwsze(r);
-            const QDate h = dodajMiesiace(c, 12);
-            // The loop compares the running date, which a short month may have shortened, while
-            // every written date is rebuilt from the parent's day: a series can end with a
-            // thirteenth date.
-            while (c < h) {
-                const QDate e = dzienSerii(c, dzien);
-                ins.wstaw(e);
-                c = dodajMiesiace(e, r.krok);
-            }
+    polecenia::ZapisRoznicy zapis(baza, "usun=\"gen\"",
+                                  {{Kolumna::Opis},
+                                   {Kolumna::Rok, true},
+                                   {Kolumna::Miesiac},
+                                   {Kolumna::Dzien},
+                                   {Kolumna::Usun},
+                                   {Kolumna::Zapas2, true},
+                                   {Kolumna::Data},
+                                   {Kolumna::Rodzaj},
+                                   {Kolumna::Zapas1},
+                                   {Kolumna::Przyp},
+                                   {Kolumna::Opis2}});
+    const std::vector<Rodzic> rodzice = wczytajRodzicow(polecenia::uchwyt(baza));
+    // The dates of one series differ, so only parents of one description can meet on a key.
+    std::unordered_map<std::string_view, int> opisy;
+    opisy.reserve(rodzice.size());
+    std::size_t bajty = 0;
+    for (const Rodzic& r : rodzice) {
+        ++opisy[r.opis];
+        bajty += r.opis.size() + r.rodzaj.size() + r.zapas1.size() + r.przyp.size() + r.id.size() + 60;
+    }
+    if (!rodzice.empty()) zapis.zarezerwuj(rodzice.size() * 13, bajty / rodzice.size());
+    for (const Rodzic& r : rodzice) {
+        const bool kluczJedyny = opisy[r.opis] == 1;
+        const int dzien = r.d0.day();
+        const QDate p = pierwsze(r);
+        Dzien c{p.year(), p.month(), p.day()};
+        const Dzien h = poMiesiacach(c, 12);
+        // The loop compares the running date, which a short month may have shortened, while
+        // every written date is rebuilt from the parent's day: a series can end with a
+        // thirteenth date.
+        while (c < h) {
+            const Dzien e{c.r, c.m, std::min(dzien, dniMiesiaca(c.r, c.m))};
+            char rok[12], mc[2], dz[2], data[20];
+            const std::size_t dlRoku = static_cast<std::size_t>(cyfry(rok, e.r, 1) - rok);
+            cyfry(mc, e.m, 2);
+            cyfry(dz, e.d, 2);
+            char* k = cyfry(data, e.r, 4);
+            *k++ = '-';
+            k = std::copy(mc, mc + 2, k);
+            *k++ = '-';
+            k = std::copy(dz, dz + 2, k);
+            zapis.dodaj({r.opis,
+                         {rok, dlRoku},
+                         {mc, 2},
+                         {dz, 2},
+                         "gen",
+                         r.id,
+                         {data, static_cast<std::size_t>(k - data)},
+                         r.rodzaj,
+                         r.zapas1,
+                         r.przyp,
+                         r.uwagi ? "1" : ""},
+                        kluczJedyny);
+            c = poMiesiacach(e, r.krok);
         }
     }
+    zapis.zapisz();
     t.zatwierdz();
 }
 

@@ -135,25 +135,27 @@ WierszPrzypomnienia wierszPrzypomnienia(const WierszZapytania& w, const QDateTim
 
 namespace {
 
-// A query that opens with WITH cannot take one more common table expression in front.
-bool zaczynaSieOdWith(const QString& sql) {
+// Where the WITH that opens a query ends, after comments and blanks; -1 when it opens otherwise. The
+// narrowing's table expression joins the query's own list there.
+qsizetype koniecWith(const QString& sql) {
     qsizetype i = 0;
     for (;;) {
         while (i < sql.size() && sql[i].isSpace())
             ++i;
         if (sql.mid(i, 2) == QLatin1String("--")) {
             i = sql.indexOf(QLatin1Char('\n'), i);
-            if (i < 0) return false;
+            if (i < 0) return -1;
         } else if (sql.mid(i, 2) == QLatin1String("/*")) {
             i = sql.indexOf(QLatin1String("*/"), i + 2);
-            if (i < 0) return false;
+            if (i < 0) return -1;
             i += 2;
         } else {
             break;
         }
     }
-    return sql.mid(i, 4).compare(QLatin1String("WITH"), Qt::CaseInsensitive) == 0 &&
-           (i + 4 >= sql.size() || !sql[i + 4].isLetterOrNumber());
+    const bool with = sql.mid(i, 4).compare(QLatin1String("WITH"), Qt::CaseInsensitive) == 0 &&
+                      (i + 4 >= sql.size() || !sql[i + 4].isLetterOrNumber());
+    return with ? i + 4 : -1;
 }
 
 std::vector<WierszPrzypomnienia> czytajWiersze(QSqlQuery& q) {
@@ -210,7 +212,7 @@ std::vector<WierszPrzypomnienia> wierszePrzypomnien(BazaDanych& baza, const QStr
     // of one parent (zapas2) are ranked by `data` and only the first is listed: they pass
     // together when one of them can fall due, or only the first passes, and only when it can.
     // A NULL in zapas2 or `data`, or a tie, keeps rows rather than drops them.
-    if (dni > 400 || zaczynaSieOdWith(zapytanie1)) return wierszePrzypomnienPelne(baza, zapytanie1, u, dni);
+    if (dni > 400) return wierszePrzypomnienPelne(baza, zapytanie1, u, dni);
     FiltrOkna filtr(baza, dni);
     if (!filtr.ok()) return wierszePrzypomnienPelne(baza, zapytanie1, u, dni);
     const QString test = FiltrOkna::wywolanie(QStringLiteral("data"));
@@ -227,12 +229,16 @@ std::vector<WierszPrzypomnienia> wierszePrzypomnien(BazaDanych& baza, const QStr
                   "zapas2 IS NULL OR zapas2 IN (SELECT zapas2 FROM main.zyga WHERE usun = 'gen' AND %1)")
                   .arg(test);
     const QString zawezenie =
-        QStringLiteral("WITH zyga AS (SELECT * FROM main.zyga w WHERE CASE WHEN usun = 'gen' THEN %1 ELSE "
-                       "%2 AND przyp = 'tak' AND rodzaj IN (%3) END)\n")
+        QStringLiteral(" zyga AS (SELECT * FROM main.zyga w WHERE CASE WHEN usun = 'gen' THEN %1 ELSE "
+                       "%2 AND przyp = 'tak' AND rodzaj IN (%3) END)")
             .arg(wygenerowane, test, rodzaje.join(QLatin1Char(',')));
-    QSqlQuery q =
-        baza.zapytanie(zawezenie + zapytanie1 + warunekPrzypomnien(u) + QLatin1String(kSortowaniePrzypomnien),
-                       {{QStringLiteral("dni"), dni}});
+    // A query with table expressions of its own takes this one first in its list.
+    const qsizetype with = koniecWith(zapytanie1);
+    const QString sql = with < 0
+                            ? QStringLiteral("WITH") + zawezenie + QLatin1Char('\n') + zapytanie1
+                            : zapytanie1.left(with) + zawezenie + QLatin1Char(',') + zapytanie1.mid(with);
+    QSqlQuery q = baza.zapytanie(sql + warunekPrzypomnien(u) + QLatin1String(kSortowaniePrzypomnien),
+                                 {{QStringLiteral("dni"), dni}});
     return czytajWiersze(q);
 }
 

@@ -5,6 +5,7 @@
 #include "wspolne/przycisk_kolorowy.h"
 #include "wspolne/wiadomosc.h"
 
+#include "backup/ics.h"
 #include "backup/kopia.h"
 #include "clock/zegar.h"
 #include "store/baza_danych.h"
@@ -69,10 +70,14 @@ StronaKopii::StronaKopii(BazaDanych& baza, const Foldery& foldery, QWidget* pare
     lKopia->addWidget(folderDanych);
     ButtonEksportuj = przycisk(QStringLiteral("Eksportuj do pliku"), "ButtonEksportuj");
     ButtonImportuj = przycisk(QStringLiteral("Importuj z pliku"), "ButtonImportuj");
+    ButtonEksportujIcs = przycisk(kPrzyciskEksportuIcs, "ButtonEksportujIcs");
+    ButtonEksportujIcs->setToolTip(QStringLiteral("Urodziny, imieniny, rocznice i przypomnienia w pliku, "
+                                                  "który przyjmują kalendarze w telefonie i w sieci"));
     auto* lPrzyciski = new QHBoxLayout;
     lPrzyciski->setSpacing(12);
     lPrzyciski->addWidget(ButtonEksportuj);
     lPrzyciski->addWidget(ButtonImportuj);
+    lPrzyciski->addWidget(ButtonEksportujIcs);
     lPrzyciski->addStretch();
     lKopia->addSpacing(4);
     lKopia->addLayout(lPrzyciski);
@@ -104,6 +109,7 @@ StronaKopii::StronaKopii(BazaDanych& baza, const Foldery& foldery, QWidget* pare
 
     connect(ButtonEksportuj, &QPushButton::clicked, this, &StronaKopii::ButtonEksportujClick);
     connect(ButtonImportuj, &QPushButton::clicked, this, &StronaKopii::ButtonImportujClick);
+    connect(ButtonEksportujIcs, &QPushButton::clicked, this, &StronaKopii::ButtonEksportujIcsClick);
     connect(reset_aplikacji, &QPushButton::clicked, this, &StronaKopii::reset_aplikacjiClick);
 }
 
@@ -118,6 +124,18 @@ void StronaKopii::ButtonEksportujClick() {
     naKrawedzi(kTytulEksportu, [&] {
         const WynikKopii w = eksportuj(m_foldery.PathAppData, plik);
         WiadomoscOK(kTytulEksportu, w.ok ? kEksportUdany : tekstWyniku(w));
+    });
+}
+
+void StronaKopii::ButtonEksportujIcsClick() {
+    QString plik = OknaPlikow::zapisz(kPrzyciskEksportuIcs, kNazwaPlikuIcs, kFiltrPlikuIcs);
+    if (plik.isEmpty()) return;
+    if (!plik.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive)) plik += QStringLiteral(".ics");
+    if (QFileInfo::exists(plik) && !Wiadomosc(kTytulEksportuIcs, kPlikIstnieje)) return;
+    naKrawedzi(kTytulEksportuIcs, [&] {
+        QString blad;
+        WiadomoscOK(kTytulEksportuIcs,
+                    eksportujIcs(m_baza, plik, &blad) ? kEksportIcsUdany : bezpiecznyTekst(blad));
     });
 }
 

@@ -23,6 +23,8 @@ public:
 
     // "Eksportuj do pliku": the save dialog, ".wlk" appended, the overwrite question, the archive.
     void ButtonEksportujClick();
+    // "Eksportuj do kalendarza (.ics)": the personal entries as an iCalendar file.
+    void ButtonEksportujIcsClick();
     // "Importuj z pliku": the question, the open dialog, the restore and the restart.
     void ButtonImportujClick();
     // "Zresetuj aplikację": a new copy with "/pid:<this process>", then this one ends (koniecZadany).
@@ -38,7 +40,7 @@ signals:
 private:
     BazaDanych& m_baza;
     const Foldery& m_foldery;
-    QPushButton *ButtonEksportuj, *ButtonImportuj, *reset_aplikacji;
+    QPushButton *ButtonEksportuj, *ButtonImportuj, *ButtonEksportujIcs, *reset_aplikacji;
     QLabel* folderDanych;
 };
 

@@ -71,8 +71,8 @@ TEST(WierszPolecen, HelpListsEveryFormAndUnknownOptionsFail) {
     EXPECT_TRUE(eksport.err.contains("--eksport PLIK"));
 }
 
-// The backup forms: an export of the data folder, and an import that a running copy refuses.
-TEST(WierszPolecen, EksportIImportBezOkna) {
+// The file forms: an export of the data folder, an import that a running copy refuses, the calendar file.
+TEST(WierszPolecen, EksportImportIKalendarzBezOkna) {
     const Foldery f = folderyTestowe();
     QDir().mkpath(f.PathAppData);
     for (const char* plik : {"baza.db", "ustawienia.ini", "list_godz.dan", "combo_godz.dan", "opisy.dan"})
@@ -88,6 +88,10 @@ TEST(WierszPolecen, EksportIImportBezOkna) {
     czyProgramDziala() = [] { return false; };
     EXPECT_EQ(uruchom({"--importuj", kopia}, f).status, 0);
     czyProgramDziala() = nullptr;
+
+    const QString ics = test::nowyFolder() + "/wpisy.ics";
+    EXPECT_EQ(uruchom({"--ics", ics}, f).status, 0);
+    EXPECT_TRUE(test::czytajPlik(ics).startsWith("BEGIN:VCALENDAR"));
 }
 
 class Przypomnienia : public ::testing::Test {

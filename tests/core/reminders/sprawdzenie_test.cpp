@@ -190,8 +190,7 @@ TEST(SprawdzenieLosowe, NarrowedQueryAndPreviewGiveTheRowsOfTheFullQuery) {
             try {
                 regenerujOdDzisiaj(baza);
             } catch (const BladBazy&) {
-                // A user's row under the key of a feast or a trading Sunday stops the
-                // regeneration; the preview stops the same way.
+                // A regeneration that fails stops the preview the same way.
                 EXPECT_FALSE(podglad.has_value()) << gdzie;
                 continue;
             }
@@ -199,9 +198,10 @@ TEST(SprawdzenieLosowe, NarrowedQueryAndPreviewGiveTheRowsOfTheFullQuery) {
             wierszy += int(pelne.size());
             EXPECT_EQ(podglad, zId(pelne)) << gdzie;
             EXPECT_EQ(zId(wierszePrzypomnien(baza, lista, u, dniNaprzod)), zId(pelne)) << gdzie;
-            // A query that opens with WITH of its own is run as it is.
-            EXPECT_EQ(zId(wierszePrzypomnien(baza, "WITH kt_x AS (SELECT 1) " + lista, u, dniNaprzod)),
-                      zId(pelne))
+            // The narrowing works for a query without table expressions of its own too.
+            const QString bazowe = zapytanieBazowe() + " ";
+            EXPECT_EQ(zId(wierszePrzypomnien(baza, bazowe, u, dniNaprzod)),
+                      zId(wierszePrzypomnienPelne(baza, bazowe, u, dniNaprzod)))
                 << gdzie;
         }
     }

@@ -143,6 +143,26 @@ TEST_F(StronaKopiiTest, EksportZawszeDopisujeWlk) {
     EXPECT_EQ(QDir(cel).entryList(QDir::Files), QStringList({"kopia.wlk", "kopia.wlk.wlk"}));
 }
 
+// The calendar export writes the personal entries as an iCalendar file, ".ics" added when missing.
+TEST_F(StronaKopiiTest, EksportDoKalendarzaPiszePlikIcs) {
+    test::wstawWiersz(*baza, {{"opis", "Ola Nowak"},
+                              {"data", "1990-06-17"},
+                              {"rodzaj", "Urodziny"},
+                              {"rok", "1990"},
+                              {"miesiac", "06"},
+                              {"dzien", "17"},
+                              {"przyp", "tak"},
+                              {"usun", ""}});
+    OknaPlikow::odpowiedz({cel + "/wpisy"});
+    kliknij("ButtonEksportujIcs");
+    const QByteArray ics = test::czytajPlik(cel + "/wpisy.ics");
+    EXPECT_TRUE(ics.startsWith("BEGIN:VCALENDAR"));
+    EXPECT_TRUE(ics.contains("Ola Nowak"));
+    EXPECT_FALSE(ics.contains("Wielkanoc")) << "public days are left out";
+    ASSERT_EQ(komunikaty().size(), 1u);
+    EXPECT_EQ(komunikaty()[0].tytul, "Eksport do kalendarza");
+}
+
 TEST_F(StronaKopiiTest, DrugiEksportPytaINaTakPiszeSwiezaKopie) {
     const QString plik = cel + "/kopia.wlk";
     eksport(cel + "/kopia");
