@@ -48,7 +48,13 @@ std::optional<QString> Autostart::trescWpisu(const QString& program) {
 }
 
 std::optional<QString> Autostart::wlacz(const QString& program) {
-    const QString sciezkaProgramu = program.isEmpty() ? QCoreApplication::applicationFilePath() : program;
+    QString sciezkaProgramu = program;
+    if (sciezkaProgramu.isEmpty()) {
+        // The entry starts `datolik` beside the running program, as every start does.
+        const QString wejscie = QCoreApplication::applicationDirPath() + QStringLiteral("/datolik");
+        sciezkaProgramu =
+            QFileInfo(wejscie).isExecutable() ? wejscie : QCoreApplication::applicationFilePath();
+    }
     const std::optional<QString> tresc = trescWpisu(QFileInfo(sciezkaProgramu).absoluteFilePath());
     if (!tresc)
         return QStringLiteral("Ścieżki programu nie można zapisać we wpisie autostartu: %1")

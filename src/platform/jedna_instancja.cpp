@@ -1,5 +1,7 @@
 #include "jedna_instancja.h"
 
+#include "gniazdo.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -55,18 +57,11 @@ JednaInstancja::JednaInstancja(QString sciezka, QObject* parent)
 JednaInstancja::~JednaInstancja() = default;
 
 QString JednaInstancja::sciezkaGniazda() {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
-        return QDir(runtime).filePath(QStringLiteral("kalendarz-terminolik.sock"));
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("kalendarz-terminolik-%1.sock").arg(getuid()));
+    return kt::sciezkaGniazda();
 }
 
 bool JednaInstancja::czyDziala(const QString& sciezka) {
-    QLocalSocket s;
-    s.connectToServer(sciezka);
-    const bool jest = s.waitForConnected(500) && rozmowca(s).uid == getuid();
-    s.abort();
-    return jest;
+    return kopiaSlucha(sciezka);
 }
 
 bool JednaInstancja::przejmij(int czekajMs) {
