@@ -69,7 +69,11 @@ QString tekstRoku(int rok) {
 }
 
 QString tekstDatyEkranowej(const QDate& d) {
-    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    if (!d.isValid()) return {};
+    // Made for every row of long lists: without the locale machinery of QDate::toString.
+    char bufor[32];
+    std::snprintf(bufor, sizeof bufor, "%02d.%02d.%04d", d.day(), d.month(), d.year());
+    return QString::fromLatin1(bufor);
 }
 
 QString tekstDatyZDniem(const QDate& d) {

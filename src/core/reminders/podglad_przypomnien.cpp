@@ -6,6 +6,7 @@
 #include "store/plik_ini.h"
 #include "store/ustawienia.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -100,7 +101,12 @@ std::vector<WierszPrzypomnienia> podgladPrzypomnien(const QString& sciezkaBazy, 
                                                     const Ustawienia& u, int dni, int czekajMs) {
     if (!QFileInfo(sciezkaBazy).isFile())
         throw BladBazy(QStringLiteral("Brak pliku bazy danych:\n%1").arg(sciezkaBazy).toStdString());
-    QTemporaryDir folder;
+    // The copy lives in memory where the system offers a memory file system: it is thrown away at
+    // the end, and a disk would only add writes.
+    const QString wzor = QStringLiteral("/kt-podglad-XXXXXX");
+    QTemporaryDir folder(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                             ? QStringLiteral("/dev/shm") + wzor
+                             : QDir::tempPath() + wzor);
     if (!folder.isValid())
         throw BladBazy(QStringLiteral("Nie można utworzyć folderu tymczasowego:\n%1")
                            .arg(folder.errorString())
@@ -143,6 +149,8 @@ std::vector<WierszPrzypomnienia> podgladPrzypomnien(const QString& sciezkaBazy, 
         cykliczne << tekstPowtarzania(p);
     const QString sqlCykliczne = listaTekstow(cykliczne), sqlRodzaje = listaTekstow(wlaczoneRodzaje(u));
     kopia.wykonaj(QStringLiteral("ATTACH DATABASE :plik AS zrodlo"), {{QStringLiteral("plik"), zrodlo}});
+    // The live file is read once, whole: mapped, it costs no read call per page.
+    kopia.wykonaj(QStringLiteral("PRAGMA zrodlo.mmap_size = 268435456"));
     {
         FiltrOkna filtr(kopia, dni);
         const QString test = filtr.ok() ? FiltrOkna::wywolanie(QStringLiteral("data")) : QStringLiteral("1");

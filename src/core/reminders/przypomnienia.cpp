@@ -11,6 +11,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <sqlite3.h>
+#include <string>
 
 namespace kt {
 
@@ -158,32 +163,62 @@ qsizetype koniecWith(const QString& sql) {
     return with ? i + 4 : -1;
 }
 
-std::vector<WierszPrzypomnienia> czytajWiersze(QSqlQuery& q) {
+// The rows of the check's query, read straight from SQLite: with thousands of due rows, Qt's
+// per-value fetch would cost more than the query itself.
+std::vector<WierszPrzypomnienia> czytajWiersze(BazaDanych& baza, const QString& sql, int dni) {
+    baza.otworz();
+    sqlite3* db = uchwytSqlite(baza);
+    if (!db) throw BladBazy("Przypomnienia: połączenie nie jest połączeniem SQLite.");
+    sqlite3_stmt* st = nullptr;
+    const QByteArray tekst = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, tekst.constData(), int(tekst.size()), &st, nullptr) != SQLITE_OK)
+        throw BladBazy(RodzajBleduBazy::Inny, QString::fromUtf8(sqlite3_errmsg(db)),
+                       QString::fromUtf8(sqlite3_errmsg(db)));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> zwolnij(st, sqlite3_finalize);
+    // The look-ahead is the statement's one value; a statement asking for others is refused.
+    for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i) {
+        const char* nazwa = sqlite3_bind_parameter_name(st, i);
+        if (!nazwa || std::strcmp(nazwa, ":dni") != 0)
+            throw BladBazy(RodzajBleduBazy::Inny,
+                           QStringLiteral("Przypomnienia: nieznany parametr zapytania."), QString());
+        sqlite3_bind_int(st, i, dni);
+    }
+    std::map<std::string, int> kolumny;
+    for (int i = 0; i < sqlite3_column_count(st); ++i)
+        kolumny.emplace(sqlite3_column_name(st, i), i);
+    const auto k = [&](const char* nazwa) {
+        const auto it = kolumny.find(nazwa);
+        return it == kolumny.end() ? -1 : it->second;
+    };
+    const int kId = k("id"), kOpis = k("opis"), kOpis2 = k("opis2"), kData = k("data"), kRodzaj = k("rodzaj"),
+              kMiesiac = k("miesiac"), kDzien = k("dzien"), kUsun = k("usun"), kZapas1 = k("zapas1"),
+              kDni = k("dni"), kRocznica = k("rocznica");
+    const auto t = [st](int kol) {
+        if (kol < 0) return QString();
+        const auto* z = reinterpret_cast<const char*>(sqlite3_column_text(st, kol));
+        return z ? QString::fromUtf8(z, sqlite3_column_bytes(st, kol)) : QString();
+    };
     const QDateTime teraz = Zegar::teraz();
-    const QSqlRecord rek = q.record();
-    const int kId = rek.indexOf(QStringLiteral("id")), kOpis = rek.indexOf(QStringLiteral("opis")),
-              kOpis2 = rek.indexOf(QStringLiteral("opis2")), kData = rek.indexOf(QStringLiteral("data")),
-              kRodzaj = rek.indexOf(QStringLiteral("rodzaj")),
-              kMiesiac = rek.indexOf(QStringLiteral("miesiac")),
-              kDzien = rek.indexOf(QStringLiteral("dzien")), kUsun = rek.indexOf(QStringLiteral("usun")),
-              kZapas1 = rek.indexOf(QStringLiteral("zapas1")), kDni = rek.indexOf(QStringLiteral("dni")),
-              kRocznica = rek.indexOf(QStringLiteral("rocznica"));
     std::vector<WierszPrzypomnienia> wynik;
-    while (q.next()) {
+    int krok;
+    while ((krok = sqlite3_step(st)) == SQLITE_ROW) {
         WierszZapytania w;
-        w.id = q.value(kId).toLongLong();
-        w.opis = q.value(kOpis).toString();
-        w.opis2 = q.value(kOpis2).toString();
-        w.data = q.value(kData).toString();
-        w.rodzaj = q.value(kRodzaj).toString();
-        w.miesiac = q.value(kMiesiac).toString();
-        w.dzien = q.value(kDzien).toString();
-        w.usun = q.value(kUsun).toString();
-        w.zapas1 = q.value(kZapas1).toString();
-        w.dni = static_cast<int>(std::trunc(q.value(kDni).toDouble()));
-        w.rocznica = q.value(kRocznica).toInt();
+        w.id = kId < 0 ? 0 : sqlite3_column_int64(st, kId);
+        w.opis = t(kOpis);
+        w.opis2 = t(kOpis2);
+        w.data = t(kData);
+        w.rodzaj = t(kRodzaj);
+        w.miesiac = t(kMiesiac);
+        w.dzien = t(kDzien);
+        w.usun = t(kUsun);
+        w.zapas1 = t(kZapas1);
+        w.dni = kDni < 0 ? 0 : static_cast<int>(std::trunc(sqlite3_column_double(st, kDni)));
+        w.rocznica = kRocznica < 0 ? 0 : sqlite3_column_int(st, kRocznica);
         wynik.push_back(wierszPrzypomnienia(w, teraz));
     }
+    if (krok != SQLITE_DONE)
+        throw BladBazy(rodzajBleduSqlite(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))),
+                       QString::fromUtf8(sqlite3_errmsg(db)), QString::fromUtf8(sqlite3_errmsg(db)));
     return wynik;
 }
 
@@ -197,9 +232,8 @@ std::vector<WierszPrzypomnienia> pobierzPrzypomnienia(BazaDanych& baza, const QS
 
 std::vector<WierszPrzypomnienia> wierszePrzypomnienPelne(BazaDanych& baza, const QString& zapytanie1,
                                                          const Ustawienia& u, int dni) {
-    QSqlQuery q = baza.zapytanie(zapytanie1 + warunekPrzypomnien(u) + QLatin1String(kSortowaniePrzypomnien),
-                                 {{QStringLiteral("dni"), dni}});
-    return czytajWiersze(q);
+    return czytajWiersze(baza, zapytanie1 + warunekPrzypomnien(u) + QLatin1String(kSortowaniePrzypomnien),
+                         dni);
 }
 
 std::vector<WierszPrzypomnienia> wierszePrzypomnien(BazaDanych& baza, const QString& zapytanie1,
@@ -237,9 +271,7 @@ std::vector<WierszPrzypomnienia> wierszePrzypomnien(BazaDanych& baza, const QStr
     const QString sql = with < 0
                             ? QStringLiteral("WITH") + zawezenie + QLatin1Char('\n') + zapytanie1
                             : zapytanie1.left(with) + zawezenie + QLatin1Char(',') + zapytanie1.mid(with);
-    QSqlQuery q = baza.zapytanie(sql + warunekPrzypomnien(u) + QLatin1String(kSortowaniePrzypomnien),
-                                 {{QStringLiteral("dni"), dni}});
-    return czytajWiersze(q);
+    return czytajWiersze(baza, sql + warunekPrzypomnien(u) + QLatin1String(kSortowaniePrzypomnien), dni);
 }
 
 QString trescPowiadomienia(const std::vector<WierszPrzypomnienia>& wiersze, int maksWierszy) {

@@ -198,6 +198,10 @@ TEST(SprawdzenieLosowe, NarrowedQueryAndPreviewGiveTheRowsOfTheFullQuery) {
             wierszy += int(pelne.size());
             EXPECT_EQ(podglad, zId(pelne)) << gdzie;
             EXPECT_EQ(zId(wierszePrzypomnien(baza, lista, u, dniNaprzod)), zId(pelne)) << gdzie;
+            // Once today's occurrences are in the file, the preview answers from it as it is.
+            const QByteArray aktualna = skrot(baza.sciezka());
+            EXPECT_EQ(zId(podgladPrzypomnien(baza.sciezka(), lista, u, dniNaprzod)), zId(pelne)) << gdzie;
+            EXPECT_EQ(skrot(baza.sciezka()), aktualna) << gdzie;
             // The narrowing works for a query without table expressions of its own too.
             const QString bazowe = zapytanieBazowe() + " ";
             EXPECT_EQ(zId(wierszePrzypomnien(baza, bazowe, u, dniNaprzod)),
