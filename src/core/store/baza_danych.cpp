@@ -4,10 +4,12 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <vector>
 
 namespace kt {
@@ -76,11 +78,41 @@ RodzajBleduBazy rodzajBleduSqlite(int kod, const QString& tekstSilnika) {
     return RodzajBleduBazy::Inny;
 }
 
-BladBazy bladSilnika(const QSqlError& e) {
+namespace {
+
+sqlite3* uchwyt(const QSqlDriver* sterownik) {
+    if (!sterownik) return nullptr;
+    const QVariant v = sterownik->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+} // namespace
+
+BladBazy bladSilnika(const QSqlError& e, const QSqlDriver* sterownik) {
     const QString tekst = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     bool liczba = false;
     const int kod = e.nativeErrorCode().toInt(&liczba);
-    return BladBazy(rodzajBleduSqlite(liczba ? kod : 0, tekst), tekst, tekst);
+    const BladBazy b(rodzajBleduSqlite(liczba ? kod : 0, tekst), tekst, tekst);
+    // "disk I/O error" and "unable to open database file" are the engine's words for what the
+    // system refused; the system's own reason tells the user more: a disk without space (or a file
+    // at its size limit), or a place that cannot be written.
+    sqlite3* h = uchwyt(sterownik);
+    if (b.rodzaj() != RodzajBleduBazy::Inny || !h ||
+        ((kod & 0xFF) != SQLITE_IOERR && (kod & 0xFF) != SQLITE_CANTOPEN))
+        return b;
+    switch (sqlite3_system_errno(h)) {
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+        return BladBazy(RodzajBleduBazy::PelnyDysk, QString::fromUtf8(b.what()), b.tekstSilnika());
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return BladBazy(RodzajBleduBazy::TylkoDoOdczytu, QString::fromUtf8(b.what()), b.tekstSilnika());
+    default:
+        return b;
+    }
 }
 
 QString opisBleduBazy(const BladBazy& e) {
@@ -230,7 +262,7 @@ void przygotujIWykonaj(QSqlQuery& q, const QString& sql, const QVariantMap& para
             ok = q.exec();
         }
     }
-    if (!ok) throw bladSilnika(q.lastError());
+    if (!ok) throw bladSilnika(q.lastError(), q.driver());
 }
 } // namespace
 
@@ -255,11 +287,11 @@ QVariant BazaDanych::wartosc(const QString& sql, const QVariantMap& parametry) {
 
 void BazaDanych::transakcja() {
     otworz();
-    if (!polaczenie().transaction()) throw bladSilnika(polaczenie().lastError());
+    if (!polaczenie().transaction()) throw bladSilnika(polaczenie().lastError(), polaczenie().driver());
 }
 
 void BazaDanych::zatwierdz() {
-    if (!polaczenie().commit()) throw bladSilnika(polaczenie().lastError());
+    if (!polaczenie().commit()) throw bladSilnika(polaczenie().lastError(), polaczenie().driver());
 }
 
 void BazaDanych::wycofaj() {
