@@ -98,9 +98,16 @@ BladBazy bladSilnika(const QSqlError& e, const QSqlDriver* sterownik) {
     // system refused; the system's own reason tells the user more: a disk without space (or a file
     // at its size limit), or a place that cannot be written.
     sqlite3* h = uchwyt(sterownik);
-    if (b.rodzaj() != RodzajBleduBazy::Inny || !h ||
-        ((kod & 0xFF) != SQLITE_IOERR && (kod & 0xFF) != SQLITE_CANTOPEN))
+    if (b.rodzaj() != RodzajBleduBazy::Inny || !h) return b;
+    if ((kod & 0xFF) == SQLITE_CANTOPEN) {
+        // The journal beside an open database could not be made: a folder (or file) that cannot be
+        // written. The system's reason is not kept here, so the places themselves are asked.
+        const QFileInfo plik(QString::fromUtf8(sqlite3_db_filename(h, "main")));
+        if (!plik.filePath().isEmpty() && (!plik.isWritable() || !QFileInfo(plik.path()).isWritable()))
+            return BladBazy(RodzajBleduBazy::TylkoDoOdczytu, QString::fromUtf8(b.what()), b.tekstSilnika());
         return b;
+    }
+    if ((kod & 0xFF) != SQLITE_IOERR) return b;
     switch (sqlite3_system_errno(h)) {
     case ENOSPC:
     case EFBIG:

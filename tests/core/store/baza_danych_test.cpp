@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 
 using namespace kt;
 
@@ -275,6 +277,20 @@ TEST_F(BazaTest, BladSilnikaMowiCoSieStalo) {
          RodzajBleduBazy::TylkoDoOdczytu, "tylko do odczytu"},
         {"no room left", [&] { baza->wykonaj(QString("PRAGMA max_page_count = %1").arg(stron)); },
          [&] { baza->wykonaj("PRAGMA max_page_count = 1000000"); },
+         "INSERT INTO zyga (opis, opis2) VALUES ('duży', randomblob(200000))", RodzajBleduBazy::PelnyDysk,
+         "Brak miejsca na dysku"},
+        // A file that may not grow (a size limit, a full quota): the engine only says "disk I/O error".
+        {"a file at its size limit",
+         [&] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             const rlimit r{rlim_t(QFileInfo(sciezka).size()), RLIM_INFINITY};
+             setrlimit(RLIMIT_FSIZE, &r);
+         },
+         [&] {
+             const rlimit r{RLIM_INFINITY, RLIM_INFINITY};
+             setrlimit(RLIMIT_FSIZE, &r);
+             std::signal(SIGXFSZ, SIG_DFL);
+         },
          "INSERT INTO zyga (opis, opis2) VALUES ('duży', randomblob(200000))", RodzajBleduBazy::PelnyDysk,
          "Brak miejsca na dysku"},
         {"any other failure", [] {}, [] {}, "SELECT nie_ma FROM zyga", RodzajBleduBazy::Inny, "nie_ma"},
