@@ -26,7 +26,7 @@ tmp=${TMPDIR:-/tmp}
 export TMPDIR=$tmp
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-export LSAN_OPTIONS=suppressions=$zrodla/fuzz/lsan.supp:print_suppressions=0
+export LSAN_OPTIONS=suppressions=$zrodla/scripts/lsan.supp:print_suppressions=0
 
 status=0
 for cel in "${cele[@]}"; do

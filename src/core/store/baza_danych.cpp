@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlResult>
 #include <QUuid>
 #include <sqlite3.h>
 
@@ -253,6 +254,32 @@ QSqlQuery& BazaDanych::bazaInsert() {
 }
 
 namespace {
+QString nazwaParametru(const QString& klucz) {
+    return klucz.startsWith(QLatin1Char(':')) ? klucz : QLatin1Char(':') + klucz;
+}
+
+// A statement may only wait for the values the program gives. Query files are text a user can
+// edit: a placeholder of another form ("?", "$x", "@x") or name there would make Qt's SQLite driver
+// read past its list of values while binding (a crash), so such a statement is refused instead.
+void sprawdzParametry(const QSqlQuery& q, const QVariantMap& parametry) {
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0) return;
+    sqlite3_stmt* polecenie = *static_cast<sqlite3_stmt* const*>(h.constData());
+    const int ile = polecenie ? sqlite3_bind_parameter_count(polecenie) : 0;
+    for (int i = 1; i <= ile; ++i) {
+        const char* nazwa = sqlite3_bind_parameter_name(polecenie, i);
+        const QString n = nazwa ? QString::fromUtf8(nazwa) : QStringLiteral("?");
+        bool znany = false;
+        for (auto it = parametry.cbegin(); it != parametry.cend() && !znany; ++it)
+            znany = nazwaParametru(it.key()) == n;
+        if (!znany)
+            throw BladBazy(
+                RodzajBleduBazy::Inny,
+                QStringLiteral("Polecenie SQL zawiera parametr %1, którego program nie podaje.").arg(n),
+                QString());
+    }
+}
+
 void przygotujIWykonaj(QSqlQuery& q, const QString& sql, const QVariantMap& parametry) {
     q.finish();
     bool ok;
@@ -261,10 +288,9 @@ void przygotujIWykonaj(QSqlQuery& q, const QString& sql, const QVariantMap& para
     } else {
         ok = q.prepare(sql);
         if (ok) {
+            sprawdzParametry(q, parametry);
             for (auto it = parametry.cbegin(); it != parametry.cend(); ++it) {
-                const QString nazwa =
-                    it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
-                q.bindValue(nazwa, it.value());
+                q.bindValue(nazwaParametru(it.key()), it.value());
             }
             ok = q.exec();
         }

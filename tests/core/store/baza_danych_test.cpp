@@ -312,6 +312,16 @@ TEST_F(BazaTest, BladSilnikaMowiCoSieStalo) {
     EXPECT_NO_THROW(baza->wykonaj("UPDATE zyga SET opis = opis"));
 }
 
+// A query file a user edited may wait for a value the program does not give; the statement is
+// refused with a message instead of being bound past the list of values.
+TEST_F(BazaTest, ParametrKtoregoProgramNiePodajeJestOdrzucany) {
+    const QVariantMap wartosci = {{"dni", 1}, {"szuk", "a%"}};
+    for (const char* sql :
+         {"SELECT $2 FROM zyga", "SELECT ?, :dni", "SELECT @x FROM zyga WHERE :szuk = :dni"})
+        EXPECT_THROW(baza->zapytanie(sql, wartosci), BladBazy) << sql;
+    EXPECT_EQ(baza->wartosc("SELECT :dni + 1", wartosci).toInt(), 2);
+}
+
 // Damaged pages that the open check does not read: found on request, never by the open itself.
 TEST(BazaUszkodzona, SprawdzenieSpojnosciZnajdujeUszkodzoneStrony) {
     const QString sciezka = test::kopiaBazyWzorcowej();
