@@ -64,7 +64,9 @@ std::optional<QString> Autostart::wlacz(const QString& program) {
         return QStringLiteral("Nie można utworzyć folderu %1").arg(QFileInfo(plik).path());
     QSaveFile f(plik);
     const QByteArray bajty = tresc->toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bajty) != bajty.size() || !f.commit())
+    // Unbuffered: QSaveFile commits even when its final flush fails (a full disk).
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bajty) != bajty.size() ||
+        !f.commit())
         return QStringLiteral("%1: %2").arg(plik, f.errorString());
     return std::nullopt;
 }

@@ -64,7 +64,9 @@ void SprawdzanieAktualizacji::sprawdz(const QString& plikWersji, const QUrl& adr
         const QByteArray tresc = r->readAll();
         // Saved and read back, so the window always judges the file that is on disk.
         QSaveFile f(plikWersji);
-        if (!f.open(QIODevice::WriteOnly) || f.write(tresc) != tresc.size() || !f.commit()) {
+        // Unbuffered: QSaveFile commits even when its final flush fails (a full disk).
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(tresc) != tresc.size() ||
+            !f.commit()) {
             emit sprawdzono(wynikBrakuPolaczenia());
             return;
         }

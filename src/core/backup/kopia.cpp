@@ -86,6 +86,13 @@ bool migawkaBazy(const QString& zrodlo, const QString& cel, QString* blad) {
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
     } while ((rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && !termin.hasExpired());
     sqlite3_backup_finish(b);
+    // The copy goes to the temporary folder: a full disk there says so, not that the database
+    // cannot be read.
+    const int systemu = sqlite3_system_errno(c);
+    if (rc == SQLITE_FULL || systemu == ENOSPC || systemu == EFBIG || systemu == EDQUOT)
+        return koniec(QStringLiteral("Brak miejsca na dysku na tymczasową kopię bazy danych w folderze %1. "
+                                     "Zwolnij miejsce na dysku i spróbuj ponownie.")
+                          .arg(QFileInfo(cel).path()));
     if (rc != SQLITE_DONE)
         return koniec(QStringLiteral("Nie można odczytać bazy danych %1:\n%2")
                           .arg(zrodlo, QString::fromUtf8(sqlite3_errstr(rc))));
@@ -198,7 +205,10 @@ QString rozpakuj(zip_t* za, zip_uint64_t i, const QString& nazwa, zip_uint64_t r
         ~Zamknij() { zip_fclose(f); }
     } zamknij{f};
     QSaveFile wyjscie(cel);
-    if (!wyjscie.open(QIODevice::WriteOnly)) return niezapisany(wyjscie.errorString());
+    // Unbuffered: QSaveFile commits even when its final flush fails (a full disk); written straight
+    // through, a failed write is seen here.
+    if (!wyjscie.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return niezapisany(wyjscie.errorString());
     QByteArray bufor(64 * 1024, Qt::Uninitialized);
     zip_uint64_t razem = 0;
     zip_int64_t n;
@@ -342,7 +352,8 @@ WynikKopii eksportuj(const QString& folderDanych, const QString& plikKopii) {
         return blad(QStringLiteral("Błąd tworzenia archiwum: %1").arg(powod));
 
     QSaveFile f(plikKopii);
-    if (!f.open(QIODevice::WriteOnly) || f.write(archiwum) != archiwum.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(archiwum) != archiwum.size() ||
+        !f.commit())
         return blad(QStringLiteral("Nie można zapisać pliku %1:\n%2").arg(plikKopii, f.errorString()));
     return {true, kTytulEksportu, kEksportUdany};
 }
@@ -352,6 +363,12 @@ WynikKopii importuj(const QString& folderDanych, const QString& plikKopii) {
         return bladImportu(QStringLiteral("Nie znaleziono pliku %1.").arg(plikKopii));
     if (!QFileInfo(folderDanych).isDir())
         return bladImportu(QStringLiteral("Brak folderu danych %1.").arg(folderDanych));
+    // An import ended half-way (the program killed, the computer off) left its staging folders
+    // behind; what they hold is either in place already or was never put there.
+    for (const QString& n : QDir(folderDanych)
+                                .entryList({QStringLiteral(".import-*"), QStringLiteral(".przed-importem-*")},
+                                           QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(folderDanych + QLatin1Char('/') + n).removeRecursively();
 
     int kod = 0;
     zip_t* za = zip_open(sciezkaPliku(plikKopii).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &kod);

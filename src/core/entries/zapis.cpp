@@ -167,7 +167,7 @@ WynikZapisu zapiszWpis(BazaDanych& baza, const SkladWpisu& s, TrybZapisu tryb, c
               : QStringLiteral(
                     "UPDATE zyga SET opis=:opis, opis2=:opis2, przyp=:przyp, rodzaj=:rodzaj, data=:data, "
                     "rok=:rok, miesiac=:miesiac, dzien=:dzien, usun=:usun, zapas1=:zapas1 WHERE id=:id");
-    if (!q.prepare(sql)) throw bladSilnika(q.lastError());
+    if (!q.prepare(sql)) throw bladSilnika(q.lastError(), q.driver());
     q.bindValue(QStringLiteral(":opis"), s.opis2);
     q.bindValue(QStringLiteral(":opis2"), s.uwagi2);
     q.bindValue(QStringLiteral(":data"), s.data3);
@@ -186,7 +186,7 @@ WynikZapisu zapiszWpis(BazaDanych& baza, const SkladWpisu& s, TrybZapisu tryb, c
         const QSqlError e = q.lastError();
         q.finish();
         if (naruszonyKlucz(e)) return WynikZapisu::Duplikat;
-        throw bladSilnika(e);
+        throw bladSilnika(e, q.driver());
     }
     const bool zmieniono = q.numRowsAffected() > 0;
     q.finish();

@@ -14,7 +14,8 @@ GodzinyUzytkownika::GodzinyUzytkownika(QStringList wybrane, QStringList wolne)
 }
 
 namespace {
-bool przenies(QStringList& z, QStringList& do_, const QString& godzina) {
+// By value: the hour may be an item of the list it is taken from, which removeOne destroys.
+bool przenies(QStringList& z, QStringList& do_, QString godzina) {
     if (!z.removeOne(godzina)) return false;
     do_ << godzina;
     do_.sort();
@@ -47,7 +48,9 @@ bool zapiszListeCrLf(const QString& sciezka, const QStringList& linie, QString* 
     QByteArray tresc;
     for (const QString& l : linie)
         tresc += l.toUtf8() + "\r\n";
-    if (f.open(QIODevice::WriteOnly) && f.write(tresc) == tresc.size() && f.commit()) return true;
+    // Unbuffered: a failed write must stop the commit (see zapiszListe).
+    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(tresc) == tresc.size() && f.commit())
+        return true;
     if (blad) *blad = QStringLiteral("%1: %2").arg(sciezka, f.errorString());
     return false;
 }

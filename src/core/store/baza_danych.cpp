@@ -4,10 +4,13 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlResult>
 #include <QUuid>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <vector>
 
 namespace kt {
@@ -76,11 +79,48 @@ RodzajBleduBazy rodzajBleduSqlite(int kod, const QString& tekstSilnika) {
     return RodzajBleduBazy::Inny;
 }
 
-BladBazy bladSilnika(const QSqlError& e) {
+namespace {
+
+sqlite3* uchwyt(const QSqlDriver* sterownik) {
+    if (!sterownik) return nullptr;
+    const QVariant v = sterownik->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+} // namespace
+
+BladBazy bladSilnika(const QSqlError& e, const QSqlDriver* sterownik) {
     const QString tekst = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     bool liczba = false;
     const int kod = e.nativeErrorCode().toInt(&liczba);
-    return BladBazy(rodzajBleduSqlite(liczba ? kod : 0, tekst), tekst, tekst);
+    const BladBazy b(rodzajBleduSqlite(liczba ? kod : 0, tekst), tekst, tekst);
+    // "disk I/O error" and "unable to open database file" are the engine's words for what the
+    // system refused; the system's own reason tells the user more: a disk without space (or a file
+    // at its size limit), or a place that cannot be written.
+    sqlite3* h = uchwyt(sterownik);
+    if (b.rodzaj() != RodzajBleduBazy::Inny || !h) return b;
+    if ((kod & 0xFF) == SQLITE_CANTOPEN) {
+        // The journal beside an open database could not be made: a folder (or file) that cannot be
+        // written. The system's reason is not kept here, so the places themselves are asked.
+        const QFileInfo plik(QString::fromUtf8(sqlite3_db_filename(h, "main")));
+        if (!plik.filePath().isEmpty() && (!plik.isWritable() || !QFileInfo(plik.path()).isWritable()))
+            return BladBazy(RodzajBleduBazy::TylkoDoOdczytu, QString::fromUtf8(b.what()), b.tekstSilnika());
+        return b;
+    }
+    if ((kod & 0xFF) != SQLITE_IOERR) return b;
+    switch (sqlite3_system_errno(h)) {
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+        return BladBazy(RodzajBleduBazy::PelnyDysk, QString::fromUtf8(b.what()), b.tekstSilnika());
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return BladBazy(RodzajBleduBazy::TylkoDoOdczytu, QString::fromUtf8(b.what()), b.tekstSilnika());
+    default:
+        return b;
+    }
 }
 
 QString opisBleduBazy(const BladBazy& e) {
@@ -214,6 +254,32 @@ QSqlQuery& BazaDanych::bazaInsert() {
 }
 
 namespace {
+QString nazwaParametru(const QString& klucz) {
+    return klucz.startsWith(QLatin1Char(':')) ? klucz : QLatin1Char(':') + klucz;
+}
+
+// A statement may only wait for the values the program gives. Query files are text a user can
+// edit: a placeholder of another form ("?", "$x", "@x") or name there would make Qt's SQLite driver
+// read past its list of values while binding (a crash), so such a statement is refused instead.
+void sprawdzParametry(const QSqlQuery& q, const QVariantMap& parametry) {
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0) return;
+    sqlite3_stmt* polecenie = *static_cast<sqlite3_stmt* const*>(h.constData());
+    const int ile = polecenie ? sqlite3_bind_parameter_count(polecenie) : 0;
+    for (int i = 1; i <= ile; ++i) {
+        const char* nazwa = sqlite3_bind_parameter_name(polecenie, i);
+        const QString n = nazwa ? QString::fromUtf8(nazwa) : QStringLiteral("?");
+        bool znany = false;
+        for (auto it = parametry.cbegin(); it != parametry.cend() && !znany; ++it)
+            znany = nazwaParametru(it.key()) == n;
+        if (!znany)
+            throw BladBazy(
+                RodzajBleduBazy::Inny,
+                QStringLiteral("Polecenie SQL zawiera parametr %1, którego program nie podaje.").arg(n),
+                QString());
+    }
+}
+
 void przygotujIWykonaj(QSqlQuery& q, const QString& sql, const QVariantMap& parametry) {
     q.finish();
     bool ok;
@@ -222,15 +288,14 @@ void przygotujIWykonaj(QSqlQuery& q, const QString& sql, const QVariantMap& para
     } else {
         ok = q.prepare(sql);
         if (ok) {
+            sprawdzParametry(q, parametry);
             for (auto it = parametry.cbegin(); it != parametry.cend(); ++it) {
-                const QString nazwa =
-                    it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
-                q.bindValue(nazwa, it.value());
+                q.bindValue(nazwaParametru(it.key()), it.value());
             }
             ok = q.exec();
         }
     }
-    if (!ok) throw bladSilnika(q.lastError());
+    if (!ok) throw bladSilnika(q.lastError(), q.driver());
 }
 } // namespace
 
@@ -255,11 +320,11 @@ QVariant BazaDanych::wartosc(const QString& sql, const QVariantMap& parametry) {
 
 void BazaDanych::transakcja() {
     otworz();
-    if (!polaczenie().transaction()) throw bladSilnika(polaczenie().lastError());
+    if (!polaczenie().transaction()) throw bladSilnika(polaczenie().lastError(), polaczenie().driver());
 }
 
 void BazaDanych::zatwierdz() {
-    if (!polaczenie().commit()) throw bladSilnika(polaczenie().lastError());
+    if (!polaczenie().commit()) throw bladSilnika(polaczenie().lastError(), polaczenie().driver());
 }
 
 void BazaDanych::wycofaj() {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <stdexcept>
 
+class QSqlDriver;
+
 namespace kt {
 
 // What went wrong in the engine, as far as the user can act on it.
@@ -39,8 +41,9 @@ private:
 // Kind of an SQLite result code (primary or extended); without a known code the engine's text
 // decides.
 RodzajBleduBazy rodzajBleduSqlite(int kod, const QString& tekstSilnika);
-// The error of a failed statement, its kind taken from the engine's code.
-BladBazy bladSilnika(const QSqlError& e);
+// The error of a failed statement, its kind taken from the engine's code and, for a failed read or
+// write of a file, from the system's reason (given the connection's driver).
+BladBazy bladSilnika(const QSqlError& e, const QSqlDriver* sterownik = nullptr);
 // One Polish sentence a user understands, for the messages titled after the operation; for the
 // kind Inny the message itself.
 QString opisBleduBazy(const BladBazy& e);

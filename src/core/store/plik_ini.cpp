@@ -135,10 +135,11 @@ void PlikIni::zapiszTekst(const QString& sekcja, const QString& klucz, const QSt
 
     // Write to a temporary file and rename, so a crash never leaves half a settings file.
     QSaveFile f(m_sciezka);
-    if (!f.open(QIODevice::WriteOnly)) throw blad();
-    f.write(linie.join(QLatin1Char('\n')).toUtf8());
-    f.write("\n");
-    if (!f.commit()) throw blad();
+    // Unbuffered: QSaveFile commits even when its final flush fails (a full disk), which would put
+    // a short file in place of the old one; written straight through, a failed write stops it.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw blad();
+    const QByteArray tresc = linie.join(QLatin1Char('\n')).toUtf8() + '\n';
+    if (f.write(tresc) != tresc.size() || !f.commit()) throw blad();
 }
 
 void PlikIni::zapiszLiczbe(const QString& sekcja, const QString& klucz, int wartosc) {

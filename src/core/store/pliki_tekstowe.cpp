@@ -29,6 +29,18 @@ QString zCp1250(QByteArrayView bajty) {
     return tekst;
 }
 
+// A damaged UTF-16 or UTF-32 file may hold half of a surrogate pair, which no save can write:
+// such a unit becomes U+FFFD, as invalid bytes do in UTF-8.
+void zastapNiesparowane(QString& tekst) {
+    for (qsizetype i = 0; i < tekst.size(); ++i) {
+        const QChar c = tekst.at(i);
+        if (c.isHighSurrogate() && i + 1 < tekst.size() && tekst.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            tekst[i] = QChar::ReplacementCharacter;
+    }
+}
+
 // UTF-8 when the bytes are valid UTF-8, else Windows-1250.
 QString linia(QByteArrayView bajty) {
     return bajty.isValidUtf8() ? QString::fromUtf8(bajty) : zCp1250(bajty);
@@ -43,6 +55,7 @@ QString dekodujTekst(const QByteArray& bajty) {
     if (bom && *bom != QStringConverter::Utf8) {
         QStringDecoder dekoder(*bom);
         tekst = dekoder.decode(bajty);
+        zastapNiesparowane(tekst);
     } else if (bajty.isValidUtf8()) {
         tekst = QString::fromUtf8(bajty);
     } else {
@@ -81,13 +94,14 @@ bool czytajListe(const QString& sciezka, QStringList* linie) {
 }
 
 bool zapiszListe(const QString& sciezka, const QStringList& linie) {
+    QByteArray tresc;
+    for (const QString& l : linie)
+        tresc += l.toUtf8() + '\n';
     QSaveFile f(sciezka);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    for (const QString& l : linie) {
-        f.write(l.toUtf8());
-        f.write("\n");
-    }
-    return f.commit();
+    // Unbuffered: QSaveFile commits even when its final flush fails (a full disk), which would put
+    // a short file in place of the old one; written straight through, a failed write stops it.
+    return f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(tresc) == tresc.size() &&
+           f.commit();
 }
 
 } // namespace kt

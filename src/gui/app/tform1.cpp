@@ -27,6 +27,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -64,6 +65,26 @@ void pomaluj(QPushButton* b, const QColor& k) {
     if (!b || b->property(kKolor).value<QColor>() == k) return;
     b->setProperty(kKolor, k);
     b->setStyleSheet(stylBoczny(k));
+}
+
+// Settings are text: control bytes other than tabs, line ends, form feeds and the old end-of-file
+// mark only come from a damaged file, or from one that is not the settings at all.
+bool plikBinarny(const QString& sciezka) {
+    QFile f(sciezka);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    for (const char c : f.read(1 << 20)) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A) return true;
+    }
+    return false;
+}
+
+// A name beside `sciezka` that no file has yet: "<name>.uszkodzony", then "-2", "-3" ...
+QString wolnaNazwa(const QString& sciezka) {
+    QString nazwa = sciezka + QStringLiteral(".uszkodzony");
+    for (int n = 2; QFileInfo::exists(nazwa); ++n)
+        nazwa = sciezka + QStringLiteral(".uszkodzony-%1").arg(n);
+    return nazwa;
 }
 
 const char* const kStylGrup =
@@ -267,11 +288,41 @@ Tform1::Start Tform1::FormCreate() {
         return Start::Koniec;
     }
 
+    // Without the right to list the folder nothing in it can be read (permissions set by hand).
+    if (!QFileInfo(m_foldery.PathAppData).isReadable() || !QFileInfo(m_foldery.PathAppData).isExecutable()) {
+        WiadomoscOK(QStringLiteral("Start programu"),
+                    QStringLiteral("Nie można odczytać folderu danych <b>%1</b>. Sprawdź prawa dostępu do "
+                                   "folderu.<br>Program zostanie zamknięty.")
+                        .arg(bezpiecznyTekst(m_foldery.PathAppData)));
+        return Start::Koniec;
+    }
+
     // Hour lists.
     QStringList godziny, wolne;
     wczytajListeGodzin(QStringLiteral("list_godz.dan"), &godziny);
     wczytajListeGodzin(QStringLiteral("combo_godz.dan"), &wolne);
     m_ustawienia->ustawGodziny(godziny, wolne);
+
+    // Settings that are not text would be rewritten key by key into a mix of junk and defaults: the
+    // file is kept aside as it is and the start goes on with the template's defaults.
+    const QString plikUstawien = m_foldery.danych(QStringLiteral("ustawienia.ini"));
+    if (QFileInfo(plikUstawien).isFile() && plikBinarny(plikUstawien)) {
+        const QString zachowany = wolnaNazwa(plikUstawien);
+        if (!QFile::rename(plikUstawien, zachowany)) {
+            WiadomoscOK(
+                QStringLiteral("Ustawienia"),
+                QStringLiteral("Plik ustawień <b>%1</b> jest uszkodzony (nie jest plikiem tekstowym) i "
+                               "nie można go odłożyć.<br>Program zostanie zamknięty. Plik nie został "
+                               "zmieniony.")
+                    .arg(bezpiecznyTekst(plikUstawien)));
+            return Start::Koniec;
+        }
+        WiadomoscOK(
+            QStringLiteral("Ustawienia"),
+            QStringLiteral("Plik ustawień <b>%1</b> jest uszkodzony (nie jest plikiem tekstowym).<br>"
+                           "Zachowano go bez zmian jako <b>%2</b>; program użyje ustawień domyślnych.")
+                .arg(bezpiecznyTekst(plikUstawien), bezpiecznyTekst(zachowany)));
+    }
 
     // First-run copies; a file already in the data folder is never replaced.
     m_foldery.kopiujJesliBrak(QStringLiteral("ustawienia.ini"));
@@ -301,6 +352,15 @@ Tform1::Start Tform1::FormCreate() {
     }
 
     if (otworzBaze() == Start::Koniec) return Start::Koniec;
+    // A database that cannot be written is said once; the start's writing steps then fail quietly.
+    std::optional<BezBleduTylkoDoOdczytu> bezPowtorzen;
+    if (const QString powod = tylkoDoOdczytu(); !powod.isEmpty()) {
+        WiadomoscOK(QStringLiteral("Baza danych"),
+                    powod +
+                        QStringLiteral("<br>Program pokaże zapisane wpisy, ale nie zapisze żadnej zmiany. "
+                                       "Sprawdź prawa dostępu i uruchom program ponownie."));
+        bezPowtorzen.emplace();
+    }
 
     if (!czytajTekst(m_foldery.programu(QStringLiteral("lista.sql")), &zapytanie1)) zapytanie1.clear();
     if (!czytajTekst(m_foldery.programu(QStringLiteral("lista2.sql")), &zapytanie2)) zapytanie2 = zapytanie1;
@@ -365,6 +425,13 @@ Tform1::Start Tform1::otworzBaze() {
     const QString koniec = QStringLiteral(
         "<br><br>Program zostanie zamknięty. Plik nie został zmieniony.<br>Kopię zapasową można przywrócić "
         "poleceniem: datolik --importuj PLIK");
+    if (QFileInfo(m_baza->sciezka()).isDir()) {
+        WiadomoscOK(QStringLiteral("Baza danych"),
+                    QStringLiteral("W miejscu pliku bazy danych <b>%1</b> jest folder.")
+                            .arg(bezpiecznyTekst(m_baza->sciezka())) +
+                        koniec);
+        return Start::Koniec;
+    }
     QString uszkodzenia;
     try {
         m_baza->otworz();
@@ -385,6 +452,18 @@ Tform1::Start Tform1::otworzBaze() {
         return Start::Koniec;
     }
     return Start::Dalej;
+}
+
+QString Tform1::tylkoDoOdczytu() const {
+    // Permission bits, the immutable attribute and a read-only mount all answer here (root included).
+    const QString baza = m_baza->sciezka();
+    if (!QFileInfo(baza).isWritable())
+        return QStringLiteral("Plik bazy danych <b>%1</b> jest tylko do odczytu.").arg(bezpiecznyTekst(baza));
+    if (!QFileInfo(m_foldery.PathAppData).isWritable())
+        return QStringLiteral("W folderze danych <b>%1</b> nie można zapisywać, więc zmian w bazie danych "
+                              "<b>%2</b> nie da się zapisać.")
+            .arg(bezpiecznyTekst(m_foldery.PathAppData), bezpiecznyTekst(baza));
+    return QString();
 }
 
 void Tform1::zbudujStrony() {

@@ -156,6 +156,8 @@ protected:
 private:
     bool wczytajListeGodzin(const QString& nazwa, QStringList* linie);
     Start otworzBaze();
+    // Why the open database cannot take changes (the file or the data folder); empty when it can.
+    QString tylkoDoOdczytu() const;
     void zbudujStrony();
     QWidget* zbudujPanelBoczny();
     void ustawStrone(QWidget* strona);

@@ -13,6 +13,17 @@ QString tekstBledu(const std::exception& e);
 // Shows the failure titled `tytul`.
 void zglosBlad(const QString& tytul, const std::exception& e);
 
+// While it lives, the failures of a database that cannot be written are not shown: the start-up
+// reports a read-only database once, naming the file, instead of at every step that writes.
+class BezBleduTylkoDoOdczytu {
+public:
+    BezBleduTylkoDoOdczytu();
+    ~BezBleduTylkoDoOdczytu();
+    BezBleduTylkoDoOdczytu(const BezBleduTylkoDoOdczytu&) = delete;
+    BezBleduTylkoDoOdczytu& operator=(const BezBleduTylkoDoOdczytu&) = delete;
+    static bool aktywne();
+};
+
 // Runs `krok`; true when it ended without a failure.
 template <typename Krok> bool naKrawedzi(const QString& tytul, Krok&& krok) {
     try {

@@ -26,6 +26,16 @@ TEST(GodzinyUzytkownika, AnHourMovesAndBothListsStaySorted) {
     EXPECT_EQ(g.wolne(), QStringList({"01:00", "17:00", "23:00"}));
 }
 
+// The hour may be passed straight from the list it leaves (a selected item), which the move
+// removes; it still arrives whole in the other list.
+TEST(GodzinyUzytkownika, AnHourTakenFromItsOwnListMoves) {
+    GodzinyUzytkownika g({"17:00"}, {"09:00", "23:00"});
+    EXPECT_TRUE(g.dodaj(g.wolne().first()));
+    EXPECT_TRUE(g.usun(g.wybrane().last()));
+    EXPECT_EQ(g.wybrane(), QStringList({"09:00"}));
+    EXPECT_EQ(g.wolne(), QStringList({"17:00", "23:00"}));
+}
+
 TEST(GodzinyUzytkownika, SavesBothFilesWithCrLfAndReadsThemBack) {
     Foldery f;
     f.PathAppData = test::nowyFolder();

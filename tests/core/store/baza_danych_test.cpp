@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 
 using namespace kt;
 
@@ -277,6 +279,20 @@ TEST_F(BazaTest, BladSilnikaMowiCoSieStalo) {
          [&] { baza->wykonaj("PRAGMA max_page_count = 1000000"); },
          "INSERT INTO zyga (opis, opis2) VALUES ('duży', randomblob(200000))", RodzajBleduBazy::PelnyDysk,
          "Brak miejsca na dysku"},
+        // A file that may not grow (a size limit, a full quota): the engine only says "disk I/O error".
+        {"a file at its size limit",
+         [&] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             const rlimit r{rlim_t(QFileInfo(sciezka).size()), RLIM_INFINITY};
+             setrlimit(RLIMIT_FSIZE, &r);
+         },
+         [&] {
+             const rlimit r{RLIM_INFINITY, RLIM_INFINITY};
+             setrlimit(RLIMIT_FSIZE, &r);
+             std::signal(SIGXFSZ, SIG_DFL);
+         },
+         "INSERT INTO zyga (opis, opis2) VALUES ('duży', randomblob(200000))", RodzajBleduBazy::PelnyDysk,
+         "Brak miejsca na dysku"},
         {"any other failure", [] {}, [] {}, "SELECT nie_ma FROM zyga", RodzajBleduBazy::Inny, "nie_ma"},
     };
     for (const auto& p : przypadki) {
@@ -294,6 +310,16 @@ TEST_F(BazaTest, BladSilnikaMowiCoSieStalo) {
     }
     sqlite3_close(inny);
     EXPECT_NO_THROW(baza->wykonaj("UPDATE zyga SET opis = opis"));
+}
+
+// A query file a user edited may wait for a value the program does not give; the statement is
+// refused with a message instead of being bound past the list of values.
+TEST_F(BazaTest, ParametrKtoregoProgramNiePodajeJestOdrzucany) {
+    const QVariantMap wartosci = {{"dni", 1}, {"szuk", "a%"}};
+    for (const char* sql :
+         {"SELECT $2 FROM zyga", "SELECT ?, :dni", "SELECT @x FROM zyga WHERE :szuk = :dni"})
+        EXPECT_THROW(baza->zapytanie(sql, wartosci), BladBazy) << sql;
+    EXPECT_EQ(baza->wartosc("SELECT :dni + 1", wartosci).toInt(), 2);
 }
 
 // Damaged pages that the open check does not read: found on request, never by the open itself.

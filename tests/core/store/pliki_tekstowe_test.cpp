@@ -28,6 +28,11 @@ TEST(PlikiTekstowe, KazdaLiniaCzytanaWeWlasnymKodowaniu) {
          {"Łódź", "Kawa"}},
         {"UTF-16 LE with BOM", utf16("Łódź\r\nŻółw\r\n", QStringConverter::Utf16LE), {"Łódź", "Żółw"}},
         {"UTF-16 BE with BOM", utf16("Łódź\nŻółw", QStringConverter::Utf16BE), {"Łódź", "Żółw"}},
+        {"UTF-16 LE with half a surrogate pair",
+         QByteArray("\xFF\xFEZ\0\x00\xD8"
+                    "a\0",
+                    8),
+         {"Z\uFFFDa"}},
         {"CR-only line ends", QStringLiteral("Łódź\rKawa\r").toUtf8() + zolwCp1250, {"Łódź", "Kawa", "Żółw"}},
     };
     for (const auto& p : przypadki) {

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -133,17 +134,6 @@ TEST_F(StartTest, UkrytyStartISprawdzenieStartowe) {
     }
 }
 
-TEST_F(StartTest, UszkodzonaBazaKonczyProgramINieJestRuszana) {
-    QDir().mkpath(foldery.PathAppData);
-    const QByteArray tresc("SQLite? nie, zwykły tekst");
-    test::zapiszPlik(dane("baza.db"), tresc);
-    auto f = uruchom();
-    EXPECT_EQ(wynik, Tform1::Start::Koniec);
-    ASSERT_FALSE(Wiadomosci::historia().empty());
-    EXPECT_TRUE(Wiadomosci::historia().back().tresc.contains(dane("baza.db")));
-    EXPECT_EQ(test::czytajPlik(dane("baza.db")), tresc);
-}
-
 TEST_F(StartTest, BrakWymaganychPlikowKonczyBezTworzeniaCzegokolwiek) {
     const QString program = test::nowyFolder() + "/";
     QFile::copy(test::folderProgramu() + "baza.db", program + "baza.db"); // lista.sql missing
@@ -205,33 +195,159 @@ TEST_F(StartTest, ZmianaUstawieniaZapisujeSieOdRazu) {
 
 namespace {
 
-TEST_F(StartTest, NiezapisywalnyPlikUstawienJestZglaszanyAProgramRuszaZDomyslnymi) {
-    // A directory in place of the file: no write can succeed, even for root.
-    QDir().mkpath(dane("ustawienia.ini"));
-    auto f = uruchom();
-    ASSERT_EQ(wynik, Tform1::Start::Dalej);
-    ASSERT_EQ(Wiadomosci::historia().size(), 1u);
-    EXPECT_EQ(Wiadomosci::historia()[0].tresc, "Unable to write to " + dane("ustawienia.ini"));
-    EXPECT_TRUE(test::kontrolka<QCheckBox>(f->ustawienia(), "CheckBoxEkran")->isChecked());
-    EXPECT_EQ(f->ust().dni, "14");
-}
+// Bad files at start: each case ends in one message that names the file (or the folder), no file of
+// the data folder is overwritten, and the program goes on with what it can read or ends cleanly.
+TEST_F(StartTest, ZlePlikiNaStarcie) {
+    const auto chattr = [](const char* znak, const QString& sciezka) {
+        QProcess::execute("chattr", {znak, sciezka});
+    };
+    struct Przypadek {
+        const char* nazwa;
+        bool poPierwszymStarcie; // a data folder of an earlier, normal start
+        // Makes the case in the data folder; false when this system cannot (root reads any folder).
+        std::function<bool(const QString& dane)> przygotuj;
+        Tform1::Start oczekiwany;
+        const char* tytul;
+        const char* plik; // named in the message; empty: the data folder itself
+        std::function<void(const QString& dane)> sprzataj;
+    };
+    const auto bazaZWpisami = [](const QString& sciezka) {
+        QFile::copy(test::folderProgramu() + "baza.db", sciezka);
+        QFile::setPermissions(sciezka, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        BazaDanych b(sciezka);
+        Transakcja t(b);
+        for (int i = 0; i < 300; ++i)
+            test::wstawWiersz(b, {{"opis", QString("Wpis %1 z dłuższym opisem, by zająć strony").arg(i)},
+                                  {"data", "2020-05-05"},
+                                  {"rodzaj", "Urodziny"},
+                                  {"rok", "2020"},
+                                  {"miesiac", "05"},
+                                  {"dzien", "05"}});
+        t.zatwierdz();
+    };
+    const Przypadek przypadki[] = {
+        {"zero-byte baza.db", false,
+         [](const QString& d) {
+             test::zapiszPlik(d + "/baza.db", "");
+             return true;
+         },
+         Tform1::Start::Koniec, "Baza danych", "baza.db", nullptr},
+        {"truncated baza.db", false,
+         [&](const QString& d) {
+             bazaZWpisami(d + "/baza.db");
+             const QByteArray b = test::czytajPlik(d + "/baza.db");
+             test::zapiszPlik(d + "/baza.db", b.left(b.size() / 2));
+             return true;
+         },
+         Tform1::Start::Koniec, "Baza danych", "baza.db", nullptr},
+        {"text in place of baza.db", false,
+         [](const QString& d) {
+             test::zapiszPlik(d + "/baza.db", "SQLite? nie, zwykły tekst");
+             return true;
+         },
+         Tform1::Start::Koniec, "Baza danych", "baza.db", nullptr},
+        {"baza.db is a folder", false, [](const QString& d) { return QDir().mkpath(d + "/baza.db/x"); },
+         Tform1::Start::Koniec, "Baza danych", "baza.db", nullptr},
+        {"read-only baza.db", false,
+         [&](const QString& d) {
+             bazaZWpisami(d + "/baza.db");
+             return test::tylkoDoOdczytu(d + "/baza.db");
+         },
+         Tform1::Start::Dalej, "Baza danych", "baza.db",
+         [](const QString& d) { test::przywrocZapis(d + "/baza.db"); }},
+        {"settings with binary junk", true,
+         [](const QString& d) {
+             test::zapiszPlik(d + "/ustawienia.ini",
+                              QByteArray("[Main]\ndni=3\n\0\x01\x02\xFF\xFE\x7F junk\n", 23));
+             return true;
+         },
+         Tform1::Start::Dalej, "Ustawienia", "ustawienia.ini", nullptr},
+        {"settings file is a folder", false,
+         [](const QString& d) { return QDir().mkpath(d + "/ustawienia.ini"); }, Tform1::Start::Dalej,
+         "Ustawienia", "ustawienia.ini", nullptr},
+        {"data folder is a file", false,
+         [](const QString& d) {
+             QDir().rmdir(d);
+             test::zapiszPlik(d, "nie folder");
+             return true;
+         },
+         Tform1::Start::Koniec, "Start programu", "", nullptr},
+        {"data folder cannot be written", true,
+         [&](const QString& d) {
+             chattr("+i", d);
+             QFile proba(d + "/proba");
+             if (!proba.open(QIODevice::WriteOnly)) return true;
+             proba.remove();
+             return false;
+         },
+         Tform1::Start::Dalej, "Baza danych", "", [&](const QString& d) { chattr("-i", d); }},
+        {"data folder cannot be read", true,
+         [](const QString& d) {
+             QFile::setPermissions(d, QFileDevice::Permissions());
+             return !QFileInfo(d).isReadable();
+         },
+         Tform1::Start::Koniec, "Start programu", "",
+         [](const QString& d) {
+             QFile::setPermissions(d,
+                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+         }},
+    };
+    // The bytes of every file of the data folder (or of the file standing in its place).
+    const auto pliki = [](const QString& d) {
+        QMap<QString, QByteArray> p;
+        if (QFileInfo(d).isFile()) p.insert("", test::czytajPlik(d));
+        for (const QFileInfo& i : QDir(d).entryInfoList(QDir::Files | QDir::Hidden))
+            p.insert(i.fileName(), test::czytajPlik(i.filePath()));
+        return p;
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        SetUp();
+        QDir().mkpath(foldery.PathAppData);
+        if (p.poPierwszymStarcie) {
+            auto pierwszy = uruchom();
+            ASSERT_EQ(wynik, Tform1::Start::Dalej);
+        }
+        if (!p.przygotuj(foldery.PathAppData)) {
+            if (p.sprzataj) p.sprzataj(foldery.PathAppData);
+            std::printf("[ SKIPPED  ] %s: this system cannot make the case\n", p.nazwa);
+            continue;
+        }
+        const QMap<QString, QByteArray> przed = pliki(foldery.PathAppData);
+        Wiadomosci::trybTestowy(true);
+        {
+            auto f = uruchom();
+            EXPECT_EQ(wynik, p.oczekiwany);
+            if (wynik == Tform1::Start::Dalej) {
+                EXPECT_EQ(f->page()->currentWidget(), static_cast<QWidget*>(f->kalendarz()));
+            }
+        }
+        if (p.sprzataj) p.sprzataj(foldery.PathAppData);
 
-// A read-only database: every step that writes says so in a message titled after the step, and the
-// program starts with what it can read.
-TEST_F(StartTest, BazaTylkoDoOdczytuZglaszaKazdyKrokIProgramRusza) {
-    QDir().mkpath(foldery.PathAppData);
-    QFile::copy(test::folderProgramu() + "baza.db", dane("baza.db"));
-    if (!test::tylkoDoOdczytu(dane("baza.db"))) GTEST_SKIP() << "the file system takes every write";
-    auto f = uruchom();
-    test::przywrocZapis(dane("baza.db"));
-    ASSERT_EQ(wynik, Tform1::Start::Dalej);
-    QStringList tytuly;
-    for (const auto& w : Wiadomosci::historia())
-        tytuly << w.tytul;
-    EXPECT_TRUE(tytuly.contains("Kalendarz")) << tytuly.join(", ").toStdString();
-    EXPECT_TRUE(tytuly.contains("Usuwanie przypomnień")) << tytuly.join(", ").toStdString();
-    EXPECT_TRUE(tytuly.contains("Baza danych")) << tytuly.join(", ").toStdString();
-    EXPECT_EQ(f->page()->currentWidget(), static_cast<QWidget*>(f->kalendarz()));
+        QStringList tytuly;
+        for (const auto& w : Wiadomosci::historia())
+            tytuly << w.tytul + ": " + w.tresc;
+        ASSERT_EQ(Wiadomosci::historia().size(), 1u) << tytuly.join(", ").toStdString();
+        const auto& w = Wiadomosci::historia().front();
+        EXPECT_EQ(w.tytul, p.tytul);
+        const QString nazwany = *p.plik ? dane(p.plik) : foldery.PathAppData;
+        EXPECT_TRUE(w.tresc.contains(bezpiecznyTekst(nazwany))) << w.tresc.toStdString();
+
+        // The bad file is as it was, or set aside with its bytes; a start that ended changed no file.
+        const QMap<QString, QByteArray> po = pliki(foldery.PathAppData);
+        for (auto it = przed.cbegin(); it != przed.cend(); ++it) {
+            if (p.oczekiwany == Tform1::Start::Dalej && it.key() != QLatin1String(p.plik)) continue;
+            const QString gdzie = po.value(it.key()) == it.value() ? it.key() : it.key() + ".uszkodzony";
+            EXPECT_EQ(po.value(gdzie), it.value()) << it.key().toStdString();
+        }
+        // Settings set aside give way to complete ones with the defaults.
+        if (po.contains("ustawienia.ini.uszkodzony")) {
+            PlikIni ini(dane("ustawienia.ini"));
+            for (const auto& k : kluczeStartowe())
+                EXPECT_TRUE(ini.maKlucz("Main", k.klucz)) << k.klucz.toStdString();
+            EXPECT_EQ(ini.czytajTekst("Main", "dni", ""), "14");
+        }
+    }
 }
 
 // Databases that aborted the start: damaged pages end it cleanly with a message and the file as it
