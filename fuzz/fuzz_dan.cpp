@@ -11,16 +11,8 @@
 using namespace kt;
 
 namespace {
-// An item that comes first in the file and begins with U+FEFF loses it on the next read (it is
-// taken for a byte order mark). The mark is invisible, so lists are compared without it, as sets
-// where the mark can move an item in a sorted list.
-QStringList bezZnacznika(QStringList l) {
-    for (QString& s : l)
-        if (s.startsWith(QChar(0xFEFF))) s.remove(0, 1);
-    return l;
-}
+// The hour lists are kept sorted; only what they hold counts.
 QStringList zbior(QStringList l) {
-    l = bezZnacznika(l);
     l.removeAll(QString());
     l.sort();
     return l;
@@ -56,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dane, size_t rozmiar) {
     KT_FUZZ_WYMAGA(zapiszListe(f.danych(QStringLiteral("kopia.dan")), linie));
     QStringList znowu;
     KT_FUZZ_WYMAGA(czytajListe(f.danych(QStringLiteral("kopia.dan")), &znowu));
-    KT_FUZZ_WYMAGA(bezZnacznika(znowu) == bezZnacznika(linie));
+    KT_FUZZ_WYMAGA(znowu == linie);
 
     GodzinyUzytkownika g = GodzinyUzytkownika::wczytaj(f);
     const qsizetype razem = g.wybrane().size() + g.wolne().size();

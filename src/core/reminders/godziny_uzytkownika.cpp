@@ -3,8 +3,6 @@
 #include "app/foldery.h"
 #include "store/pliki_tekstowe.h"
 
-#include <QSaveFile>
-
 namespace kt {
 
 GodzinyUzytkownika::GodzinyUzytkownika(QStringList wybrane, QStringList wolne)
@@ -39,20 +37,8 @@ GodzinyUzytkownika GodzinyUzytkownika::wczytaj(const Foldery& foldery) {
 }
 
 bool GodzinyUzytkownika::zapisz(const Foldery& foldery, QString* blad) const {
-    return zapiszListeCrLf(foldery.danych(kPlikGodzinWybranych), m_wybrane, blad) &&
-           zapiszListeCrLf(foldery.danych(kPlikGodzinWolnych), m_wolne, blad);
-}
-
-bool zapiszListeCrLf(const QString& sciezka, const QStringList& linie, QString* blad) {
-    QSaveFile f(sciezka);
-    QByteArray tresc;
-    for (const QString& l : linie)
-        tresc += l.toUtf8() + "\r\n";
-    // Unbuffered: a failed write must stop the commit (see zapiszListe).
-    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(tresc) == tresc.size() && f.commit())
-        return true;
-    if (blad) *blad = QStringLiteral("%1: %2").arg(sciezka, f.errorString());
-    return false;
+    return zapiszListe(foldery.danych(kPlikGodzinWybranych), m_wybrane, "\r\n", blad) &&
+           zapiszListe(foldery.danych(kPlikGodzinWolnych), m_wolne, "\r\n", blad);
 }
 
 } // namespace kt

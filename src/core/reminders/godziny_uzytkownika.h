@@ -35,8 +35,4 @@ private:
 inline const QString kPlikGodzinWybranych = QStringLiteral("list_godz.dan");
 inline const QString kPlikGodzinWolnych = QStringLiteral("combo_godz.dan");
 
-// Saves a list whole, each item followed by CR LF, in UTF-8, through a temporary file so a failed
-// write leaves the old file. False with the reason in `blad`.
-bool zapiszListeCrLf(const QString& sciezka, const QStringList& linie, QString* blad = nullptr);
-
 } // namespace kt

@@ -41,9 +41,15 @@ void zastapNiesparowane(QString& tekst) {
     }
 }
 
+// Keeps a U+FEFF that is text; the file's own byte order mark is taken off before.
+QString zUtf8(QByteArrayView bajty) {
+    QStringDecoder dekoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return dekoder.decode(bajty);
+}
+
 // UTF-8 when the bytes are valid UTF-8, else Windows-1250.
 QString linia(QByteArrayView bajty) {
-    return bajty.isValidUtf8() ? QString::fromUtf8(bajty) : zCp1250(bajty);
+    return bajty.isValidUtf8() ? zUtf8(bajty) : zCp1250(bajty);
 }
 
 } // namespace
@@ -52,17 +58,20 @@ QString dekodujTekst(const QByteArray& bajty) {
     QString tekst;
     // A byte order mark names the encoding of the whole file (UTF-16 from Notepad's "Unicode").
     const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bajty);
+    // Exactly one mark is taken off: a second U+FEFF is the first item's own text.
     if (bom && *bom != QStringConverter::Utf8) {
-        QStringDecoder dekoder(*bom);
+        QStringDecoder dekoder(*bom); // drops the mark
         tekst = dekoder.decode(bajty);
         zastapNiesparowane(tekst);
-    } else if (bajty.isValidUtf8()) {
-        tekst = QString::fromUtf8(bajty);
+        return tekst;
+    }
+    const QByteArrayView wszystkie = QByteArrayView(bajty).sliced(bom ? 3 : 0);
+    if (wszystkie.isValidUtf8()) {
+        tekst = zUtf8(wszystkie);
     } else {
         // Lists edited by several programs mix encodings: each line is decoded by itself, so one
         // Windows-1250 line does not scramble the letters of the UTF-8 ones. Line ends are the
         // same bytes in both and are kept as they are.
-        const QByteArrayView wszystkie(bajty);
         qsizetype poczatek = 0;
         for (qsizetype i = 0; i <= wszystkie.size(); ++i) {
             if (i < wszystkie.size() && wszystkie[i] != '\n' && wszystkie[i] != '\r') continue;
@@ -71,7 +80,6 @@ QString dekodujTekst(const QByteArray& bajty) {
             poczatek = i + 1;
         }
     }
-    if (tekst.startsWith(QChar(0xFEFF))) tekst.remove(0, 1);
     return tekst;
 }
 
@@ -93,15 +101,20 @@ bool czytajListe(const QString& sciezka, QStringList* linie) {
     return true;
 }
 
-bool zapiszListe(const QString& sciezka, const QStringList& linie) {
+bool zapiszListe(const QString& sciezka, const QStringList& linie, const char* koniec, QString* blad) {
     QByteArray tresc;
+    // A first item that begins with U+FEFF would be read back as a byte order mark and lose it; a
+    // real mark in front keeps the item whole.
+    if (!linie.isEmpty() && linie.first().startsWith(QChar(0xFEFF))) tresc += "\xEF\xBB\xBF";
     for (const QString& l : linie)
-        tresc += l.toUtf8() + '\n';
+        tresc += l.toUtf8() + koniec;
     QSaveFile f(sciezka);
     // Unbuffered: QSaveFile commits even when its final flush fails (a full disk), which would put
     // a short file in place of the old one; written straight through, a failed write stops it.
-    return f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(tresc) == tresc.size() &&
-           f.commit();
+    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(tresc) == tresc.size() && f.commit())
+        return true;
+    if (blad) *blad = QStringLiteral("%1: %2").arg(sciezka, f.errorString());
+    return false;
 }
 
 } // namespace kt

@@ -13,7 +13,9 @@ bool czytajTekst(const QString& sciezka, QString* tekst);
 // One item per line (CR LF, LF or CR ends), without the line ends; false when the file cannot
 // be read.
 bool czytajListe(const QString& sciezka, QStringList* linie);
-// Saves the list whole (UTF-8, one item per line) through a temporary file.
-bool zapiszListe(const QString& sciezka, const QStringList& linie);
+// Saves the list whole (UTF-8, each item ended by `koniec`) through a temporary file; on failure
+// the old file stays and `blad` names the file and the reason.
+bool zapiszListe(const QString& sciezka, const QStringList& linie, const char* koniec = "\n",
+                 QString* blad = nullptr);
 
 } // namespace kt

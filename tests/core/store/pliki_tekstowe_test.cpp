@@ -48,6 +48,18 @@ TEST(PlikiTekstowe, KazdaLiniaCzytanaWeWlasnymKodowaniu) {
     }
 }
 
+TEST(PlikiTekstowe, PierwszaPozycjaZeZnakiemBomWracaCala) {
+    // Found by fuzzing: an item beginning with U+FEFF, saved first, lost it as a byte order mark.
+    const QStringList linie{QString(QChar(0xFEFF)) + "08:00", "17:00"};
+    for (const char* koniec : {"\n", "\r\n"}) {
+        const QString plik = test::nowyFolder() + "/list_godz.dan";
+        ASSERT_TRUE(zapiszListe(plik, linie, koniec));
+        QStringList znowu;
+        ASSERT_TRUE(czytajListe(plik, &znowu));
+        EXPECT_EQ(znowu, linie) << koniec;
+    }
+}
+
 TEST(PlikiTekstowe, CalyTekstZachowujeKonceLiniiIDekodujeLiniePoLinii) {
     const QString plik = test::nowyFolder() + "/lista.sql";
     test::zapiszPlik(plik, QStringLiteral("SELECT * -- Łódź\r\n").toUtf8() + "-- \xAF\xF3\xB3w\r\nFROM zyga");
