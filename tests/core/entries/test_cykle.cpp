@@ -21,21 +21,19 @@ struct Rodzic {
 class Cykle : public BazaTestowa {
 protected:
     qlonglong dodaj(const Rodzic& r) {
-        QSqlQuery& q = baza->wykonaj("INSERT INTO zyga (opis, opis2, data, rodzaj, rok, miesiac, dzien, "
-                                     "przyp, data_dodania, usun, zapas1, "
-                                     "zapas2) VALUES (:opis, :opis2, :data, 'Przypomnienie', :rok, :mc, :dz, "
-                                     ":przyp, '2025-01-01 10:00:00', "
-                                     ":usun, :zapas1, '')",
-                                     {{"opis", r.opis},
-                                      {"opis2", r.opis2.isNull() ? QString(QLatin1String("")) : r.opis2},
-                                      {"data", r.data.toString(Qt::ISODate)},
-                                      {"rok", QString::number(r.data.year())},
-                                      {"mc", r.data.toString("MM")},
-                                      {"dz", r.data.toString("dd")},
-                                      {"przyp", r.przyp},
-                                      {"usun", r.usun},
-                                      {"zapas1", r.zapas1}});
-        return q.lastInsertId().toLongLong();
+        return test::wstawWiersz(*baza, {{"opis", r.opis},
+                                         {"opis2", r.opis2.isNull() ? QString(QLatin1String("")) : r.opis2},
+                                         {"data", r.data.toString(Qt::ISODate)},
+                                         {"rodzaj", "Przypomnienie"},
+                                         {"rok", QString::number(r.data.year())},
+                                         {"miesiac", r.data.toString("MM")},
+                                         {"dzien", r.data.toString("dd")},
+                                         {"przyp", r.przyp},
+                                         {"data_dodania", "2025-01-01 10:00:00"},
+                                         {"usun", r.usun},
+                                         {"zapas1", r.zapas1},
+                                         {"zapas2", ""}})
+            .toLongLong();
     }
 
     QStringList daty(qlonglong id) {
@@ -198,8 +196,13 @@ TEST_F(Cykle, EveryRunReplacesAllGeneratedRowsAndSkipsExistingKeysSilently) {
     dodaj({"Urodziny mamy", {1960, 5, 5}, "nie"}); // yearly: not expanded
     // A one-off reminder of the same name on an occurrence's day takes that key.
     dodaj({"Rata", {2025, 6, 15}, "tak"});
-    baza->wykonaj("INSERT INTO zyga (opis, data, rok, miesiac, dzien, usun, zapas2) VALUES "
-                  "('Stara', '2020-01-01', 2020, '01', '01', 'gen', '999')");
+    test::wstawWiersz(*baza, {{"opis", "Stara"},
+                              {"data", "2020-01-01"},
+                              {"rok", 2020},
+                              {"miesiac", "01"},
+                              {"dzien", "01"},
+                              {"usun", "gen"},
+                              {"zapas2", "999"}});
     ZegarTestowy::ustaw(QDate(2025, 3, 11));
     CykleClickLista(*baza, 2025);
     EXPECT_EQ(daty(id),
@@ -227,8 +230,13 @@ TEST_F(Cykle, DeletedParentLeavesNoGeneratedRows) {
 
 TEST_F(Cykle, ParentWithAnUnreadableDateDoesNotStopTheOthers) {
     const qlonglong dobry = dodaj({"Rata", {2025, 1, 15}, "n06"});
-    baza->wykonaj("INSERT INTO zyga (opis, data, rodzaj, rok, miesiac, dzien, usun) VALUES "
-                  "('Zepsuty', '', 'Przypomnienie', '', '02', '30', 'n01')");
+    test::wstawWiersz(*baza, {{"opis", "Zepsuty"},
+                              {"data", ""},
+                              {"rodzaj", "Przypomnienie"},
+                              {"rok", ""},
+                              {"miesiac", "02"},
+                              {"dzien", "30"},
+                              {"usun", "n01"}});
     CykleClick(*baza, 2025);
     EXPECT_EQ(daty(dobry), QStringList({"2025-07-15"}));
     EXPECT_EQ(wiersze("SELECT count(*) FROM zyga WHERE usun = 'gen'"), QStringList({"1"}));
