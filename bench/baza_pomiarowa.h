@@ -1,7 +1,9 @@
 #pragma once
 // The benchmarks' databases: private copies of the template baza.db filled with reproducible
 // entries. Needs KT_PROGRAM_DIR (the program folder laid out by the build).
+#include "entries/cykle.h"
 #include "store/baza_danych.h"
+#include "store/pliki_tekstowe.h"
 
 #include <QDate>
 #include <QFile>
@@ -12,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace kt::bench {
@@ -174,5 +177,27 @@ struct BazaUrodzin {
         return true;
     }
 };
+
+// A query file of the program folder; the run ends when it is missing.
+inline QString plikZapytania(const char* nazwa) {
+    QString t;
+    if (!czytajTekst(QStringLiteral(KT_PROGRAM_DIR "/") + QLatin1String(nazwa), &t)) {
+        std::fprintf(stderr, "Brak %s/%s\n", KT_PROGRAM_DIR, nazwa);
+        std::exit(1);
+    }
+    return t;
+}
+
+// The list benchmarks' database per size, built once for all benchmarks of the run: a tenth of
+// the entries cyclic, their occurrences generated from today.
+inline BazaPomiarowa& bazaListy(int wpisy) {
+    static std::map<int, std::unique_ptr<BazaPomiarowa>> gotowe;
+    auto& b = gotowe[wpisy];
+    if (!b) {
+        b = std::make_unique<BazaPomiarowa>(wpisy, wpisy / 10);
+        regenerujOdDzisiaj(*b->baza);
+    }
+    return *b;
+}
 
 } // namespace kt::bench

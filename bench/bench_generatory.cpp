@@ -7,6 +7,7 @@
 #include "dates/niedziele.h"
 #include "dates/wielkanoc.h"
 #include "entries/cykle.h"
+#include "glowna.h"
 #include "store/baza_danych.h"
 #include "wspolne/zegar_testowy.h"
 
@@ -147,9 +148,5 @@ BENCHMARK(BM_dataWielkanocyCalyZakres)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kt::bench::uruchomPomiary(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include "calendar/strona_kalendarza.h"
 #include "calendar/zyga_kalendarz.h"
 #include "clock/zegar.h"
+#include "glowna.h"
 #include "store/baza_danych.h"
 #include "store/ustawienia.h"
 #include "wspolne/zegar_testowy.h"
@@ -150,8 +151,5 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", (dom.path() + "/.config").toUtf8());
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kt::bench::uruchomPomiary(argc, argv);
 }

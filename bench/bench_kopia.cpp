@@ -1,5 +1,6 @@
 // Backup export and import of a data folder whose database holds 1,000 to 100,000 entries.
 #include "backup/kopia.h"
+#include "glowna.h"
 #include "store/baza_danych.h"
 
 #include <QCoreApplication>
@@ -74,9 +75,5 @@ BENCHMARK(BM_Import)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilli
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kt::bench::uruchomPomiary(argc, argv);
 }

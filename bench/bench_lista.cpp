@@ -4,6 +4,7 @@
 #include "baza_pomiarowa.h"
 #include "clock/zegar.h"
 #include "entries/cykle.h"
+#include "glowna.h"
 #include "list/model_listy.h"
 #include "list/wiersze_listy.h"
 #include "list/zapytanie_listy.h"
@@ -19,30 +20,10 @@ namespace {
 
 using namespace kt;
 
-QString plikZapytania(const char* nazwa) {
-    QString t;
-    if (!czytajTekst(QStringLiteral(KT_PROGRAM_DIR "/") + QLatin1String(nazwa), &t)) {
-        std::fprintf(stderr, "Brak %s/%s\n", KT_PROGRAM_DIR, nazwa);
-        std::exit(1);
-    }
-    return t;
-}
-
-// One database per size, built once for all benchmarks of the run.
-bench::BazaPomiarowa& baza(int wpisy) {
-    static std::map<int, std::unique_ptr<bench::BazaPomiarowa>> gotowe;
-    auto& b = gotowe[wpisy];
-    if (!b) {
-        b = std::make_unique<bench::BazaPomiarowa>(wpisy, wpisy / 10);
-        regenerujOdDzisiaj(*b->baza);
-    }
-    return *b;
-}
-
 struct Lista {
-    explicit Lista(int wpisy) : b(baza(wpisy)) {}
+    explicit Lista(int wpisy) : b(bench::bazaListy(wpisy)) {}
     bench::BazaPomiarowa& b;
-    ZapytanieListy z{plikZapytania("lista.sql"), plikZapytania("lista2.sql")};
+    ZapytanieListy z{bench::plikZapytania("lista.sql"), bench::plikZapytania("lista2.sql")};
     ModelListy model;
 };
 
@@ -94,7 +75,7 @@ void BM_SprawdzeniePrzypomnien(benchmark::State& state) {
     ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(8, 0));
     Lista l(static_cast<int>(state.range(0)));
     const QString sql =
-        plikZapytania("lista.sql") +
+        bench::plikZapytania("lista.sql") +
         QStringLiteral(" WHERE (dni<=:dni) and (rodzaj=\"niedziela handlowa\" or rodzaj=\"Imieniny\" "
                        "or rodzaj=\"Rocznice\" or rodzaj=\"Urodziny\" or rodzaj=\"wazny\" or "
                        "rodzaj=\"swieto\" or rodzaj=\"Przypomnienie\" ) and przyp=\"tak\" order by dni ");
@@ -140,9 +121,5 @@ BENCHMARK(BM_Szukanie)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kt::bench::uruchomPomiary(argc, argv);
 }

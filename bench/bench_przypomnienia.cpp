@@ -7,6 +7,7 @@
 // with remind (porownanie_remind.sh) uses it.
 #include "baza_pomiarowa.h"
 #include "entries/cykle.h"
+#include "glowna.h"
 #include "reminders/podglad_przypomnien.h"
 #include "reminders/przypomnienia.h"
 #include "store/baza_danych.h"
@@ -135,9 +136,5 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--baza") == 0)
         return zapiszDaneDoPorownania(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kt::bench::uruchomPomiary(argc, argv);
 }

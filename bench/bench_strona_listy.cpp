@@ -4,6 +4,7 @@
 // centring of a row.
 #include "baza_pomiarowa.h"
 #include "entries/cykle.h"
+#include "glowna.h"
 #include "list/strona_listy.h"
 #include "store/pliki_tekstowe.h"
 #include "wspolne/zegar_testowy.h"
@@ -19,32 +20,14 @@ namespace {
 
 using namespace kt;
 
-QString plikZapytania(const char* nazwa) {
-    QString t;
-    if (!czytajTekst(QStringLiteral(KT_PROGRAM_DIR "/") + QLatin1String(nazwa), &t)) {
-        std::fprintf(stderr, "Brak %s/%s\n", KT_PROGRAM_DIR, nazwa);
-        std::exit(1);
-    }
-    return t;
-}
-
-bench::BazaPomiarowa& baza(int wpisy) {
-    static std::map<int, std::unique_ptr<bench::BazaPomiarowa>> gotowe;
-    auto& b = gotowe[wpisy];
-    if (!b) {
-        b = std::make_unique<bench::BazaPomiarowa>(wpisy, wpisy / 10);
-        regenerujOdDzisiaj(*b->baza);
-    }
-    return *b;
-}
-
 struct Strona {
     explicit Strona(int wpisy) {
         ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(8, 0));
         Foldery f;
         f._PATH = QStringLiteral(KT_PROGRAM_DIR "/");
-        strona = std::make_unique<StronaListy>(*baza(wpisy).baza, plikZapytania("lista.sql"),
-                                               plikZapytania("lista2.sql"), f);
+        strona =
+            std::make_unique<StronaListy>(*bench::bazaListy(wpisy).baza, bench::plikZapytania("lista.sql"),
+                                          bench::plikZapytania("lista2.sql"), f);
         strona->resize(800, 560);
         strona->show();
         QApplication::processEvents();
@@ -104,9 +87,5 @@ BENCHMARK(BM_CenterItem) KT_ROZMIARY;
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kt::bench::uruchomPomiary(argc, argv);
 }

@@ -5,16 +5,16 @@
 # times, in a private HOME; prints the median wall and CPU time of each and the ratio.
 #
 # Usage: bench/porownanie_remind.sh [wpisy=100000] [proby=15]
-# The program is build/tools/wiersz_polecen (the command-line forms without the windows) unless
-# DATOLIK names another one, e.g. DATOLIK=build/bin/datolik once its entry runs the forms.
+# The program is the real build/bin/datolik unless DATOLIK names another one (e.g.
+# build/tools/wiersz_polecen, the command-line forms linked without the platform layer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 wpisy=${1:-100000}
 proby=${2:-15}
-program=${DATOLIK:-build/tools/wiersz_polecen}
+program=${DATOLIK:-build/bin/datolik}
 
 for plik in build/bench/bench_przypomnienia "$program"; do
-  [ -x "$plik" ] || { echo "Brak $plik: ninja -C build bench_przypomnienia wiersz_polecen" >&2; exit 1; }
+  [ -x "$plik" ] || { echo "Brak $plik: ninja -C build bench_przypomnienia datolik" >&2; exit 1; }
 done
 command -v remind >/dev/null || { echo "Brak programu remind (pakiet remind)." >&2; exit 1; }
 

@@ -50,17 +50,6 @@ QMap<QString, QByteArray> stan(const QString& folder) {
     return wynik;
 }
 
-QProcessEnvironment srodowiskoProgramu(const QString& dom) {
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("HOME", dom);
-    e.remove("XDG_DATA_HOME");
-    e.remove("XDG_CONFIG_HOME");
-    e.insert("TMPDIR", dom);
-    e.insert("XDG_RUNTIME_DIR", dom);
-    e.insert("QT_QPA_PLATFORM", "offscreen");
-    return e;
-}
-
 TEST(Instalacja, InstalujUruchomOdinstaluj) {
     const QString prefiks = kt::test::nowyFolder() + "/prefiks";
     // A folder the installation writes into, and another program's launcher: both stay.
@@ -104,8 +93,8 @@ TEST(Instalacja, InstalujUruchomOdinstaluj) {
     // The installed program finds its folder through the link and renders a page.
     const QString dom = kt::test::nowyFolder();
     const QString dane = dom + "/.local/share/Kalendarz_Terminolik";
-    const Wynik zrzut =
-        uruchom(prefiks + "/bin/datolik", {"--zrzut", dom + "/strona.png", "5"}, srodowiskoProgramu(dom));
+    const Wynik zrzut = uruchom(prefiks + "/bin/datolik", {"--zrzut", dom + "/strona.png", "5"},
+                                kt::test::srodowiskoProgramu(dom));
     ASSERT_EQ(zrzut.kod, 0) << zrzut.wyjscie.toStdString();
     EXPECT_EQ(QImage(dom + "/strona.png").size(), QSize(986, 611));
     const QStringList plikiDanych = QDir(dane).entryList(QDir::Files);
@@ -114,7 +103,7 @@ TEST(Instalacja, InstalujUruchomOdinstaluj) {
 
     // A running copy is ended by the uninstaller.
     QProcess dzialajacy;
-    dzialajacy.setProcessEnvironment(srodowiskoProgramu(dom));
+    dzialajacy.setProcessEnvironment(kt::test::srodowiskoProgramu(dom));
     dzialajacy.start(prefiks + "/bin/datolik", {});
     ASSERT_TRUE(dzialajacy.waitForStarted());
     QElapsedTimer t;
@@ -122,7 +111,7 @@ TEST(Instalacja, InstalujUruchomOdinstaluj) {
     while (!kt::JednaInstancja::czyDziala(dom + "/kalendarz-terminolik.sock") && t.elapsed() < 10000)
         QThread::msleep(20);
 
-    const Wynik odinstalowanie = uruchom(folder + "odinstaluj", {"--tak"}, srodowiskoProgramu(dom));
+    const Wynik odinstalowanie = uruchom(folder + "odinstaluj", {"--tak"}, kt::test::srodowiskoProgramu(dom));
     EXPECT_EQ(odinstalowanie.kod, 0) << odinstalowanie.wyjscie.toStdString();
     EXPECT_TRUE(dzialajacy.waitForFinished(10000));
     EXPECT_EQ(stan(prefiks), przed) << odinstalowanie.wyjscie.toStdString();

@@ -3,10 +3,13 @@
 #include "store/baza_danych.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
+#include <csignal>
 #include <cstdlib>
 
 namespace kt::test {
@@ -78,6 +81,32 @@ QString wstawWiersz(BazaDanych& baza, const QVariantMap& kolumny) {
     baza.wykonaj(QStringLiteral("INSERT INTO zyga (%1) VALUES (%2)").arg(nazwy.join(','), miejsca.join(',')),
                  kolumny);
     return baza.wartosc(QStringLiteral("SELECT last_insert_rowid()")).toString();
+}
+
+QProcessEnvironment srodowiskoProgramu(const QString& dom) {
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("HOME"), dom);
+    for (const char* zmienna : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        e.remove(QString::fromLatin1(zmienna));
+    e.insert(QStringLiteral("TMPDIR"), dom);
+    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), dom);
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return e;
+}
+
+void zakonczProces(const QProcess& p) {
+    if (p.state() == QProcess::Running && p.processId() > 0)
+        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+}
+
+bool czekajNa(const std::function<bool()>& warunek, int ms, int krok) {
+    QElapsedTimer t;
+    t.start();
+    while (!warunek()) {
+        if (t.elapsed() > ms) return false;
+        QThread::msleep(static_cast<unsigned long>(krok));
+    }
+    return true;
 }
 
 } // namespace kt::test

@@ -1,8 +1,13 @@
 #pragma once
 // Test fixtures shared by all tests: a private HOME/XDG tree per process, the program folder of
 // the build, and a fresh copy of the template database.
+#include <QProcessEnvironment>
 #include <QString>
 #include <QVariantMap>
+
+#include <functional>
+
+class QProcess;
 
 namespace kt {
 class BazaDanych;
@@ -30,5 +35,13 @@ bool tylkoDoOdczytu(const QString& sciezka);
 void przywrocZapis(const QString& sciezka);
 // Inserts a row of zyga with the given columns (the others stay NULL); returns its id as text.
 QString wstawWiersz(BazaDanych& baza, const QVariantMap& kolumny);
+
+// For a copy of the program a test starts: HOME, runtime and temporary folder in `dom` (the XDG
+// folders follow HOME), headless.
+QProcessEnvironment srodowiskoProgramu(const QString& dom);
+// SIGTERM to a process the test started, only while it runs (a pid of 0 would signal the group).
+void zakonczProces(const QProcess& p);
+// Polls `warunek` every `krok` ms until it holds (true) or `ms` have passed (false).
+bool czekajNa(const std::function<bool()>& warunek, int ms = 10000, int krok = 20);
 
 } // namespace kt::test

@@ -13,43 +13,17 @@
 
 namespace {
 
-QProcessEnvironment srodowisko(const QString& dom) {
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("HOME", dom);
-    e.remove("XDG_DATA_HOME");
-    e.insert("TMPDIR", dom);
-    e.insert("XDG_RUNTIME_DIR", dom);
-    e.insert("QT_QPA_PLATFORM", "offscreen");
-    return e;
-}
-
-// SIGTERM to a copy this test started, only while it runs (pid 0 would mean the whole group).
-void zakoncz(const QProcess& p) {
-    if (p.state() == QProcess::Running && p.processId() > 0)
-        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
-}
-
-bool czekajNa(const std::function<bool()>& warunek, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!warunek()) {
-        if (t.elapsed() > ms) return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
 TEST(Restart, NowaKopiaCzekaNaKoniecStarej) {
     const QString dom = kt::test::nowyFolder();
     const QString program = kt::test::folderProgramu() + "datolik";
     const QString gniazdo = dom + "/kalendarz-terminolik.sock";
 
     QProcess stara, nowa;
-    stara.setProcessEnvironment(srodowisko(dom));
-    nowa.setProcessEnvironment(srodowisko(dom));
+    stara.setProcessEnvironment(kt::test::srodowiskoProgramu(dom));
+    nowa.setProcessEnvironment(kt::test::srodowiskoProgramu(dom));
     stara.start(program, {});
     ASSERT_TRUE(stara.waitForStarted());
-    ASSERT_TRUE(czekajNa([&] { return kt::JednaInstancja::czyDziala(gniazdo); }));
+    ASSERT_TRUE(kt::test::czekajNa([&] { return kt::JednaInstancja::czyDziala(gniazdo); }));
 
     nowa.start(program, {"/pid:" + QString::number(stara.processId())});
     ASSERT_TRUE(nowa.waitForStarted());
@@ -57,14 +31,14 @@ TEST(Restart, NowaKopiaCzekaNaKoniecStarej) {
     EXPECT_FALSE(stara.waitForFinished(1500));
     EXPECT_EQ(nowa.state(), QProcess::Running);
 
-    zakoncz(stara);
+    kt::test::zakonczProces(stara);
     ASSERT_TRUE(stara.waitForFinished(10000));
     EXPECT_EQ(stara.exitCode(), 0);
     // The new copy starts up and listens; the old copy's exit did not take the socket away.
-    ASSERT_TRUE(czekajNa([&] { return kt::JednaInstancja::czyDziala(gniazdo); }));
+    ASSERT_TRUE(kt::test::czekajNa([&] { return kt::JednaInstancja::czyDziala(gniazdo); }));
     EXPECT_EQ(nowa.state(), QProcess::Running);
 
-    zakoncz(nowa);
+    kt::test::zakonczProces(nowa);
     ASSERT_TRUE(nowa.waitForFinished(10000));
     EXPECT_EQ(nowa.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(nowa.exitCode(), 0);

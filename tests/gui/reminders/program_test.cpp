@@ -202,16 +202,6 @@ TEST_F(ProgramPrzypomnien, PrzyciskSprawdzILupaPokazujaSzczegolyWpisu) {
 
 // ---- The real program ----
 
-bool czekajNa(const std::function<bool()>& warunek, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!warunek()) {
-        if (t.elapsed() > ms) return false;
-        QThread::msleep(200);
-    }
-    return true;
-}
-
 // libfaketime of the faketime package; preloaded into the program itself, so that the process the
 // test signals is the program and not a wrapper around it.
 QString bibliotekaFaketime() {
@@ -255,12 +245,12 @@ TEST(ProgramPrzypomnienProces, SprawdzaOGodzinieUzytkownika) {
     ASSERT_TRUE(program.waitForStarted());
 
     PlikIni ini(dane + "/ustawienia.ini");
-    const bool sprawdzil = czekajNa(
+    const bool sprawdzil = test::czekajNa(
         [&] {
             return ini.czytajTekst("Main", "data_razy", "") == "10.06.2025" &&
                    ini.czytajTekst("Main", "licznik", "") == "1";
         },
-        40000);
+        40000, 200);
     const bool dziala = program.state() == QProcess::Running;
     if (dziala && program.processId() > 0) ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(15000));

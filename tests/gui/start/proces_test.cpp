@@ -14,45 +14,19 @@
 
 namespace {
 
-QProcessEnvironment srodowisko(const QString& dom) {
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("HOME", dom);
-    e.remove("XDG_DATA_HOME");
-    e.insert("TMPDIR", dom);
-    e.insert("XDG_RUNTIME_DIR", dom);
-    e.insert("QT_QPA_PLATFORM", "offscreen");
-    return e;
-}
-
-// SIGTERM to a process the test started and that still runs (a pid of 0 would signal the group).
-void zakonczProces(QProcess& p) {
-    if (p.state() == QProcess::Running && p.processId() > 0)
-        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
-}
-
-bool czekajNa(const std::function<bool()>& warunek, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!warunek()) {
-        if (t.elapsed() > ms) return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
 TEST(Proces, DrugiStartZastepujePierwszyASigtermKonczyBezSzkod) {
     const QString dom = kt::test::nowyFolder();
     const QString program = kt::test::folderProgramu() + "datolik";
     const QString baza = dom + "/.local/share/Kalendarz_Terminolik/baza.db";
 
     QProcess pierwszy, drugi;
-    pierwszy.setProcessEnvironment(srodowisko(dom));
-    drugi.setProcessEnvironment(srodowisko(dom));
+    pierwszy.setProcessEnvironment(kt::test::srodowiskoProgramu(dom));
+    drugi.setProcessEnvironment(kt::test::srodowiskoProgramu(dom));
     pierwszy.start(program, {});
     ASSERT_TRUE(pierwszy.waitForStarted());
     // Started up once its socket is listening.
     const QString gniazdo = dom + "/kalendarz-terminolik.sock";
-    ASSERT_TRUE(czekajNa([&] { return QFileInfo::exists(gniazdo); }));
+    ASSERT_TRUE(kt::test::czekajNa([&] { return QFileInfo::exists(gniazdo); }));
 
     drugi.start(program, {});
     ASSERT_TRUE(drugi.waitForStarted());
@@ -63,8 +37,8 @@ TEST(Proces, DrugiStartZastepujePierwszyASigtermKonczyBezSzkod) {
     QThread::msleep(300);
     EXPECT_EQ(drugi.state(), QProcess::Running);
 
-    ASSERT_TRUE(czekajNa([&] { return QFileInfo::exists(gniazdo); }));
-    zakonczProces(drugi);
+    ASSERT_TRUE(kt::test::czekajNa([&] { return QFileInfo::exists(gniazdo); }));
+    kt::test::zakonczProces(drugi);
     ASSERT_TRUE(drugi.waitForFinished(10000));
     EXPECT_EQ(drugi.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(drugi.exitCode(), 0);
@@ -86,11 +60,11 @@ TEST(Proces, KopiaZKomunikatemStartowymUstepujeNowemuStartowi) {
     const QString gniazdo = dom + "/kalendarz-terminolik.sock";
 
     QProcess pierwszy, drugi;
-    pierwszy.setProcessEnvironment(srodowisko(dom));
-    drugi.setProcessEnvironment(srodowisko(dom));
+    pierwszy.setProcessEnvironment(kt::test::srodowiskoProgramu(dom));
+    drugi.setProcessEnvironment(kt::test::srodowiskoProgramu(dom));
     pierwszy.start(program, {});
     ASSERT_TRUE(pierwszy.waitForStarted());
-    ASSERT_TRUE(czekajNa([&] { return QFileInfo::exists(gniazdo); }));
+    ASSERT_TRUE(kt::test::czekajNa([&] { return QFileInfo::exists(gniazdo); }));
     QThread::msleep(500); // the message is up by now
     EXPECT_EQ(pierwszy.state(), QProcess::Running);
 
@@ -101,7 +75,7 @@ TEST(Proces, KopiaZKomunikatemStartowymUstepujeNowemuStartowi) {
     QThread::msleep(300);
     EXPECT_EQ(drugi.state(), QProcess::Running);
 
-    zakonczProces(drugi);
+    kt::test::zakonczProces(drugi);
     ASSERT_TRUE(drugi.waitForFinished(10000));
     EXPECT_EQ(drugi.exitCode(), 0);
 }
