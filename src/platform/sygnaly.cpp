@@ -1,5 +1,6 @@
 #include "sygnaly.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -20,7 +21,8 @@ void obsluz(int) {
 void przechwycSygnalyZakonczenia(std::function<void()> zakoncz) {
     if (g_para[0] >= 0) return;
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_para) != 0) return;
-    auto* n = new QSocketNotifier(g_para[1], QSocketNotifier::Read);
+    // Owned by the application, so it goes with it at the end of main.
+    auto* n = new QSocketNotifier(g_para[1], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(n, &QSocketNotifier::activated, [zakoncz = std::move(zakoncz)] {
         char c;
         [[maybe_unused]] auto r = ::read(g_para[1], &c, 1);

@@ -4,5 +4,6 @@
 #include <functional>
 
 namespace kt {
+// Call once the application object exists; it owns what is set up here.
 void przechwycSygnalyZakonczenia(std::function<void()> zakoncz);
-}
+} // namespace kt

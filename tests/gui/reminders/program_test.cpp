@@ -235,6 +235,10 @@ TEST(ProgramPrzypomnienProces, SprawdzaOGodzinieUzytkownika) {
     e.insert("TZ", "Europe/Warsaw");
     e.insert("QT_QPA_PLATFORM", "offscreen");
     e.insert("LD_PRELOAD", faketime);
+    // In the sanitizer build the preloaded clock comes before AddressSanitizer's runtime, which
+    // then refuses to start; the order does no harm here.
+    const QString asan = e.value("ASAN_OPTIONS");
+    e.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
     e.insert("FAKETIME", "@2025-06-10 07:59:45"); // from there the clock runs on
     // No desktop of the user is reached: no session bus, no display.
     for (const char* zmienna : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
@@ -254,9 +258,10 @@ TEST(ProgramPrzypomnienProces, SprawdzaOGodzinieUzytkownika) {
     const bool dziala = program.state() == QProcess::Running;
     if (dziala && program.processId() > 0) ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(15000));
-    EXPECT_TRUE(sprawdzil) << program.readAllStandardError().toStdString();
+    const std::string bledy = program.readAllStandardError().toStdString();
+    EXPECT_TRUE(sprawdzil) << bledy;
     EXPECT_TRUE(dziala) << "the program ended on its own";
-    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.exitCode(), 0) << bledy;
 }
 
 } // namespace
