@@ -18,9 +18,9 @@ public:
     static std::optional<QString> wylacz();
     static bool wlaczony();
 
-    // The text of the entry. Exec holds the path quoted as the Desktop Entry Specification
-    // asks, whatever it contains, then "/ukryj". nullopt for a path no entry can hold
-    // (a control character such as a line break).
+    // The text of the entry. Exec holds the path in double quotes with `"`, `` ` ``, `$` and `\`
+    // escaped, as desktop launchers read it, whatever it contains, then "/ukryj". nullopt for a
+    // path no entry can hold (a control character such as a line break).
     static std::optional<QString> trescWpisu(const QString& program);
 };
 
