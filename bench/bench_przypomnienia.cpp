@@ -118,6 +118,8 @@ BENCHMARK(BM_PodgladPrzypomnien)->Arg(10000)->Arg(100000)->Unit(benchmark::kMill
 
 int zapiszDaneDoPorownania(const QString& folder, int wpisy) {
     BazaPomiarowa b(kRodzice, wpisy - kRodzice);
+    // As the program leaves it: every start and check regenerates from today.
+    kt::regenerujOdDzisiaj(*b.baza);
     b.baza->zamknij();
     QDir().mkpath(folder);
     const QString cel = folder + QStringLiteral("/baza.db");

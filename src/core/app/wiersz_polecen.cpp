@@ -206,17 +206,21 @@ int wypiszPrzypomnienia(const QStringList& argumenty, const Foldery& foldery, QT
     const Ustawienia u =
         wczytajUstawieniaBezZapisu(PlikIni(foldery.danych(QStringLiteral("ustawienia.ini"))));
 
-    std::vector<WierszPrzypomnienia> wiersze;
+    // The lines are gathered first: a failure half-way prints no partial list.
+    QString tekst;
     try {
-        wiersze = podgladPrzypomnien(sciezkaBazy, zapytanie1, u, dni.value_or(dniWyprzedzenia(u.dni)));
+        podgladPrzypomnien(sciezkaBazy, zapytanie1, u, dni.value_or(dniWyprzedzenia(u.dni)), 5000,
+                           [&tekst](WierszPrzypomnienia&& w) {
+                               tekst += pole(w.zaDni) + QLatin1Char('\t') + pole(w.data) + QLatin1Char('\t') +
+                                        pole(w.dzienTygodnia) + QLatin1Char('\t') + pole(w.rodzajTekst) +
+                                        QLatin1Char('\t') + pole(w.godzina) + QLatin1Char('\t') +
+                                        pole(w.opis) + QLatin1Char('\n');
+                           });
     } catch (const std::exception& e) {
         err << QStringLiteral("datolik: ") << QString::fromUtf8(e.what()) << QLatin1Char('\n');
         return kStatusBlad;
     }
-    for (const WierszPrzypomnienia& w : wiersze) {
-        out << pole(w.zaDni) << '\t' << pole(w.data) << '\t' << pole(w.dzienTygodnia) << '\t'
-            << pole(w.rodzajTekst) << '\t' << pole(w.godzina) << '\t' << pole(w.opis) << '\n';
-    }
+    out << tekst;
     return 0;
 }
 

@@ -99,6 +99,14 @@ QString listaTekstow(const QStringList& wartosci) {
 
 std::vector<WierszPrzypomnienia> podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1,
                                                     const Ustawienia& u, int dni, int czekajMs) {
+    std::vector<WierszPrzypomnienia> wynik;
+    podgladPrzypomnien(sciezkaBazy, zapytanie1, u, dni, czekajMs,
+                       [&wynik](WierszPrzypomnienia&& w) { wynik.push_back(std::move(w)); });
+    return wynik;
+}
+
+void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1, const Ustawienia& u, int dni,
+                        int czekajMs, const OdbiorcaWierszy& odbiorca) {
     if (!QFileInfo(sciezkaBazy).isFile())
         throw BladBazy(QStringLiteral("Brak pliku bazy danych:\n%1").arg(sciezkaBazy).toStdString());
     // The copy lives in memory where the system offers a memory file system: it is thrown away at
@@ -133,10 +141,12 @@ std::vector<WierszPrzypomnienia> podgladPrzypomnien(const QString& sciezkaBazy, 
     kopia.wykonaj(QStringLiteral("DELETE FROM main.zyga"));
 
     // The copy takes from one state of the live file (one read transaction):
-    // - the cyclic parents, which the regeneration reads;
+    // - the cyclic parents, which the regeneration reads, and the generated rows, which it keeps,
+    //   deletes or adds to (both in the one reading of the whole table);
     // - every row that the regeneration could meet under the unique key (opis, rok, miesiac,
     //   dzien): only a row with the description of a generated row can, so all rows with the
-    //   description of a parent, a feast or a trading Sunday; with them the regeneration inserts,
+    //   description of a parent, a feast or a trading Sunday (found through the unique index,
+    //   which also tells which of them are copied already); with them the regeneration inserts,
     //   ignores or refuses exactly as on the live table;
     // - the rows the query can select (the reminder flag, an enabled kind, a date that can fall
     //   due); the others are never in its result;
@@ -169,15 +179,15 @@ std::vector<WierszPrzypomnienia> podgladPrzypomnien(const QString& sciezkaBazy, 
         }
         kopia.wykonaj(
             QStringLiteral("INSERT INTO main.zyga SELECT * FROM zrodlo.zyga WHERE (%3 AND przyp = 'tak' "
-                           "AND rodzaj IN (%2)) OR usun IN (%1)")
+                           "AND rodzaj IN (%2)) OR usun IN (%1, 'gen')")
                 .arg(sqlCykliczne, sqlRodzaje, test));
         kopia.wykonaj(
             QStringLiteral("INSERT OR IGNORE INTO main.zyga SELECT * FROM zrodlo.zyga WHERE id IN (%1)")
                 .arg(ostatnie.join(QLatin1Char(','))));
         kopia.wykonaj(
-            QStringLiteral("INSERT OR IGNORE INTO main.zyga SELECT * FROM zrodlo.zyga WHERE opis IN "
-                           "(SELECT opis FROM main.zyga WHERE usun IN (%1) UNION SELECT opis FROM "
-                           "temp.kt_opisy)")
+            QStringLiteral("INSERT OR IGNORE INTO main.zyga SELECT * FROM zrodlo.zyga WHERE id IN (SELECT id "
+                           "FROM zrodlo.zyga WHERE opis IN (SELECT opis FROM main.zyga WHERE usun IN (%1) "
+                           "UNION SELECT opis FROM temp.kt_opisy) EXCEPT SELECT id FROM main.zyga)")
                 .arg(sqlCykliczne));
         t.zatwierdz();
     }
@@ -185,9 +195,8 @@ std::vector<WierszPrzypomnienia> podgladPrzypomnien(const QString& sciezkaBazy, 
 
     regenerujOdDzisiaj(kopia);
 
-    // The query may then take only the first occurrence of each cyclic parent.
-    kopia.wykonaj(QStringLiteral("CREATE INDEX kt_wystapienia ON zyga(zapas2, data) WHERE usun = 'gen'"));
-    return wierszePrzypomnien(kopia, zapytanie1, u, dni, ZawezenieWystapien::Pierwsze);
+    // The copy holds little besides the rows that can fall due: the query reads it whole.
+    wierszePrzypomnienPelne(kopia, zapytanie1, u, dni, odbiorca);
 }
 
 } // namespace kt

@@ -22,5 +22,8 @@ Ustawienia wczytajUstawieniaBezZapisu(const PlikIni& ini);
 // of the program.
 std::vector<WierszPrzypomnienia> podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1,
                                                     const Ustawienia& u, int dni, int czekajMs = 5000);
+// The same rows handed to `odbiorca` one at a time, in order.
+void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1, const Ustawienia& u, int dni,
+                        int czekajMs, const OdbiorcaWierszy& odbiorca);
 
 } // namespace kt

@@ -165,7 +165,7 @@ qsizetype koniecWith(const QString& sql) {
 
 // The rows of the check's query, read straight from SQLite: with thousands of due rows, Qt's
 // per-value fetch would cost more than the query itself.
-std::vector<WierszPrzypomnienia> czytajWiersze(BazaDanych& baza, const QString& sql, int dni) {
+void czytajWiersze(BazaDanych& baza, const QString& sql, int dni, const OdbiorcaWierszy& odbiorca) {
     baza.otworz();
     sqlite3* db = uchwytSqlite(baza);
     if (!db) throw BladBazy("Przypomnienia: połączenie nie jest połączeniem SQLite.");
@@ -199,7 +199,6 @@ std::vector<WierszPrzypomnienia> czytajWiersze(BazaDanych& baza, const QString& 
         return z ? QString::fromUtf8(z, sqlite3_column_bytes(st, kol)) : QString();
     };
     const QDateTime teraz = Zegar::teraz();
-    std::vector<WierszPrzypomnienia> wynik;
     int krok;
     while ((krok = sqlite3_step(st)) == SQLITE_ROW) {
         WierszZapytania w;
@@ -214,11 +213,16 @@ std::vector<WierszPrzypomnienia> czytajWiersze(BazaDanych& baza, const QString& 
         w.zapas1 = t(kZapas1);
         w.dni = kDni < 0 ? 0 : static_cast<int>(std::trunc(sqlite3_column_double(st, kDni)));
         w.rocznica = kRocznica < 0 ? 0 : sqlite3_column_int(st, kRocznica);
-        wynik.push_back(wierszPrzypomnienia(w, teraz));
+        odbiorca(wierszPrzypomnienia(w, teraz));
     }
     if (krok != SQLITE_DONE)
         throw BladBazy(rodzajBleduSqlite(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))),
                        QString::fromUtf8(sqlite3_errmsg(db)), QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+std::vector<WierszPrzypomnienia> czytajWiersze(BazaDanych& baza, const QString& sql, int dni) {
+    std::vector<WierszPrzypomnienia> wynik;
+    czytajWiersze(baza, sql, dni, [&wynik](WierszPrzypomnienia&& w) { wynik.push_back(std::move(w)); });
     return wynik;
 }
 
@@ -236,16 +240,20 @@ std::vector<WierszPrzypomnienia> wierszePrzypomnienPelne(BazaDanych& baza, const
                          dni);
 }
 
+void wierszePrzypomnienPelne(BazaDanych& baza, const QString& zapytanie1, const Ustawienia& u, int dni,
+                             const OdbiorcaWierszy& odbiorca) {
+    czytajWiersze(baza, zapytanie1 + warunekPrzypomnien(u) + QLatin1String(kSortowaniePrzypomnien), dni,
+                  odbiorca);
+}
+
 std::vector<WierszPrzypomnienia> wierszePrzypomnien(BazaDanych& baza, const QString& zapytanie1,
-                                                    const Ustawienia& u, int dni,
-                                                    ZawezenieWystapien wystapienia) {
+                                                    const Ustawienia& u, int dni) {
     // Computing `dni` is most of the query's time, and only a few weeks of the year can be due.
     // The query reads `zyga` through a common table expression of the same name that passes on
     // the rows it can select. A row that is not generated stands alone in the list query, so
     // one that cannot fall due (or lacks the flag or an enabled kind) may go. The generated rows
-    // of one parent (zapas2) are ranked by `data` and only the first is listed: they pass
-    // together when one of them can fall due, or only the first passes, and only when it can.
-    // A NULL in zapas2 or `data`, or a tie, keeps rows rather than drops them.
+    // of one parent (zapas2) pass together when one of them can fall due. A NULL in zapas2 or
+    // `data` keeps rows rather than drops them.
     if (dni > 400) return wierszePrzypomnienPelne(baza, zapytanie1, u, dni);
     FiltrOkna filtr(baza, dni);
     if (!filtr.ok()) return wierszePrzypomnienPelne(baza, zapytanie1, u, dni);
@@ -253,19 +261,12 @@ std::vector<WierszPrzypomnienia> wierszePrzypomnien(BazaDanych& baza, const QStr
     QStringList rodzaje;
     for (const QString& r : wlaczoneRodzaje(u))
         rodzaje << QLatin1Char('\'') + r + QLatin1Char('\'');
-    const QString wygenerowane =
-        wystapienia == ZawezenieWystapien::Pierwsze
-            ? QStringLiteral(
-                  "zapas2 IS NULL OR (%1 AND NOT EXISTS (SELECT 1 FROM main.zyga g WHERE g.usun = 'gen' AND "
-                  "g.zapas2 = w.zapas2 AND g.data < w.data))")
-                  .arg(test)
-            : QStringLiteral(
-                  "zapas2 IS NULL OR zapas2 IN (SELECT zapas2 FROM main.zyga WHERE usun = 'gen' AND %1)")
-                  .arg(test);
     const QString zawezenie =
-        QStringLiteral(" zyga AS (SELECT * FROM main.zyga w WHERE CASE WHEN usun = 'gen' THEN %1 ELSE "
-                       "%2 AND przyp = 'tak' AND rodzaj IN (%3) END)")
-            .arg(wygenerowane, test, rodzaje.join(QLatin1Char(',')));
+        QStringLiteral(
+            " zyga AS (SELECT * FROM main.zyga w WHERE CASE WHEN usun = 'gen' THEN zapas2 IS NULL OR "
+            "zapas2 IN (SELECT zapas2 FROM main.zyga WHERE usun = 'gen' AND %1) ELSE %1 AND przyp = "
+            "'tak' AND rodzaj IN (%2) END)")
+            .arg(test, rodzaje.join(QLatin1Char(',')));
     // A query with table expressions of its own takes this one first in its list.
     const qsizetype with = koniecWith(zapytanie1);
     const QString sql = with < 0

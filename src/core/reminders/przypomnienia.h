@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -72,21 +73,20 @@ WierszPrzypomnienia wierszPrzypomnienia(const WierszZapytania& w, const QDateTim
 // Rows in query order. A failure of the database throws BladBazy.
 std::vector<WierszPrzypomnienia> pobierzPrzypomnienia(BazaDanych& baza, const QString& zapytanie1,
                                                       const Ustawienia& u, int dni);
-// How the query narrows the generated rows. The list query ranks the occurrences of one cyclic
-// parent (zapas2) by `data` and lists the first: either all occurrences of a parent with one
-// that can fall due pass, or only the first one, which needs an index on zyga(zapas2, data) for
-// usun = 'gen' (the command line's private copy has it; the live table has not).
-enum class ZawezenieWystapien { Rodzice, Pierwsze };
-
 // The query and the rows alone, on the generated rows as they are. The query reads `zyga`
 // narrowed to the entries that can fall due within `dni` days, which gives the rows of the
 // query over the whole table.
-std::vector<WierszPrzypomnienia>
-wierszePrzypomnien(BazaDanych& baza, const QString& zapytanie1, const Ustawienia& u, int dni,
-                   ZawezenieWystapien wystapienia = ZawezenieWystapien::Rodzice);
-// The same over the whole table, as the text reads; for comparisons.
+std::vector<WierszPrzypomnienia> wierszePrzypomnien(BazaDanych& baza, const QString& zapytanie1,
+                                                    const Ustawienia& u, int dni);
+// The same over the whole table, as the text reads; for comparisons, and for a table that holds
+// little besides the rows that can fall due.
 std::vector<WierszPrzypomnienia> wierszePrzypomnienPelne(BazaDanych& baza, const QString& zapytanie1,
                                                          const Ustawienia& u, int dni);
+// Rows handed over one at a time, in query order, without keeping them: a caller that only
+// writes them out holds one row instead of thousands.
+using OdbiorcaWierszy = std::function<void(WierszPrzypomnienia&&)>;
+void wierszePrzypomnienPelne(BazaDanych& baza, const QString& zapytanie1, const Ustawienia& u, int dni,
+                             const OdbiorcaWierszy& odbiorca);
 inline constexpr const char* kSortowaniePrzypomnien = " order by dni ";
 
 // Body of a desktop notification: one line per row ("Dzisiaj: Urodziny (34) Jan Kowalski"), at
