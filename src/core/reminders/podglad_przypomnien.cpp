@@ -6,11 +6,8 @@
 #include "store/plik_ini.h"
 #include "store/ustawienia.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <QUrl>
-#include <sqlite3.h>
+#include <QSqlQuery>
 
 namespace kt {
 
@@ -44,48 +41,26 @@ namespace {
         QStringLiteral("Nie można odczytać bazy danych %1:\n%2").arg(sciezka, powod).toStdString());
 }
 
-struct Polaczenie {
-    sqlite3* db = nullptr;
-    ~Polaczenie() { sqlite3_close(db); }
-    QString blad() const {
-        return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("brak pamięci");
-    }
-};
-
-// The table zyga of the live file, empty, in a new file: its columns and the unique indexes that
+// The table zyga of the live file, empty, as a temporary table of the same name, which the
+// connection's statements then find before the live one: its columns and the unique indexes that
 // decide which generated rows are inserted. The other indexes only cost time here.
-void utworzSchemat(const QString& zrodlo, const QString& sciezkaBazy, const QString& cel, int czekajMs) {
-    Polaczenie k;
-    if (sqlite3_open_v2(cel.toUtf8().constData(), &k.db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
-        zglos(cel, k.blad());
-    sqlite3_busy_timeout(k.db, czekajMs);
-    sqlite3_stmt* st = nullptr;
-    const auto wykonaj = [&](const QByteArray& sql) {
-        if (sqlite3_exec(k.db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            zglos(sciezkaBazy, k.blad());
-    };
-    // A private file: nothing to protect against a crash, so nothing to wait for on the disk.
-    wykonaj("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY");
-    const QByteArray attach = "ATTACH DATABASE '" + zrodlo.toUtf8().replace('\'', "''") + "' AS zrodlo";
-    wykonaj(attach);
-    if (sqlite3_prepare_v2(
-            k.db,
-            "SELECT m.type, m.sql FROM zrodlo.sqlite_master m WHERE m.tbl_name = 'zyga' AND "
+void utworzKopie(BazaDanych& baza, const QString& sciezkaBazy) {
+    QStringList polecenia;
+    {
+        QSqlQuery q = baza.zapytanie(QStringLiteral(
+            "SELECT m.type, m.sql FROM main.sqlite_master m WHERE m.tbl_name = 'zyga' AND "
             "m.sql IS NOT NULL AND (m.type = 'table' OR m.name IN (SELECT name FROM "
-            "pragma_index_list('zyga', 'zrodlo') WHERE \"unique\")) ORDER BY m.type = 'table' DESC",
-            -1, &st, nullptr) != SQLITE_OK)
-        zglos(sciezkaBazy, k.blad());
-    QList<QByteArray> polecenia;
-    int wynik;
-    while ((wynik = sqlite3_step(st)) == SQLITE_ROW)
-        polecenia << QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-    sqlite3_finalize(st);
-    if (wynik != SQLITE_DONE) zglos(sciezkaBazy, k.blad());
-    if (polecenia.isEmpty())
+            "pragma_index_list('zyga', 'main') WHERE \"unique\")) ORDER BY m.type = 'table' DESC"));
+        while (q.next())
+            polecenia << q.value(1).toString();
+    }
+    const QString tabela = QStringLiteral("CREATE TABLE ");
+    if (polecenia.isEmpty() || !polecenia.first().startsWith(tabela))
         zglos(sciezkaBazy, QStringLiteral("brak tabeli zyga, to nie jest baza programu"));
-    for (const QByteArray& sql : polecenia)
-        wykonaj(sql);
+    polecenia.first().replace(0, tabela.size(), QStringLiteral("CREATE TEMP TABLE "));
+    // An index named like the live one lands beside the temporary table it is on.
+    for (const QString& sql : polecenia)
+        baza.wykonaj(sql);
 }
 
 QString listaTekstow(const QStringList& wartosci) {
@@ -109,36 +84,26 @@ void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1, c
                         int czekajMs, const OdbiorcaWierszy& odbiorca) {
     if (!QFileInfo(sciezkaBazy).isFile())
         throw BladBazy(QStringLiteral("Brak pliku bazy danych:\n%1").arg(sciezkaBazy).toStdString());
-    // The copy lives in memory where the system offers a memory file system: it is thrown away at
-    // the end, and a disk would only add writes.
-    const QString wzor = QStringLiteral("/kt-podglad-XXXXXX");
-    QTemporaryDir folder(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
-                             ? QStringLiteral("/dev/shm") + wzor
-                             : QDir::tempPath() + wzor);
-    if (!folder.isValid())
-        throw BladBazy(QStringLiteral("Nie można utworzyć folderu tymczasowego:\n%1")
-                           .arg(folder.errorString())
-                           .toStdString());
-    // The live file is opened read-only: it is never written, whatever happens here.
-    QUrl url = QUrl::fromLocalFile(QFileInfo(sciezkaBazy).absoluteFilePath());
-    url.setQuery(QStringLiteral("mode=ro"));
-    const QString zrodlo = url.toString(QUrl::FullyEncoded);
-    const QString sciezkaKopii = folder.filePath(QStringLiteral("baza.db"));
-    utworzSchemat(zrodlo, sciezkaBazy, sciezkaKopii, czekajMs);
-
-    BazaDanych kopia(sciezkaKopii);
+    // The live file is opened read-only: it is never written, whatever happens here. The copy is
+    // a temporary table in memory on the same connection, which the generators and the list query
+    // read and write as `zyga`; it goes with the connection.
+    BazaDanych kopia(sciezkaBazy);
     kopia.polaczenie().setConnectOptions(
-        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(czekajMs));
+        QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(czekajMs));
     kopia.otworz();
-    // A private file: nothing to protect against a crash.
-    kopia.wykonaj(QStringLiteral("PRAGMA synchronous = OFF"));
-    kopia.wykonaj(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    // The live file is read once, whole: mapped, it costs no read call per page.
+    kopia.wykonaj(QStringLiteral("PRAGMA main.mmap_size = 268435456"));
+    try {
+        utworzKopie(kopia, sciezkaBazy);
+    } catch (const BladBazy& e) {
+        zglos(sciezkaBazy, QString::fromUtf8(e.what()));
+    }
 
     // Which descriptions the generators write besides those of the cyclic parents: run on the
     // empty table, they give the movable feasts and trading Sundays of today.
     regenerujOdDzisiaj(kopia);
-    kopia.wykonaj(QStringLiteral("CREATE TEMP TABLE kt_opisy AS SELECT DISTINCT opis FROM main.zyga"));
-    kopia.wykonaj(QStringLiteral("DELETE FROM main.zyga"));
+    kopia.wykonaj(QStringLiteral("CREATE TEMP TABLE kt_opisy AS SELECT DISTINCT opis FROM temp.zyga"));
+    kopia.wykonaj(QStringLiteral("DELETE FROM temp.zyga"));
 
     // The copy takes from one state of the live file (one read transaction):
     // - the cyclic parents, which the regeneration reads, and the generated rows, which it keeps,
@@ -158,9 +123,6 @@ void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1, c
                                 Powtarzanie::CoPolRoku, Powtarzanie::Co12Miesiecy})
         cykliczne << tekstPowtarzania(p);
     const QString sqlCykliczne = listaTekstow(cykliczne), sqlRodzaje = listaTekstow(wlaczoneRodzaje(u));
-    kopia.wykonaj(QStringLiteral("ATTACH DATABASE :plik AS zrodlo"), {{QStringLiteral("plik"), zrodlo}});
-    // The live file is read once, whole: mapped, it costs no read call per page.
-    kopia.wykonaj(QStringLiteral("PRAGMA zrodlo.mmap_size = 268435456"));
     {
         FiltrOkna filtr(kopia, dni);
         const QString test = filtr.ok() ? FiltrOkna::wywolanie(QStringLiteral("data")) : QStringLiteral("1");
@@ -173,25 +135,24 @@ void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1, c
             QStringList warunki;
             for (int i = 0; i < 3; ++i)
                 if (zbior & (1 << i)) warunki << usuwane[i];
-            ostatnie << QStringLiteral("(SELECT id FROM zrodlo.zyga%1 ORDER BY id DESC LIMIT 1)")
+            ostatnie << QStringLiteral("(SELECT id FROM main.zyga%1 ORDER BY id DESC LIMIT 1)")
                             .arg(warunki.isEmpty() ? QString()
                                                    : QStringLiteral(" WHERE ") + warunki.join(" AND "));
         }
         kopia.wykonaj(
-            QStringLiteral("INSERT INTO main.zyga SELECT * FROM zrodlo.zyga WHERE (%3 AND przyp = 'tak' "
+            QStringLiteral("INSERT INTO temp.zyga SELECT * FROM main.zyga WHERE (%3 AND przyp = 'tak' "
                            "AND rodzaj IN (%2)) OR usun IN (%1, 'gen')")
                 .arg(sqlCykliczne, sqlRodzaje, test));
         kopia.wykonaj(
-            QStringLiteral("INSERT OR IGNORE INTO main.zyga SELECT * FROM zrodlo.zyga WHERE id IN (%1)")
+            QStringLiteral("INSERT OR IGNORE INTO temp.zyga SELECT * FROM main.zyga WHERE id IN (%1)")
                 .arg(ostatnie.join(QLatin1Char(','))));
         kopia.wykonaj(
-            QStringLiteral("INSERT OR IGNORE INTO main.zyga SELECT * FROM zrodlo.zyga WHERE id IN (SELECT id "
-                           "FROM zrodlo.zyga WHERE opis IN (SELECT opis FROM main.zyga WHERE usun IN (%1) "
-                           "UNION SELECT opis FROM temp.kt_opisy) EXCEPT SELECT id FROM main.zyga)")
+            QStringLiteral("INSERT OR IGNORE INTO temp.zyga SELECT * FROM main.zyga WHERE id IN (SELECT id "
+                           "FROM main.zyga WHERE opis IN (SELECT opis FROM temp.zyga WHERE usun IN (%1) "
+                           "UNION SELECT opis FROM temp.kt_opisy) EXCEPT SELECT id FROM temp.zyga)")
                 .arg(sqlCykliczne));
         t.zatwierdz();
     }
-    kopia.wykonaj(QStringLiteral("DETACH DATABASE zrodlo"));
 
     regenerujOdDzisiaj(kopia);
 
