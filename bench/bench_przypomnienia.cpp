@@ -3,7 +3,8 @@
 // the command line's preview of the same rows.
 //
 // `bench_przypomnienia --baza FOLDER N` writes FOLDER/baza.db (1,000 cyclic reminders and N - 1,000
-// birthdays) and FOLDER/przypomnienia.rem (the same entries for remind) and ends; the comparison
+// birthdays, with today's generated occurrences as the program leaves them) and
+// FOLDER/przypomnienia.rem (the same entries for remind) and ends; the comparison
 // with remind (porownanie_remind.sh) uses it.
 #include "baza_pomiarowa.h"
 #include "entries/cykle.h"
