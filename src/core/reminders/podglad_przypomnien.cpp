@@ -46,13 +46,15 @@ namespace {
 // decide which generated rows are inserted. The other indexes only cost time here.
 void utworzKopie(BazaDanych& baza, const QString& sciezkaBazy) {
     QStringList polecenia;
-    {
+    try {
         QSqlQuery q = baza.zapytanie(QStringLiteral(
             "SELECT m.type, m.sql FROM main.sqlite_master m WHERE m.tbl_name = 'zyga' AND "
             "m.sql IS NOT NULL AND (m.type = 'table' OR m.name IN (SELECT name FROM "
             "pragma_index_list('zyga', 'main') WHERE \"unique\")) ORDER BY m.type = 'table' DESC"));
         while (q.next())
             polecenia << q.value(1).toString();
+    } catch (const BladBazy& e) {
+        zglos(sciezkaBazy, QString::fromUtf8(e.what()));
     }
     const QString tabela = QStringLiteral("CREATE TABLE ");
     if (polecenia.isEmpty() || !polecenia.first().startsWith(tabela))
@@ -93,11 +95,7 @@ void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1, c
     kopia.otworz();
     // The live file is read once, whole: mapped, it costs no read call per page.
     kopia.wykonaj(QStringLiteral("PRAGMA main.mmap_size = 268435456"));
-    try {
-        utworzKopie(kopia, sciezkaBazy);
-    } catch (const BladBazy& e) {
-        zglos(sciezkaBazy, QString::fromUtf8(e.what()));
-    }
+    utworzKopie(kopia, sciezkaBazy);
 
     // Which descriptions the generators write besides those of the cyclic parents: run on the
     // empty table, they give the movable feasts and trading Sundays of today.
