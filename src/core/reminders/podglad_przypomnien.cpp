@@ -42,9 +42,10 @@ namespace {
 }
 
 // The table zyga of the live file, empty, as a temporary table of the same name, which the
-// connection's statements then find before the live one: its columns and the unique indexes that
-// decide which generated rows are inserted. The other indexes only cost time here.
-void utworzKopie(BazaDanych& baza, const QString& sciezkaBazy) {
+// connection's statements then find before the live one. Returns the statements of the live
+// table's unique indexes, which decide which generated rows are inserted: built once the rows are
+// in, they cost less than kept up row by row. The other indexes only cost time here.
+QStringList utworzKopie(BazaDanych& baza, const QString& sciezkaBazy) {
     QStringList polecenia;
     try {
         QSqlQuery q = baza.zapytanie(QStringLiteral(
@@ -59,10 +60,8 @@ void utworzKopie(BazaDanych& baza, const QString& sciezkaBazy) {
     const QString tabela = QStringLiteral("CREATE TABLE ");
     if (polecenia.isEmpty() || !polecenia.first().startsWith(tabela))
         zglos(sciezkaBazy, QStringLiteral("brak tabeli zyga, to nie jest baza programu"));
-    polecenia.first().replace(0, tabela.size(), QStringLiteral("CREATE TEMP TABLE "));
-    // An index named like the live one lands beside the temporary table it is on.
-    for (const QString& sql : polecenia)
-        baza.wykonaj(sql);
+    baza.wykonaj(QStringLiteral("CREATE TEMP TABLE ") + polecenia.takeFirst().mid(tabela.size()));
+    return polecenia;
 }
 
 QString listaTekstow(const QStringList& wartosci) {
@@ -95,7 +94,7 @@ void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1, c
     kopia.otworz();
     // The live file is read once, whole: mapped, it costs no read call per page.
     kopia.wykonaj(QStringLiteral("PRAGMA main.mmap_size = 268435456"));
-    utworzKopie(kopia, sciezkaBazy);
+    const QStringList indeksy = utworzKopie(kopia, sciezkaBazy);
 
     // Which descriptions the generators write besides those of the cyclic parents: run on the
     // empty table, they give the movable feasts and trading Sundays of today.
@@ -141,6 +140,10 @@ void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1, c
             QStringLiteral("INSERT INTO temp.zyga SELECT * FROM main.zyga WHERE (%3 AND przyp = 'tak' "
                            "AND rodzaj IN (%2)) OR usun IN (%1, 'gen')")
                 .arg(sqlCykliczne, sqlRodzaje, test));
+        // The rows come from a table with the same unique indexes: none of them is refused here.
+        // An index named like the live one lands beside the temporary table it is on.
+        for (const QString& sql : indeksy)
+            kopia.wykonaj(sql);
         kopia.wykonaj(
             QStringLiteral("INSERT OR IGNORE INTO temp.zyga SELECT * FROM main.zyga WHERE id IN (%1)")
                 .arg(ostatnie.join(QLatin1Char(','))));
