@@ -6,12 +6,10 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,10 +104,7 @@ TEST(Instalacja, InstalujUruchomOdinstaluj) {
     dzialajacy.setProcessEnvironment(kt::test::srodowiskoProgramu(dom));
     dzialajacy.start(prefiks + "/bin/datolik", {});
     ASSERT_TRUE(dzialajacy.waitForStarted());
-    QElapsedTimer t;
-    t.start();
-    while (!kt::JednaInstancja::czyDziala(dom + "/kalendarz-terminolik.sock") && t.elapsed() < 10000)
-        QThread::msleep(20);
+    kt::test::czekajNa([&] { return kt::JednaInstancja::czyDziala(dom + "/kalendarz-terminolik.sock"); });
 
     const Wynik odinstalowanie = uruchom(folder + "odinstaluj", {"--tak"}, kt::test::srodowiskoProgramu(dom));
     EXPECT_EQ(odinstalowanie.kod, 0) << odinstalowanie.wyjscie.toStdString();

@@ -75,10 +75,8 @@ QString listaTekstow(const QStringList& wartosci) {
 
 std::vector<WierszPrzypomnienia> podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1,
                                                     const Ustawienia& u, int dni, int czekajMs) {
-    std::vector<WierszPrzypomnienia> wynik;
-    podgladPrzypomnien(sciezkaBazy, zapytanie1, u, dni, czekajMs,
-                       [&wynik](WierszPrzypomnienia&& w) { wynik.push_back(std::move(w)); });
-    return wynik;
+    return zbierzWiersze(
+        [&](const OdbiorcaWierszy& o) { podgladPrzypomnien(sciezkaBazy, zapytanie1, u, dni, czekajMs, o); });
 }
 
 void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1, const Ustawienia& u, int dni,

@@ -220,13 +220,17 @@ void czytajWiersze(BazaDanych& baza, const QString& sql, int dni, const Odbiorca
                        QString::fromUtf8(sqlite3_errmsg(db)), QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
-std::vector<WierszPrzypomnienia> czytajWiersze(BazaDanych& baza, const QString& sql, int dni) {
-    std::vector<WierszPrzypomnienia> wynik;
-    czytajWiersze(baza, sql, dni, [&wynik](WierszPrzypomnienia&& w) { wynik.push_back(std::move(w)); });
-    return wynik;
+QString zapytaniePelne(const QString& zapytanie1, const Ustawienia& u) {
+    return zapytanie1 + warunekPrzypomnien(u) + QLatin1String(kSortowaniePrzypomnien);
 }
 
 } // namespace
+
+std::vector<WierszPrzypomnienia> zbierzWiersze(const std::function<void(const OdbiorcaWierszy&)>& czytaj) {
+    std::vector<WierszPrzypomnienia> wynik;
+    czytaj([&wynik](WierszPrzypomnienia&& w) { wynik.push_back(std::move(w)); });
+    return wynik;
+}
 
 std::vector<WierszPrzypomnienia> pobierzPrzypomnienia(BazaDanych& baza, const QString& zapytanie1,
                                                       const Ustawienia& u, int dni) {
@@ -236,14 +240,13 @@ std::vector<WierszPrzypomnienia> pobierzPrzypomnienia(BazaDanych& baza, const QS
 
 std::vector<WierszPrzypomnienia> wierszePrzypomnienPelne(BazaDanych& baza, const QString& zapytanie1,
                                                          const Ustawienia& u, int dni) {
-    return czytajWiersze(baza, zapytanie1 + warunekPrzypomnien(u) + QLatin1String(kSortowaniePrzypomnien),
-                         dni);
+    return zbierzWiersze(
+        [&](const OdbiorcaWierszy& o) { wierszePrzypomnienPelne(baza, zapytanie1, u, dni, o); });
 }
 
 void wierszePrzypomnienPelne(BazaDanych& baza, const QString& zapytanie1, const Ustawienia& u, int dni,
                              const OdbiorcaWierszy& odbiorca) {
-    czytajWiersze(baza, zapytanie1 + warunekPrzypomnien(u) + QLatin1String(kSortowaniePrzypomnien), dni,
-                  odbiorca);
+    czytajWiersze(baza, zapytaniePelne(zapytanie1, u), dni, odbiorca);
 }
 
 std::vector<WierszPrzypomnienia> wierszePrzypomnien(BazaDanych& baza, const QString& zapytanie1,
@@ -272,7 +275,8 @@ std::vector<WierszPrzypomnienia> wierszePrzypomnien(BazaDanych& baza, const QStr
     const QString sql = with < 0
                             ? QStringLiteral("WITH") + zawezenie + QLatin1Char('\n') + zapytanie1
                             : zapytanie1.left(with) + zawezenie + QLatin1Char(',') + zapytanie1.mid(with);
-    return czytajWiersze(baza, sql + warunekPrzypomnien(u) + QLatin1String(kSortowaniePrzypomnien), dni);
+    return zbierzWiersze(
+        [&](const OdbiorcaWierszy& o) { czytajWiersze(baza, zapytaniePelne(sql, u), dni, o); });
 }
 
 QString trescPowiadomienia(const std::vector<WierszPrzypomnienia>& wiersze, int maksWierszy) {

@@ -87,6 +87,8 @@ std::vector<WierszPrzypomnienia> wierszePrzypomnienPelne(BazaDanych& baza, const
 using OdbiorcaWierszy = std::function<void(WierszPrzypomnienia&&)>;
 void wierszePrzypomnienPelne(BazaDanych& baza, const QString& zapytanie1, const Ustawienia& u, int dni,
                              const OdbiorcaWierszy& odbiorca);
+// The rows that `czytaj` hands to its receiver, kept in order.
+std::vector<WierszPrzypomnienia> zbierzWiersze(const std::function<void(const OdbiorcaWierszy&)>& czytaj);
 inline constexpr const char* kSortowaniePrzypomnien = " order by dni ";
 
 // Body of a desktop notification: one line per row ("Dzisiaj: Urodziny (34) Jan Kowalski"), at
