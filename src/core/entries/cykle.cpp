@@ -226,7 +226,7 @@ void CykleClickLista(BazaDanych& baza, int /*rok*/) {
 }
 
 void regenerujOdDzisiaj(BazaDanych& baza) {
-    Transakcja t(baza);
+    polecenia::TransakcjaGeneratora t(baza);
     kopiuj_ruchome_2Click(baza);
     wypelnij_niedziele_2Click(baza);
     CykleClickLista(baza, Zegar::dzisiaj().year());
@@ -234,7 +234,7 @@ void regenerujOdDzisiaj(BazaDanych& baza) {
 }
 
 void regenerujRok(BazaDanych& baza, int rok) {
-    Transakcja t(baza);
+    polecenia::TransakcjaGeneratora t(baza);
     CykleClick(baza, rok);
     kopiuj_ruchomeClick(baza, rok);
     WypelnijNiedziele(baza, rok);

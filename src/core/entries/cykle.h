@@ -11,7 +11,8 @@ void CykleClick(BazaDanych& baza, int rok);
 // Occurrences for the twelve months that begin today. The argument does not influence the result.
 void CykleClickLista(BazaDanych& baza, int rok);
 
-// The three generators as their callers run them, as one transaction with a single commit:
+// The three generators as their callers run them, as one transaction with a single commit (or
+// inside the caller's transaction, which then commits):
 // for the reminder check and the list page (feasts, Sundays, occurrences from today)
 void regenerujOdDzisiaj(BazaDanych& baza);
 // and for a change of year on the calendar page (occurrences, feasts and Sundays of `rok`).

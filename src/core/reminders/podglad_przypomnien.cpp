@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <sqlite3.h>
 
 namespace kt {
 
@@ -94,34 +95,68 @@ void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1, c
     kopia.wykonaj(QStringLiteral("PRAGMA main.mmap_size = 268435456"));
     const QStringList indeksy = utworzKopie(kopia, sciezkaBazy);
 
-    // Which descriptions the generators write besides those of the cyclic parents: run on the
-    // empty table, they give the movable feasts and trading Sundays of today.
-    regenerujOdDzisiaj(kopia);
-    kopia.wykonaj(QStringLiteral("CREATE TEMP TABLE kt_opisy AS SELECT DISTINCT opis FROM temp.zyga"));
-    kopia.wykonaj(QStringLiteral("DELETE FROM temp.zyga"));
-
-    // The copy takes from one state of the live file (one read transaction):
-    // - the cyclic parents, which the regeneration reads, and the generated rows, which it keeps,
-    //   deletes or adds to (both in the one reading of the whole table);
-    // - every row that the regeneration could meet under the unique key (opis, rok, miesiac,
-    //   dzien): only a row with the description of a generated row can, so all rows with the
-    //   description of a parent, a feast or a trading Sunday (found through the unique index,
-    //   which also tells which of them are copied already); with them the regeneration inserts,
-    //   ignores or refuses exactly as on the live table;
-    // - the rows the query can select (the reminder flag, an enabled kind, a date that can fall
-    //   due); the others are never in its result;
-    // - for each combination of the generators' deletions, the last row by id that stays: SQLite
-    //   numbers a new row after the largest id, so the generated rows get the ids they get in
-    //   the live table (the list query orders rows of the same `dni` by id).
     QStringList cykliczne;
     for (const Powtarzanie p : {Powtarzanie::CoMiesiac, Powtarzanie::CoDwaMiesiace, Powtarzanie::CoKwartal,
                                 Powtarzanie::CoPolRoku, Powtarzanie::Co12Miesiecy})
         cykliczne << tekstPowtarzania(p);
     const QString sqlCykliczne = listaTekstow(cykliczne), sqlRodzaje = listaTekstow(wlaczoneRodzaje(u));
-    {
-        FiltrOkna filtr(kopia, dni);
-        const QString test = filtr.ok() ? FiltrOkna::wywolanie(QStringLiteral("data")) : QStringLiteral("1");
-        Transakcja t(kopia);
+    // The rows each generator deletes and writes (feasts, trading Sundays, occurrences).
+    const QString generowane =
+        QStringLiteral("rodzaj2 IS 'ruchome' OR rodzaj IS 'niedziela handlowa' OR usun IS 'gen'");
+
+    FiltrOkna filtr(kopia, dni);
+    const QString test = filtr.ok() ? FiltrOkna::wywolanie(QStringLiteral("data")) : QStringLiteral("1");
+    // One read transaction: every row copied comes from one state of the live file.
+    Transakcja t(kopia);
+    // The rows the query can select (the reminder flag, an enabled kind, a date that can fall due;
+    // the others are never in its result), the cyclic parents, which the regeneration reads, and
+    // every row the generators own, which it keeps, deletes or adds to: one reading of the table.
+    kopia.wykonaj(QStringLiteral("INSERT INTO temp.zyga SELECT * FROM main.zyga WHERE (%3 AND przyp = 'tak' "
+                                 "AND rodzaj IN (%2)) OR usun IN (%1) OR %4")
+                      .arg(sqlCykliczne, sqlRodzaje, test, generowane));
+
+    // As the program leaves the file after a start or a check, it holds the generated rows of today,
+    // and the regeneration over this copy, which holds all of them and all the parents, writes
+    // nothing: the copy then is all the query needs. A regeneration that writes (or fails) is
+    // undone, and the copy is completed for it to run as on the live table.
+    sqlite3* db = uchwytSqlite(kopia);
+    kopia.wykonaj(QStringLiteral("SAVEPOINT kt_proba"));
+    const qint64 zmianyPrzed = db ? sqlite3_total_changes64(db) : -1;
+    bool aktualna = false;
+    QStringList opisyGenerowanych;
+    try {
+        regenerujOdDzisiaj(kopia);
+        aktualna = db && sqlite3_total_changes64(db) == zmianyPrzed;
+        // The descriptions of the feasts and trading Sundays of today, present or added.
+        if (!aktualna) {
+            QSqlQuery q = kopia.zapytanie(QStringLiteral("SELECT DISTINCT opis FROM temp.zyga WHERE rodzaj2 "
+                                                         "IS 'ruchome' OR rodzaj IS 'niedziela handlowa'"));
+            while (q.next())
+                opisyGenerowanych << q.value(0).toString();
+        }
+    } catch (const BladBazy&) {
+        // The regeneration below meets the same fault with the whole copy, and reports it.
+    }
+    kopia.wykonaj(QStringLiteral("ROLLBACK TO kt_proba"));
+    kopia.wykonaj(QStringLiteral("RELEASE kt_proba"));
+
+    if (!aktualna) {
+        // The regeneration inserts, ignores or refuses rows under the unique key (opis, rok,
+        // miesiac, dzien) exactly as on the live table when the copy has the live unique indexes
+        // and every row it can meet there: only a row with the description of a generated row
+        // can, so all rows with the description of a parent, a feast or a trading Sunday (found
+        // through the unique index, which also tells which of them are copied already).
+        // The rows come from a table with the same unique indexes: none of them is refused here.
+        // An index named like the live one lands beside the temporary table it is on.
+        for (const QString& sql : indeksy)
+            kopia.wykonaj(sql);
+        kopia.wykonaj(QStringLiteral("CREATE TEMP TABLE kt_opisy (opis TEXT)"));
+        for (const QString& opis : opisyGenerowanych)
+            kopia.wykonaj(QStringLiteral("INSERT INTO temp.kt_opisy VALUES (:opis)"),
+                          {{QStringLiteral(":opis"), opis}});
+        // For each combination of the generators' deletions, the last row by id that stays: SQLite
+        // numbers a new row after the largest id, so the generated rows get the ids they get in
+        // the live table (the list query orders rows of the same `dni` by id).
         const QString usuwane[] = {QStringLiteral("rodzaj2 IS NOT 'ruchome'"),
                                    QStringLiteral("rodzaj IS NOT 'niedziela handlowa'"),
                                    QStringLiteral("usun IS NOT 'gen'")};
@@ -135,14 +170,6 @@ void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1, c
                                                    : QStringLiteral(" WHERE ") + warunki.join(" AND "));
         }
         kopia.wykonaj(
-            QStringLiteral("INSERT INTO temp.zyga SELECT * FROM main.zyga WHERE (%3 AND przyp = 'tak' "
-                           "AND rodzaj IN (%2)) OR usun IN (%1, 'gen')")
-                .arg(sqlCykliczne, sqlRodzaje, test));
-        // The rows come from a table with the same unique indexes: none of them is refused here.
-        // An index named like the live one lands beside the temporary table it is on.
-        for (const QString& sql : indeksy)
-            kopia.wykonaj(sql);
-        kopia.wykonaj(
             QStringLiteral("INSERT OR IGNORE INTO temp.zyga SELECT * FROM main.zyga WHERE id IN (%1)")
                 .arg(ostatnie.join(QLatin1Char(','))));
         kopia.wykonaj(
@@ -150,13 +177,12 @@ void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1, c
                            "FROM main.zyga WHERE opis IN (SELECT opis FROM temp.zyga WHERE usun IN (%1) "
                            "UNION SELECT opis FROM temp.kt_opisy) EXCEPT SELECT id FROM temp.zyga)")
                 .arg(sqlCykliczne));
-        t.zatwierdz();
+        regenerujOdDzisiaj(kopia);
     }
-
-    regenerujOdDzisiaj(kopia);
 
     // The copy holds little besides the rows that can fall due: the query reads it whole.
     wierszePrzypomnienPelne(kopia, zapytanie1, u, dni, odbiorca);
+    t.zatwierdz();
 }
 
 } // namespace kt
