@@ -19,6 +19,7 @@ std::optional<int> polecenieBezOkna(int argc, char** argv) {
     argumenty.removeFirst();
     QTextStream out(stdout), err(stderr);
     kt::czyProgramDziala() = [] { return kt::JednaInstancja::czyDziala(); };
+    kt::dodajFormyKopii();
     return kt::wykonajPolecenie(argumenty, kt::Foldery::dla(QCoreApplication::applicationDirPath()), out,
                                 err);
 }

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     QStringList argumenty = app.arguments();
     argumenty.removeFirst();
     QTextStream out(stdout), err(stderr);
+    kt::dodajFormyKopii();
     const std::optional<int> status =
         kt::wykonajPolecenie(argumenty, kt::Foldery::dla(QStringLiteral(KT_PROGRAM_DIR)), out, err);
     if (!status) {

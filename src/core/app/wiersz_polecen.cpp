@@ -1,8 +1,6 @@
 #include "wiersz_polecen.h"
 
 #include "app/foldery.h"
-#include "backup/ics.h"
-#include "backup/kopia_wiersz_polecen.h"
 #include "reminders/podglad_przypomnien.h"
 #include "store/baza_danych.h"
 #include "store/plik_ini.h"
@@ -44,31 +42,6 @@ QString pole(QString tekst) {
     return tekst;
 }
 
-// The one argument PLIK of a form; nullopt (and the usage on stderr) when it is missing or extra.
-std::optional<QString> plikZArgumentow(const QStringList& argumenty, QTextStream& err) {
-    if (argumenty.size() == 2 && !argumenty[1].isEmpty()) return argumenty[1];
-    err << QStringLiteral("datolik: podaj jeden plik\nUżycie: datolik %1 PLIK\n").arg(argumenty.value(0));
-    return std::nullopt;
-}
-
-int eksport(const QStringList& argumenty, const Foldery& foldery, QTextStream&, QTextStream& err) {
-    const std::optional<QString> plik = plikZArgumentow(argumenty, err);
-    return plik ? eksportujZWierszaPolecen(foldery, *plik, err) : kStatusArgumenty;
-}
-
-int import(const QStringList& argumenty, const Foldery& foldery, QTextStream&, QTextStream& err) {
-    const std::optional<QString> plik = plikZArgumentow(argumenty, err);
-    if (!plik) return kStatusArgumenty;
-    const auto& dziala = czyProgramDziala();
-    return importujZWierszaPolecen(
-        foldery, *plik, err, dziala ? dziala : [] { return false; });
-}
-
-int ics(const QStringList& argumenty, const Foldery& foldery, QTextStream&, QTextStream& err) {
-    const std::optional<QString> plik = plikZArgumentow(argumenty, err);
-    return plik ? icsZWierszaPolecen(foldery, *plik, err) : kStatusArgumenty;
-}
-
 } // namespace
 
 std::function<bool()>& czyProgramDziala() {
@@ -76,8 +49,10 @@ std::function<bool()>& czyProgramDziala() {
     return f;
 }
 
-const std::vector<FormaPolecenia>& formyPolecen() {
-    static const std::vector<FormaPolecenia> formy = {
+namespace {
+
+std::vector<FormaPolecenia>& formy() {
+    static std::vector<FormaPolecenia> formy = {
         {QStringLiteral("--przypomnienia"), QStringLiteral("--przypomnienia [--dni N]"),
          QStringLiteral("wypisuje bez okna wpisy, które sprawdzenie przypomnień pokazałoby teraz,\n"
                         "jeden w wierszu, pola oddzielone tabulatorem: za ile dni, data, dzień\n"
@@ -103,22 +78,42 @@ const std::vector<FormaPolecenia>& formyPolecen() {
          D::Rowne,
          true,
          {}},
-        {QStringLiteral("--eksport"), QStringLiteral("--eksport PLIK"),
+        {QStringLiteral("--eksport"),
+         QStringLiteral("--eksport PLIK"),
          QStringLiteral("zapisuje kopię zapasową danych do pliku PLIK (także obok\n"
                         "uruchomionego programu)"),
-         D::Rowne, false, eksport},
-        {QStringLiteral("--importuj"), QStringLiteral("--importuj PLIK"),
+         D::Rowne,
+         false,
+         {}},
+        {QStringLiteral("--importuj"),
+         QStringLiteral("--importuj PLIK"),
          QStringLiteral("przywraca dane z kopii zapasowej PLIK, wszystko albo nic;\n"
                         "odmawia, gdy program jest uruchomiony"),
-         D::Rowne, false, import},
-        {QStringLiteral("--ics"), QStringLiteral("--ics PLIK"),
+         D::Rowne,
+         false,
+         {}},
+        {QStringLiteral("--ics"),
+         QStringLiteral("--ics PLIK"),
          QStringLiteral("zapisuje urodziny, imieniny, rocznice i przypomnienia do pliku\n"
                         "iCalendar (.ics) dla kalendarzy w telefonie i w sieci"),
-         D::Rowne, false, ics},
+         D::Rowne,
+         false,
+         {}},
         {QStringLiteral("--help"), QStringLiteral("--help"), QStringLiteral("ten opis"), D::Rowne, false,
          pomoc},
     };
     return formy;
+}
+
+} // namespace
+
+const std::vector<FormaPolecenia>& formyPolecen() {
+    return formy();
+}
+
+void ustawAkcje(const QString& nazwa, AkcjaPolecenia akcja) {
+    for (FormaPolecenia& f : formy())
+        if (f.nazwa == nazwa) f.akcja = akcja;
 }
 
 QString tekstPomocy() {
@@ -148,11 +143,9 @@ std::optional<int> wykonajPolecenie(const QStringList& argumenty, const Foldery&
     for (const FormaPolecenia& f : formyPolecen()) {
         if (!pasuje(f, pierwszy)) continue;
         if (f.zwyklyStart) return std::nullopt;
-        if (!f.akcja) {
-            err << QStringLiteral("datolik: %1 nie jest jeszcze dostępne w tej wersji.\n").arg(f.nazwa);
-            err.flush();
-            return kStatusBlad;
-        }
+        // Its action is left out of this executable (see dodajFormyKopii): the program with its
+        // windows has it.
+        if (!f.akcja) return std::nullopt;
         const int status = f.akcja(argumenty, foldery, out, err);
         out.flush();
         err.flush();

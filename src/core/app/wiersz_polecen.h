@@ -28,7 +28,7 @@ struct FormaPolecenia {
     QString opis;  // help text; lines after the first are indented under it
     Dopasowanie dopasowanie = Dopasowanie::Rowne;
     bool zwyklyStart = false; // the program starts with its windows; no action here
-    AkcjaPolecenia akcja;     // empty for a form not available yet
+    AkcjaPolecenia akcja;     // empty for a normal start, or an action this executable leaves out
 };
 
 // Exit statuses of the forms without a window.
@@ -39,7 +39,16 @@ inline constexpr int kStatusArgumenty = 2; // arguments the form does not accept
 // more entry here with its action.
 const std::vector<FormaPolecenia>& formyPolecen();
 
-// Runs a form without a window and returns its exit status; nullopt for a normal start.
+// The forms that write a backup archive or an iCalendar file (--eksport, --importuj, --ics) need
+// libzip and libical. Their actions come with this call, which the program with its windows makes
+// at its start; `datolik` leaves it out, so that a command such as --przypomnienia loads neither
+// library, and hands those forms to the program with its windows.
+void dodajFormyKopii();
+// Sets the action of the form named `nazwa`.
+void ustawAkcje(const QString& nazwa, AkcjaPolecenia akcja);
+
+// Runs a form without a window and returns its exit status; nullopt for a normal start and for a
+// form whose action this executable leaves out.
 // `argumenty` are the arguments without the program name. Needs a QCoreApplication and no window.
 std::optional<int> wykonajPolecenie(const QStringList& argumenty, const Foldery& foldery, QTextStream& out,
                                     QTextStream& err);

@@ -65,6 +65,10 @@ TEST(WierszPolecen, HelpListsEveryFormAndUnknownOptionsFail) {
     EXPECT_EQ(nieznana.status, kStatusArgumenty);
     EXPECT_TRUE(nieznana.err.contains("--przypomnij"));
 
+    // The archive forms are handed to the program with its windows until their actions are added.
+    ustawAkcje("--eksport", {});
+    EXPECT_FALSE(uruchom({"--eksport"}, f).status.has_value());
+    dodajFormyKopii();
     // A form that needs its file says how it is used.
     const Wynik eksport = uruchom({"--eksport"}, f);
     EXPECT_EQ(eksport.status, kStatusArgumenty);
@@ -74,6 +78,7 @@ TEST(WierszPolecen, HelpListsEveryFormAndUnknownOptionsFail) {
 // The file forms: an export of the data folder, an import that a running copy refuses, the calendar file.
 TEST(WierszPolecen, EksportImportIKalendarzBezOkna) {
     const Foldery f = folderyTestowe();
+    dodajFormyKopii();
     QDir().mkpath(f.PathAppData);
     for (const char* plik : {"baza.db", "ustawienia.ini", "list_godz.dan", "combo_godz.dan", "opisy.dan"})
         QFile::copy(test::folderProgramu() + plik, f.danych(plik));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <tuple>
 
 namespace {
 
@@ -78,6 +79,47 @@ TEST(Proces, KopiaZKomunikatemStartowymUstepujeNowemuStartowi) {
     kt::test::zakonczProces(drugi);
     ASSERT_TRUE(drugi.waitForFinished(10000));
     EXPECT_EQ(drugi.exitCode(), 0);
+}
+
+// The forms without a window as the user runs them: `datolik` answers --przypomnienia itself and
+// hands --ics, whose libraries it does not load, to the program with its windows; no window opens.
+TEST(Proces, FormyBezOknaZPlikuWykonywalnego) {
+    const QString dom = kt::test::nowyFolder();
+    const QString program = kt::test::folderProgramu() + "datolik";
+    const QString dane = dom + "/.local/share/Kalendarz_Terminolik";
+    QDir().mkpath(dane);
+    for (const char* plik : {"baza.db", "ustawienia.ini", "list_godz.dan", "combo_godz.dan", "opisy.dan"})
+        ASSERT_TRUE(QFile::copy(kt::test::folderProgramu() + plik, dane + "/" + plik)) << plik;
+    {
+        kt::BazaDanych b(dane + "/baza.db");
+        b.wykonaj("INSERT INTO zyga (opis, data, rodzaj, rok, miesiac, dzien, przyp) VALUES "
+                  "('Jan Testowy', '1980-06-01', 'Urodziny', '1980', '06', '01', 'tak')");
+    }
+    auto uruchom = [&](const QStringList& argumenty) {
+        QProcess p;
+        p.setProcessEnvironment(kt::test::srodowiskoProgramu(dom));
+        p.start(program, argumenty);
+        if (!p.waitForFinished(30000)) p.kill();
+        p.waitForFinished();
+        return std::make_tuple(p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                               QString::fromUtf8(p.readAllStandardOutput()),
+                               QString::fromUtf8(p.readAllStandardError()));
+    };
+
+    const QString ics = dom + "/wpisy.ics";
+    const auto [status, out, err] = uruchom({"--ics", ics});
+    EXPECT_EQ(status, 0) << err.toStdString();
+    const QByteArray kalendarz = kt::test::czytajPlik(ics);
+    EXPECT_TRUE(kalendarz.startsWith("BEGIN:VCALENDAR"));
+    EXPECT_TRUE(kalendarz.contains("Jan Testowy"));
+    const auto [statusBezPliku, outBezPliku, errBezPliku] = uruchom({"--ics"});
+    EXPECT_EQ(statusBezPliku, 2);
+    EXPECT_TRUE(errBezPliku.contains("--ics PLIK"));
+
+    const auto [statusListy, lista, errListy] = uruchom({"--przypomnienia", "--dni", "400"});
+    EXPECT_EQ(statusListy, 0) << errListy.toStdString();
+    EXPECT_TRUE(lista.contains("Jan Testowy"));
+    EXPECT_FALSE(QFileInfo::exists(dom + "/kalendarz-terminolik.sock"));
 }
 
 } // namespace
