@@ -1,6 +1,7 @@
 // The program's entry: the forms without a window run here, on the core library alone, so a
-// command such as `datolik --przypomnienia` loads no window system; every other start becomes the
-// program with its windows, `datolik-okno` beside this file, in this same process.
+// command such as `datolik --przypomnienia` loads no window system; every other start, and the forms
+// that need the archive and calendar libraries, become the program with its windows, `datolik-okno`
+// beside this file, in this same process.
 #include "app/foldery.h"
 #include "app/wiersz_polecen.h"
 #include "gniazdo.h"
@@ -10,11 +11,15 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <malloc.h>
 #include <optional>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -40,9 +45,42 @@ std::string folderProgramu() {
     return ukosnik == std::string::npos ? std::string(".") : s.substr(0, ukosnik);
 }
 
+// The block that fills the unaligned start of the heap, held to the end.
+void* zajete = nullptr;
+
+// A command such as --przypomnienia fills some megabytes of heap within a few dozen milliseconds;
+// where a page fault is dear (a virtual machine), faulting them in 4 KiB at a time costs more than
+// the work. The heap is grown at once and offered to the kernel for transparent huge pages, and
+// what is left of the first, unaligned 2 MiB is held back, so that allocations start on a huge
+// page. The address space comes back at exit; a kernel without huge pages changes nothing, and
+// nothing is written in the memory offered, which must hold no page yet to get a huge one.
+void stertaNaDuzychStronach() {
+    constexpr std::uintptr_t kStrona = 2u << 20;
+    mallopt(M_TOP_PAD, 64 << 20);
+    // Large blocks (SQLite's page cache) from the heap too, not from mappings of their own.
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    // A block a little larger than the free end of the heap: the heap grows by the pad, and the
+    // allocation writes nothing past the old end. Freed, it leaves the pad in place.
+    void* volatile wzrost = std::malloc(mallinfo2().keepcost + 64);
+    std::free(wzrost);
+    const std::size_t sterta = mallinfo2().arena;
+    char* koniec = static_cast<char*>(sbrk(0));
+    char* poczatek = koniec - sterta;
+    char* wyrownany =
+        reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(poczatek) + kStrona - 1) & ~(kStrona - 1));
+    if (sterta == 0 || wyrownany >= koniec) return;
+    ::madvise(wyrownany, static_cast<std::size_t>(koniec - wyrownany), MADV_HUGEPAGE);
+    char* volatile wolne = static_cast<char*>(std::malloc(16));
+    // Never freed and never touched: only its header takes memory.
+    if (wolne < wyrownany && wyrownany - wolne > 256)
+        zajete = std::malloc(static_cast<std::size_t>(wyrownany - wolne - 256));
+    std::free(wolne);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    stertaNaDuzychStronach();
     try {
         if (const std::optional<int> status = polecenieBezOkna(argc, argv)) return *status;
     } catch (const std::exception& e) {
