@@ -111,9 +111,13 @@ void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1, c
     // The rows the query can select (the reminder flag, an enabled kind, a date that can fall due;
     // the others are never in its result), the cyclic parents, which the regeneration reads, and
     // every row the generators own, which it keeps, deletes or adds to: one reading of the table.
-    kopia.wykonaj(QStringLiteral("INSERT INTO temp.zyga SELECT * FROM main.zyga WHERE (%3 AND przyp = 'tak' "
-                                 "AND rodzaj IN (%2)) OR usun IN (%1) OR %4")
-                      .arg(sqlCykliczne, sqlRodzaje, test, generowane));
+    // A code of a series or 'gen' lies between 'gen' and 'n12': two comparisons settle most rows
+    // before the list is searched.
+    kopia.wykonaj(
+        QStringLiteral("INSERT INTO temp.zyga SELECT * FROM main.zyga WHERE (usun BETWEEN 'gen' AND "
+                       "'n12' AND usun IN (%1, 'gen')) OR rodzaj2 IS 'ruchome' OR rodzaj IS "
+                       "'niedziela handlowa' OR (%3 AND przyp = 'tak' AND rodzaj IN (%2))")
+            .arg(sqlCykliczne, sqlRodzaje, test));
 
     // As the program leaves the file after a start or a check, it holds the generated rows of today,
     // and the regeneration over this copy, which holds all of them and all the parents, writes
