@@ -100,9 +100,6 @@ void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1, c
                                 Powtarzanie::CoPolRoku, Powtarzanie::Co12Miesiecy})
         cykliczne << tekstPowtarzania(p);
     const QString sqlCykliczne = listaTekstow(cykliczne), sqlRodzaje = listaTekstow(wlaczoneRodzaje(u));
-    // The rows each generator deletes and writes (feasts, trading Sundays, occurrences).
-    const QString generowane =
-        QStringLiteral("rodzaj2 IS 'ruchome' OR rodzaj IS 'niedziela handlowa' OR usun IS 'gen'");
 
     FiltrOkna filtr(kopia, dni);
     const QString test = filtr.ok() ? FiltrOkna::wywolanie(QStringLiteral("data")) : QStringLiteral("1");
@@ -110,7 +107,8 @@ void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1, c
     Transakcja t(kopia);
     // The rows the query can select (the reminder flag, an enabled kind, a date that can fall due;
     // the others are never in its result), the cyclic parents, which the regeneration reads, and
-    // every row the generators own, which it keeps, deletes or adds to: one reading of the table.
+    // every row the generators own (feasts, trading Sundays, occurrences), which it keeps, deletes or
+    // adds to: one reading of the table.
     // A code of a series or 'gen' lies between 'gen' and 'n12': two comparisons settle most rows
     // before the list is searched.
     kopia.wykonaj(
