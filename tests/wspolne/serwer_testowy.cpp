@@ -116,6 +116,37 @@ const Certyfikaty& Certyfikaty::wspolne() {
     return c;
 }
 
+const KluczTestowy& KluczTestowy::wspolny() {
+    static const KluczTestowy k = [] {
+        KluczTestowy w;
+        w.folder = nowyFolder() + QStringLiteral("/klucz");
+        uruchom(QStringLiteral(KT_ZRODLA "/tools/podpisz_wydanie.sh"),
+                {QStringLiteral("--nowy-klucz"), w.folder});
+        w.publiczny = czytajPlik(w.folder + QStringLiteral("/klucz_aktualizacji.pem"));
+        return w;
+    }();
+    return k;
+}
+
+std::pair<QByteArray, QByteArray> KluczTestowy::wydanie(const QByteArray& pakiet,
+                                                        const QString& wersja) const {
+    const QString p = nowyFolder() + QStringLiteral("/pakiet.deb");
+    zapiszPlik(p, pakiet);
+    uruchom(QStringLiteral(KT_ZRODLA "/tools/podpisz_wydanie.sh"),
+            {folder + QStringLiteral("/klucz_prywatny.pem"), wersja, p},
+            {QStringLiteral("KT_KLUCZ_AKTUALIZACJI=") + folder + QStringLiteral("/klucz_aktualizacji.pem")});
+    return {czytajPlik(p + QStringLiteral(".wydanie")), czytajPlik(p + QStringLiteral(".wydanie.sig"))};
+}
+
+void KluczTestowy::opublikuj(SerwerTestowy& s, const QString& sciezka, const QByteArray& pakiet, Odpowiedz o,
+                             const QString& wersja) const {
+    const auto [opis, podpis] = wydanie(pakiet, wersja);
+    o.cialo = pakiet;
+    s.ustaw(sciezka, o);
+    s.ustaw(sciezka + QStringLiteral(".wydanie"), {200, opis});
+    s.ustaw(sciezka + QStringLiteral(".wydanie.sig"), {200, podpis});
+}
+
 QSslConfiguration konfiguracjaSerwera(bool tylkoStary) {
     const Certyfikaty& c = Certyfikaty::wspolne();
     QSslConfiguration k = QSslConfiguration::defaultConfiguration();
