@@ -2,6 +2,7 @@
 
 #include "wspolne/srodowisko.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QProcess>
@@ -130,12 +131,17 @@ const KluczTestowy& KluczTestowy::wspolny() {
 
 std::pair<QByteArray, QByteArray> KluczTestowy::wydanie(const QByteArray& pakiet,
                                                         const QString& wersja) const {
+    // The script runs openssl several times: each release is signed once per process.
+    static QHash<QByteArray, std::pair<QByteArray, QByteArray>> podpisane;
+    const QByteArray klucz = QCryptographicHash::hash(pakiet, QCryptographicHash::Sha256) + wersja.toUtf8();
+    if (const auto it = podpisane.constFind(klucz); it != podpisane.cend()) return *it;
     const QString p = nowyFolder() + QStringLiteral("/pakiet.deb");
     zapiszPlik(p, pakiet);
     uruchom(QStringLiteral(KT_ZRODLA "/tools/podpisz_wydanie.sh"),
             {folder + QStringLiteral("/klucz_prywatny.pem"), wersja, p},
             {QStringLiteral("KT_KLUCZ_AKTUALIZACJI=") + folder + QStringLiteral("/klucz_aktualizacji.pem")});
-    return {czytajPlik(p + QStringLiteral(".wydanie")), czytajPlik(p + QStringLiteral(".wydanie.sig"))};
+    return podpisane[klucz] = {czytajPlik(p + QStringLiteral(".wydanie")),
+                               czytajPlik(p + QStringLiteral(".wydanie.sig"))};
 }
 
 void KluczTestowy::opublikuj(SerwerTestowy& s, const QString& sciezka, const QByteArray& pakiet, Odpowiedz o,
