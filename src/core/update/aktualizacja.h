@@ -43,8 +43,7 @@ inline const QString kSumaNiezgodna =
     QStringLiteral("Pobrany pakiet nie jest pakietem podpisanego wydania (inna suma kontrolna SHA-256). "
                    "Pakiet został usunięty i nie zostanie otwarty.");
 inline const QString kTylkoHttps = QStringLiteral("Pakiet można pobrać tylko przez HTTPS: %1");
-inline const QString kZaDuzyPlikWersji =
-    QStringLiteral("Plik wersji na serwerze jest za duży (ponad 64 KiB) i nie jest plikiem wersji.");
+inline const QString kZaDuzyPlikWersji = QStringLiteral("Plik wersji na serwerze ma ponad 64 KiB.");
 
 // A version file, a release description or a signature is a few bytes; anything larger is not one.
 inline constexpr qint64 kMaksMalegoPliku = 64 * 1024;

@@ -96,6 +96,13 @@ TEST_F(TFormAktTest, KartaISzerokoscWedlugWersji) {
     EXPECT_EQ(kom(), "Wystąpił błąd !!!");
     EXPECT_EQ(kom2(), "Nie można odczytać pliku wersji.");
     EXPECT_EQ(okno->height(), S(305));
+    // One past the size limit: its own reason, whole on its line; the saved file stays.
+    serwer.ustaw("/wersja.txt", {200, "4,9\n" + QByteArray(100000, '#')});
+    sprawdz();
+    EXPECT_EQ(kom(), "Wystąpił błąd !!!");
+    EXPECT_EQ(kom2(), kZaDuzyPlikWersji);
+    EXPECT_LE(k<QLabel>("kom2")->fontMetrics().horizontalAdvance(kom2()), k<QLabel>("kom2")->width());
+    EXPECT_EQ(test::czytajPlik(foldery.danych("wersja.txt")), "");
 
     for (const QByteArray& wersja : {QByteArray("4,8"), QByteArray("4,10\n"), QByteArray("4,7\n5,0\n")}) {
         serwer.ustaw("/wersja.txt", {200, wersja});
