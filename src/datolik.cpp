@@ -4,7 +4,7 @@
 // beside this file, in this same process.
 #include "app/foldery.h"
 #include "app/wiersz_polecen.h"
-#include "gniazdo.h"
+#include "blokada_instancji.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -29,7 +29,7 @@ std::optional<int> polecenieBezOkna(int argc, char** argv) {
     QStringList argumenty = app.arguments();
     argumenty.removeFirst();
     QTextStream out(stdout), err(stderr);
-    kt::czyProgramDziala() = [] { return kt::kopiaSlucha(kt::sciezkaGniazda()); };
+    kt::czyProgramDziala() = [] { return kt::programDzialaAlboZajmij(); };
     return kt::wykonajPolecenie(argumenty, kt::Foldery::dla(QCoreApplication::applicationDirPath()), out,
                                 err);
 }

@@ -1,9 +1,11 @@
 #include "app/aplikacja.h"
 #include "app/tform1.h"
 #include "app/wiersz_polecen.h"
+#include "blokada_instancji.h"
 #include "jedna_instancja.h"
 #include "sygnaly.h"
 #include "uruchamianie.h"
+#include "wspolne/wiadomosc.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -18,7 +20,7 @@ std::optional<int> polecenieBezOkna(int argc, char** argv) {
     QStringList argumenty = app.arguments();
     argumenty.removeFirst();
     QTextStream out(stdout), err(stderr);
-    kt::czyProgramDziala() = [] { return kt::JednaInstancja::czyDziala(); };
+    kt::czyProgramDziala() = [] { return kt::programDzialaAlboZajmij(); };
     kt::dodajFormyKopii();
     return kt::wykonajPolecenie(argumenty, kt::Foldery::dla(QCoreApplication::applicationDirPath()), out,
                                 err);
@@ -46,7 +48,17 @@ int main(int argc, char** argv) {
         // A new start replaces a running copy of the same user.
         kt::JednaInstancja instancja;
         QObject::connect(&instancja, &kt::JednaInstancja::koniecZadany, &app, zakoncz);
-        instancja.przejmij();
+        switch (instancja.przejmij(10000, [&] { return koniec; })) {
+        case kt::JednaInstancja::Wynik::Wlasciciel:
+            break;
+        case kt::JednaInstancja::Wynik::Ustapil:
+        case kt::JednaInstancja::Wynik::Przerwany:
+            return 0;
+        case kt::JednaInstancja::Wynik::Blad:
+            std::fprintf(stderr, "Kalendarz & Terminolik: %s\n", qPrintable(instancja.blad()));
+            kt::WiadomoscOK(QStringLiteral("Kalendarz & Terminolik"), kt::bezpiecznyTekst(instancja.blad()));
+            return 1;
+        }
 
         QStringList argumenty = app.arguments();
         argumenty.removeFirst();

@@ -1,10 +1,10 @@
 #include "jedna_instancja.h"
 
-#include "gniazdo.h"
+#include "blokada_instancji.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
@@ -18,6 +18,10 @@ namespace kt {
 
 namespace {
 const QByteArray kPolecenie = "zakoncz\n";
+
+const QString kNieOdpowiada = QStringLiteral(
+    "Program Kalendarz & Terminolik nie może wystartować: jego poprzednia kopia albo polecenie "
+    "datolik (np. --importuj) wciąż pracuje na danych i nie odpowiada. Spróbuj ponownie za chwilę.");
 
 struct Rozmowca {
     pid_t pid = 0;
@@ -51,48 +55,94 @@ void zakonczProces(pid_t pid) {
 }
 } // namespace
 
-JednaInstancja::JednaInstancja(QString sciezka, QObject* parent)
-    : QObject(parent), m_sciezka(std::move(sciezka)) {}
-
-JednaInstancja::~JednaInstancja() = default;
-
-QString JednaInstancja::sciezkaGniazda() {
-    return kt::sciezkaGniazda();
+JednaInstancja::JednaInstancja(QObject* parent) : QObject(parent) {
+    if (const std::optional<QString> folder = folderInstancji(&m_blad)) m_folder = *folder;
 }
 
-bool JednaInstancja::czyDziala(const QString& sciezka) {
-    return kopiaSlucha(sciezka);
+JednaInstancja::JednaInstancja(const QString& folder, QObject* parent) : QObject(parent), m_folder(folder) {}
+
+JednaInstancja::~JednaInstancja() {
+    // The socket goes before the lock: the next owner may bind it as soon as the lock is free.
+    delete m_serwer;
 }
 
-bool JednaInstancja::przejmij(int czekajMs) {
+bool JednaInstancja::czyDziala(const QString& folder) {
+    return blokadaZajeta(folder);
+}
+
+JednaInstancja::Wynik JednaInstancja::przejmij(int czekajMs, const std::function<bool()>& przerwano) {
+    if (m_folder.isEmpty()) return Wynik::Blad;
+    m_blokada = std::make_unique<BlokadaInstancji>(m_folder);
+    const QString gniazdo = QDir(m_folder).filePath(QString::fromLatin1(kNazwaGniazda));
     QDeadlineTimer termin(czekajMs);
-    {
-        QLocalSocket s;
-        s.connectToServer(m_sciezka);
-        if (s.waitForConnected(1000)) {
-            const Rozmowca stary = rozmowca(s);
-            // Only a copy of the same user is asked, and ended.
-            if (stary.uid == getuid()) {
-                s.write(kPolecenie);
-                s.waitForBytesWritten(1000);
-                // The old copy closes the connection when its process ends.
-                while (s.state() != QLocalSocket::UnconnectedState && !termin.hasExpired())
-                    s.waitForDisconnected(100);
-                if (s.state() != QLocalSocket::UnconnectedState) {
-                    s.abort();
-                    zakonczProces(stary.pid);
+    // The connection to the copy asked to end stays open: that copy's end closes it.
+    QLocalSocket polaczenie;
+    pid_t zapytany = 0;
+    bool zakonczony = false;
+    for (;;) {
+        if (m_blokada->zajmij()) {
+            if (!sluchaj())
+                qWarning("Kalendarz & Terminolik: no listening on %s; a later start cannot reach this copy",
+                         qPrintable(gniazdo));
+            return Wynik::Wlasciciel;
+        }
+        if (!m_blokada->blad().isEmpty()) {
+            m_blad = QStringLiteral("Nie można bezpiecznie sprawdzić, czy program już działa: %1.")
+                         .arg(m_blokada->blad());
+            return Wynik::Blad;
+        }
+        if (QCoreApplication::instance()) QCoreApplication::processEvents();
+        if (przerwano && przerwano()) return Wynik::Przerwany;
+
+        if (polaczenie.state() == QLocalSocket::UnconnectedState) {
+            // Between two owners nobody listens for a moment; the socket of a killed copy refuses.
+            polaczenie.connectToServer(gniazdo);
+            if (polaczenie.waitForConnected(200)) {
+                const Rozmowca r = rozmowca(polaczenie);
+                if (r.uid != ::geteuid() || r.pid <= 0) {
+                    polaczenie.abort();
+                } else if (zapytany == 0) {
+                    zapytany = r.pid;
+                    polaczenie.write(kPolecenie);
+                    polaczenie.waitForBytesWritten(1000);
+                } else if (r.pid != zapytany) {
+                    // The copy asked to end is gone and another new start took its place: that
+                    // one is the fresh copy.
+                    polaczenie.abort();
+                    return Wynik::Ustapil;
                 }
+            } else {
+                polaczenie.abort();
+                QThread::msleep(20);
             }
+        } else {
+            polaczenie.waitForDisconnected(20);
+        }
+
+        if (termin.hasExpired()) {
+            if (zapytany == 0 || zakonczony) {
+                m_blad = kNieOdpowiada;
+                return Wynik::Blad;
+            }
+            polaczenie.abort();
+            zakonczProces(zapytany);
+            zakonczony = true;
+            termin.setRemainingTime(2000);
         }
     }
-    QLocalServer::removeServer(m_sciezka);
+}
+
+bool JednaInstancja::sluchaj() {
+    const QString gniazdo = QDir(m_folder).filePath(QString::fromLatin1(kNazwaGniazda));
+    // Left by a copy that was killed; only the lock's holder ever touches it.
+    QLocalServer::removeServer(gniazdo);
     m_serwer = new QLocalServer(this);
     m_serwer->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_serwer->listen(m_sciezka)) return false;
+    if (!m_serwer->listen(gniazdo)) return false;
     connect(m_serwer, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* s = m_serwer->nextPendingConnection()) {
             connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-            if (rozmowca(*s).uid != getuid()) {
+            if (rozmowca(*s).uid != ::geteuid()) {
                 s->abort();
                 continue;
             }

@@ -4,6 +4,7 @@
 // report comes from core/update/aktualizacja.h; a window only shows it.
 #include "update/aktualizacja.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QList>
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <QSslCertificate>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -19,7 +21,8 @@ class QNetworkRequest;
 namespace kt {
 
 // Fetches the version file, saves it as `plikWersji` (replacing the previous one) and reads it
-// back. Each call makes its own request; a second check while one runs is harmless.
+// back. A file past kMaksMalegoPliku is cut off and refused, the previous one kept. Each call makes
+// its own request; a second check while one runs is harmless.
 class SprawdzanieAktualizacji : public QObject {
     Q_OBJECT
 public:
@@ -38,10 +41,12 @@ private:
     QList<QSslCertificate> m_ca;
 };
 
-// Downloads the package over HTTPS (TLS 1.2 or newer, certificates verified), fetches its
-// detached signature `<name>.sig`, checks it against the release key and only then hands the
-// file to the opener. The file is written as `<name>.part` and gets its name once verified; on
-// any failure nothing is left behind.
+// Downloads the package over HTTPS (TLS 1.2 or newer, certificates verified). First comes the
+// release description `<name>.wydanie` with its detached signature `<name>.wydanie.sig`, checked
+// against the release key: a description not signed by it, or one whose version is not newer than
+// this program's, ends the download before the package is asked for. The package is then written
+// as `<name>.part`, at most kMaksPakietu bytes, and gets its name only when its SHA-256 is the one
+// the description names; then it is handed to the opener. On any failure nothing is left behind.
 class Pobieranie : public QObject {
     Q_OBJECT
 public:
@@ -58,6 +63,8 @@ public:
     void ustawOtwieracz(Otwieracz o) { m_otwieracz = std::move(o); }
     void ustawKluczPubliczny(const QByteArray& pem) { m_klucz = pem; }
     void ustawDodatkoweCA(const QList<QSslCertificate>& ca) { m_ca = ca; }
+    // The largest package taken (tests use a small one).
+    void ustawLimitPakietu(qint64 bajty) { m_limitPakietu = bajty; }
 
     // Starts a download; false (and nothing started) while another one runs, as two downloads
     // into one file would mix their bytes.
@@ -80,9 +87,19 @@ signals:
     void zakonczone(bool sukces);
 
 private:
+    // Fetches a small file of the server and goes on with its content; a failure is reported
+    // through `wzorBledu`, whose "%1" is the reason.
+    void pobierzMalyPlik(const QUrl& adres, const QString& wzorBledu,
+                         void (Pobieranie::*dalej)(const QByteArray& tresc));
+    void koniecOpisu(const QByteArray& tresc);
+    void koniecPodpisu(const QByteArray& podpis);
+    void pobierzWlasciwyPakiet();
+    // Writes what has arrived of the package; the reason to stop, or empty.
+    QString przyjmijPakiet(QNetworkReply* r);
     void postep(qint64 odebrane, qint64 calosc);
     void koniecPakietu();
-    void koniecPodpisu();
+    // Stops the running request, so that nothing it still reports reaches the window, and fails.
+    void przerwij(const QString& powod);
     void niepowodzenie(const QString& powod);
     QNetworkRequest zadanie(const QUrl& adres) const;
 
@@ -90,11 +107,15 @@ private:
     Otwieracz m_otwieracz;
     QByteArray m_klucz;
     QList<QSslCertificate> m_ca;
+    qint64 m_limitPakietu = kMaksPakietu;
     bool m_trwa = false;
     QUrl m_adres;
     QString m_plik;
+    QByteArray m_opis;
+    QByteArray m_sha256;
     QFile m_czesc;
-    QString m_bladZapisu;
+    qint64 m_zapisane = 0;
+    std::unique_ptr<QCryptographicHash> m_suma;
     QPointer<QNetworkReply> m_odpowiedz;
 };
 

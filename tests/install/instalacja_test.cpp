@@ -104,7 +104,7 @@ TEST(Instalacja, InstalujUruchomOdinstaluj) {
     dzialajacy.setProcessEnvironment(kt::test::srodowiskoProgramu(dom));
     dzialajacy.start(prefiks + "/bin/datolik", {});
     ASSERT_TRUE(dzialajacy.waitForStarted());
-    kt::test::czekajNa([&] { return kt::JednaInstancja::czyDziala(dom + "/kalendarz-terminolik.sock"); });
+    kt::test::czekajNa([&] { return kt::JednaInstancja::czyDziala(dom); });
 
     const Wynik odinstalowanie = uruchom(folder + "odinstaluj", {"--tak"}, kt::test::srodowiskoProgramu(dom));
     EXPECT_EQ(odinstalowanie.kod, 0) << odinstalowanie.wyjscie.toStdString();

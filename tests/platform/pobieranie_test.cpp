@@ -4,42 +4,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <iostream>
 
 using namespace kt;
 using namespace kt::test;
 
 namespace {
-
-// A release key made for this process by the signing script, and packages signed with it.
-struct KluczTestowy {
-    QString folder;
-    QByteArray publiczny;
-
-    static const KluczTestowy& wspolny() {
-        static const KluczTestowy k = [] {
-            KluczTestowy w;
-            w.folder = nowyFolder() + "/klucz";
-            uruchom(skrypt(), {"--nowy-klucz", w.folder});
-            w.publiczny = czytajPlik(w.folder + "/klucz_aktualizacji.pem");
-            return w;
-        }();
-        return k;
-    }
-    static QString skrypt() { return QStringLiteral(KT_ZRODLA "/tools/podpisz_wydanie.sh"); }
-
-    QByteArray podpisz(const QByteArray& pakiet) const {
-        const QString p = nowyFolder() + "/pakiet.deb";
-        zapiszPlik(p, pakiet);
-        uruchom(skrypt(), {folder + "/klucz_prywatny.pem", p},
-                {"KT_KLUCZ_AKTUALIZACJI=" + folder + "/klucz_aktualizacji.pem"});
-        return czytajPlik(p + ".sig");
-    }
-};
 
 QByteArray pakietTestowy() {
     QByteArray p;
@@ -68,9 +44,7 @@ protected:
     }
 
     void ustawPakiet(const QByteArray& pakiet, Odpowiedz o = {}) {
-        o.cialo = pakiet;
-        serwer.ustaw("/pakiet.deb", o);
-        serwer.ustaw("/pakiet.deb.sig", {200, KluczTestowy::wspolny().podpisz(pakiet)});
+        KluczTestowy::wspolny().opublikuj(serwer, "/pakiet.deb", pakiet, o);
     }
     bool pobierzIZaczekaj(const QUrl& adres) {
         sukces.reset();
@@ -109,7 +83,7 @@ TEST_F(PobieranieTest, PodpisanyPakietTrafiaDoOtwieraczaZPostepemWProcentach) {
     EXPECT_EQ(otwarte, QStringList{plik});
     EXPECT_EQ(czytajPlik(plik), pakiet);
     EXPECT_EQ(plikiWFolderze(), QStringList{kNazwaPakietu});
-    EXPECT_EQ(serwer.zadania, QStringList({"/pakiet.deb", "/pakiet.deb.sig"}));
+    EXPECT_EQ(serwer.zadania, QStringList({"/pakiet.deb.wydanie", "/pakiet.deb.wydanie.sig", "/pakiet.deb"}));
     EXPECT_FALSE(pobieranie.trwa());
 }
 
@@ -131,63 +105,130 @@ TEST_F(PobieranieTest, BezDlugosciWskaznikRuchuDoKoncaPotemPelnyPasek) {
 
 struct Niepowodzenie {
     const char* nazwa;
-    std::function<QUrl(SerwerTestowy&, Pobieranie&)> przygotuj;
-    QString blad; // the whole message, or its start when it ends in "…"
+    std::function<QUrl(SerwerTestowy&, Pobieranie&)> przygotuj; // an invalid address: not here
+    QString blad;             // the whole message, or its start when it ends in "…"
+    QStringList zadania = {}; // paths asked for, when they matter
 };
 
-// Every failure: the label says so, the message box text starts with "Błąd pobierania:", no file
-// is left (not even an older package) and nothing is opened.
+// Every failure: the label says so (and stays so), the message box text starts with "Błąd
+// pobierania:", no file is left (not even an older package) and nothing is opened. A release
+// whose signed description does not name a newer version, or whose package is not the one it
+// names, is never taken; a package past the limit or a full disk stop the transfer.
 TEST_F(PobieranieTest, NiepowodzenieUsuwaPlikINicNieOtwiera) {
+    const KluczTestowy& klucz = KluczTestowy::wspolny();
     const QByteArray pakiet = pakietTestowy();
-    const QByteArray podpis = KluczTestowy::wspolny().podpisz(pakiet);
+    const auto [opis, podpis] = klucz.wydanie(pakiet);
     QByteArray zmienionyPodpis = podpis;
     zmienionyPodpis[5] = char(zmienionyPodpis[5] ^ 1);
     QByteArray zmienionyPakiet = pakiet;
     zmienionyPakiet[1000] = 'X';
+    const QByteArray zmienionyOpis = QByteArray(opis).replace("wersja=4.9", "wersja=9.9");
     const auto adresBezSerwera = [] {
         QTcpServer wolny;
         wolny.listen(QHostAddress::LocalHost);
         return QUrl(QStringLiteral("https://127.0.0.1:%1/pakiet.deb").arg(wolny.serverPort()));
     };
+    const auto wydanie = [&](const QString& wersja) {
+        return [&, wersja](SerwerTestowy& s, Pobieranie&) {
+            klucz.opublikuj(s, "/pakiet.deb", pakiet, {}, wersja);
+            return s.adres("/pakiet.deb");
+        };
+    };
+    const QStringList bezPakietu{"/pakiet.deb.wydanie", "/pakiet.deb.wydanie.sig"};
     const Niepowodzenie przypadki[] = {
         {"404",
-         [](SerwerTestowy& s, Pobieranie&) {
+         [&](SerwerTestowy& s, Pobieranie&) {
+             s.ustaw("/pakiet.deb.wydanie", {200, opis});
+             s.ustaw("/pakiet.deb.wydanie.sig", {200, podpis});
              s.ustaw("/pakiet.deb", {404, "nie ma"});
              return s.adres("/pakiet.deb");
          },
          "Błąd pobierania:\nSerwer zwrócił kod HTTP: 404"},
-        {"zmieniony pakiet",
-         [&](SerwerTestowy& s, Pobieranie&) {
-             s.ustaw("/pakiet.deb", {200, zmienionyPakiet});
-             s.ustaw("/pakiet.deb.sig", {200, podpis});
-             return s.adres("/pakiet.deb");
-         },
-         komunikatBleduPobierania(kPodpisNieprawidlowy)},
-        {"zmieniony podpis",
+        {"brak opisu wydania",
          [&](SerwerTestowy& s, Pobieranie&) {
              s.ustaw("/pakiet.deb", {200, pakiet});
-             s.ustaw("/pakiet.deb.sig", {200, zmienionyPodpis});
              return s.adres("/pakiet.deb");
          },
-         komunikatBleduPobierania(kPodpisNieprawidlowy)},
+         "Błąd pobierania:\nSerwer zwrócił kod HTTP: 404",
+         {"/pakiet.deb.wydanie"}},
+        {"pakiet innego wydania",
+         [&](SerwerTestowy& s, Pobieranie&) {
+             s.ustaw("/pakiet.deb.wydanie", {200, opis});
+             s.ustaw("/pakiet.deb.wydanie.sig", {200, podpis});
+             s.ustaw("/pakiet.deb", {200, zmienionyPakiet});
+             return s.adres("/pakiet.deb");
+         },
+         komunikatBleduPobierania(kSumaNiezgodna)},
+        {"zmieniony podpis",
+         [&](SerwerTestowy& s, Pobieranie&) {
+             s.ustaw("/pakiet.deb.wydanie", {200, opis});
+             s.ustaw("/pakiet.deb.wydanie.sig", {200, zmienionyPodpis});
+             s.ustaw("/pakiet.deb", {200, pakiet});
+             return s.adres("/pakiet.deb");
+         },
+         komunikatBleduPobierania(kPodpisNieprawidlowy), bezPakietu},
+        {"zmieniony opis wydania",
+         [&](SerwerTestowy& s, Pobieranie&) {
+             s.ustaw("/pakiet.deb.wydanie", {200, zmienionyOpis});
+             s.ustaw("/pakiet.deb.wydanie.sig", {200, podpis});
+             s.ustaw("/pakiet.deb", {200, pakiet});
+             return s.adres("/pakiet.deb");
+         },
+         komunikatBleduPobierania(kPodpisNieprawidlowy), bezPakietu},
         {"podpis innym kluczem",
          [&](SerwerTestowy& s, Pobieranie& p) {
              p.ustawKluczPubliczny(kluczPublicznyAktualizacji());
-             s.ustaw("/pakiet.deb", {200, pakiet});
-             s.ustaw("/pakiet.deb.sig", {200, podpis});
+             klucz.opublikuj(s, "/pakiet.deb", pakiet);
              return s.adres("/pakiet.deb");
          },
-         komunikatBleduPobierania(kPodpisNieprawidlowy)},
+         komunikatBleduPobierania(kPodpisNieprawidlowy), bezPakietu},
         {"brak podpisu",
          [&](SerwerTestowy& s, Pobieranie&) {
+             s.ustaw("/pakiet.deb.wydanie", {200, opis});
              s.ustaw("/pakiet.deb", {200, pakiet});
              return s.adres("/pakiet.deb");
          },
-         komunikatBleduPobierania(kBrakPodpisu.arg(tekstKoduHttp(404)))},
+         komunikatBleduPobierania(kBrakPodpisu.arg(tekstKoduHttp(404))), bezPakietu},
+        {"ta sama wersja", wydanie("4,8"), komunikatBleduPobierania(kWersjaNieNowsza.arg("4,8", "4,8")),
+         bezPakietu},
+        {"starsza wersja", wydanie("4.7"), komunikatBleduPobierania(kWersjaNieNowsza.arg("4,7", "4,8")),
+         bezPakietu},
+        {"4,10 to 4,1", wydanie("4,10"), komunikatBleduPobierania(kWersjaNieNowsza.arg("4,1", "4,8")),
+         bezPakietu},
+        {"opis wydania za duży",
+         [&](SerwerTestowy& s, Pobieranie&) {
+             s.ustaw("/pakiet.deb.wydanie",
+                     {.kod = 200, .cialo = opis + QByteArray(100000, '#'), .bezDlugosci = true});
+             return s.adres("/pakiet.deb");
+         },
+         komunikatBleduPobierania(tekstZaDuzegoMalegoPliku("pakiet.deb.wydanie")),
+         {"/pakiet.deb.wydanie"}},
+        {"pakiet za duży, z długością",
+         [&](SerwerTestowy& s, Pobieranie& p) {
+             p.ustawLimitPakietu(pakiet.size() - 1);
+             klucz.opublikuj(s, "/pakiet.deb", pakiet);
+             return s.adres("/pakiet.deb");
+         },
+         komunikatBleduPobierania(tekstZaDuzegoPakietu(pakiet.size() - 1))},
+        {"pakiet za duży, bez długości",
+         [&](SerwerTestowy& s, Pobieranie& p) {
+             p.ustawLimitPakietu(pakiet.size() / 4);
+             klucz.opublikuj(s, "/pakiet.deb", pakiet, {.kod = 200, .cialo = {}, .bezDlugosci = true});
+             return s.adres("/pakiet.deb");
+         },
+         komunikatBleduPobierania(tekstZaDuzegoPakietu(pakiet.size() / 4))},
+        {"pełny dysk",
+         [&](SerwerTestowy& s, Pobieranie&) {
+             // The part file leads to a device on which every write finds the disk full.
+             if (!QFileInfo::exists("/dev/full") || !QFile::link("/dev/full", plik + ".part")) return QUrl();
+             klucz.opublikuj(s, "/pakiet.deb", pakiet);
+             return s.adres("/pakiet.deb");
+         },
+         komunikatBleduPobierania(tekstBleduZapisu(plik + ".part", ENOSPC))},
         {"nieznany certyfikat",
          [&](SerwerTestowy& s, Pobieranie& p) {
              p.ustawDodatkoweCA({});
-             s.ustaw("/pakiet.deb", {200, pakiet});
+             klucz.opublikuj(s, "/pakiet.deb", pakiet);
              return s.adres("/pakiet.deb");
          },
          "Błąd pobierania:\nSSL handshake failed…"},
@@ -198,19 +239,30 @@ TEST_F(PobieranieTest, NiepowodzenieUsuwaPlikINicNieOtwiera) {
     };
     for (const Niepowodzenie& p : przypadki) {
         SerwerTestowy s(konfiguracjaSerwera());
-        pobieranie.ustawKluczPubliczny(KluczTestowy::wspolny().publiczny);
+        pobieranie.ustawKluczPubliczny(klucz.publiczny);
         pobieranie.ustawDodatkoweCA({Certyfikaty::wspolne().ca});
+        pobieranie.ustawLimitPakietu(kMaksPakietu);
         etykiety.clear();
         bledy.clear();
         zapiszPlik(plik, "pakiet z poprzedniego pobierania");
-        ASSERT_TRUE(pobierzIZaczekaj(p.przygotuj(s, pobieranie))) << p.nazwa;
+        const QUrl adres = p.przygotuj(s, pobieranie);
+        if (!adres.isValid()) {
+            std::cout << "skipped here: " << p.nazwa << std::endl;
+            continue;
+        }
+        ASSERT_TRUE(pobierzIZaczekaj(adres)) << p.nazwa;
+        // Nothing reported after the end (a late progress report once put "Pobieranie..." back).
+        czekaj([] { return false; }, 100);
         EXPECT_FALSE(*sukces) << p.nazwa;
-        EXPECT_EQ(etykiety.last(), "Wystąpił błąd!") << p.nazwa;
+        EXPECT_EQ(etykiety.last(), "Wystąpił błąd!") << p.nazwa << ": " << etykiety.join(" | ").toStdString();
         ASSERT_EQ(bledy.size(), 1) << p.nazwa;
         if (p.blad.endsWith(u'…'))
             EXPECT_TRUE(bledy[0].startsWith(p.blad.chopped(1))) << p.nazwa << ": " << bledy[0].toStdString();
         else
             EXPECT_EQ(bledy[0], p.blad) << p.nazwa;
+        if (!p.zadania.isEmpty()) {
+            EXPECT_EQ(s.zadania, p.zadania) << p.nazwa;
+        }
         EXPECT_TRUE(plikiWFolderze().isEmpty())
             << p.nazwa << ": " << plikiWFolderze().join(' ').toStdString();
         EXPECT_TRUE(otwarte.isEmpty()) << p.nazwa;
@@ -285,6 +337,25 @@ TEST_F(SprawdzanieTest, WersjaZSerweraPrzezZwykleHttp) {
         EXPECT_EQ(czytajPlik(plikWersji), tresc);
     }
     EXPECT_EQ(serwer.zadania.size(), 6);
+}
+
+// A version file past 64 KiB is cut off, whether or not its length is announced, and the previous
+// one is kept; one of exactly 64 KiB is still read.
+TEST_F(SprawdzanieTest, ZaDuzyPlikWersjiOdrzucony) {
+    zapiszPlik(plikWersji, "4,8\n");
+    const QByteArray duzy = "4,9\n" + QByteArray(1024 * 1024, '#');
+    for (const bool bezDlugosci : {false, true}) {
+        serwer.ustaw("/wersja.txt", {.kod = 200, .cialo = duzy, .bezDlugosci = bezDlugosci});
+        const WynikSprawdzenia w = sprawdz(serwer.adres("/wersja.txt"));
+        EXPECT_EQ(w.stan, WynikSprawdzenia::Stan::NieczytelnyPlik) << bezDlugosci;
+        EXPECT_EQ(w.kom, "Wystąpił błąd !!!");
+        EXPECT_EQ(w.kom2, kZaDuzyPlikWersji);
+        EXPECT_EQ(czytajPlik(plikWersji), "4,8\n") << bezDlugosci;
+    }
+    const QByteArray naGranicy = "4,9\n" + QByteArray(kMaksMalegoPliku - 4, '#');
+    serwer.ustaw("/wersja.txt", {.kod = 200, .cialo = naGranicy, .bezDlugosci = true});
+    EXPECT_EQ(sprawdz(serwer.adres("/wersja.txt")).stan, WynikSprawdzenia::Stan::Nowsza);
+    EXPECT_EQ(czytajPlik(plikWersji), naGranicy);
 }
 
 TEST_F(SprawdzanieTest, BladPolaczeniaZostawiaPoprzedniPlikWersji) {

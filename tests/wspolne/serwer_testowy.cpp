@@ -2,6 +2,7 @@
 
 #include "wspolne/srodowisko.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QProcess>
@@ -114,6 +115,42 @@ const Certyfikaty& Certyfikaty::wspolne() {
         return w;
     }();
     return c;
+}
+
+const KluczTestowy& KluczTestowy::wspolny() {
+    static const KluczTestowy k = [] {
+        KluczTestowy w;
+        w.folder = nowyFolder() + QStringLiteral("/klucz");
+        uruchom(QStringLiteral(KT_ZRODLA "/tools/podpisz_wydanie.sh"),
+                {QStringLiteral("--nowy-klucz"), w.folder});
+        w.publiczny = czytajPlik(w.folder + QStringLiteral("/klucz_aktualizacji.pem"));
+        return w;
+    }();
+    return k;
+}
+
+std::pair<QByteArray, QByteArray> KluczTestowy::wydanie(const QByteArray& pakiet,
+                                                        const QString& wersja) const {
+    // The script runs openssl several times: each release is signed once per process.
+    static QHash<QByteArray, std::pair<QByteArray, QByteArray>> podpisane;
+    const QByteArray klucz = QCryptographicHash::hash(pakiet, QCryptographicHash::Sha256) + wersja.toUtf8();
+    if (const auto it = podpisane.constFind(klucz); it != podpisane.cend()) return *it;
+    const QString p = nowyFolder() + QStringLiteral("/pakiet.deb");
+    zapiszPlik(p, pakiet);
+    uruchom(QStringLiteral(KT_ZRODLA "/tools/podpisz_wydanie.sh"),
+            {folder + QStringLiteral("/klucz_prywatny.pem"), wersja, p},
+            {QStringLiteral("KT_KLUCZ_AKTUALIZACJI=") + folder + QStringLiteral("/klucz_aktualizacji.pem")});
+    return podpisane[klucz] = {czytajPlik(p + QStringLiteral(".wydanie")),
+                               czytajPlik(p + QStringLiteral(".wydanie.sig"))};
+}
+
+void KluczTestowy::opublikuj(SerwerTestowy& s, const QString& sciezka, const QByteArray& pakiet, Odpowiedz o,
+                             const QString& wersja) const {
+    const auto [opis, podpis] = wydanie(pakiet, wersja);
+    o.cialo = pakiet;
+    s.ustaw(sciezka, o);
+    s.ustaw(sciezka + QStringLiteral(".wydanie"), {200, opis});
+    s.ustaw(sciezka + QStringLiteral(".wydanie.sig"), {200, podpis});
 }
 
 QSslConfiguration konfiguracjaSerwera(bool tylkoStary) {

@@ -54,6 +54,19 @@ struct Certyfikaty {
     static const Certyfikaty& wspolne();
 };
 
+// A release key made for this process by the signing script, and releases signed with it as the
+// script signs them.
+struct KluczTestowy {
+    QString folder;
+    QByteArray publiczny; // PEM
+    static const KluczTestowy& wspolny();
+    // The release description of `pakiet` at `wersja` and the description's signature.
+    std::pair<QByteArray, QByteArray> wydanie(const QByteArray& pakiet, const QString& wersja = "4,9") const;
+    // Serves `pakiet` at `sciezka` with its signed description beside it.
+    void opublikuj(SerwerTestowy& s, const QString& sciezka, const QByteArray& pakiet, Odpowiedz o = {},
+                   const QString& wersja = "4,9") const;
+};
+
 // Server side TLS. `tylkoStary`: only TLS 1.0 and 1.1, with OpenSSL's security level lowered so
 // that the server can speak them at all.
 QSslConfiguration konfiguracjaSerwera(bool tylkoStary = false);

@@ -89,6 +89,8 @@ QProcessEnvironment srodowiskoProgramu(const QString& dom) {
     for (const char* zmienna : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         e.remove(QString::fromLatin1(zmienna));
     e.insert(QStringLiteral("TMPDIR"), dom);
+    // A runtime folder others may write to is not taken for the single-instance lock.
+    QFile::setPermissions(dom, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     e.insert(QStringLiteral("XDG_RUNTIME_DIR"), dom);
     e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return e;

@@ -5,10 +5,55 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
+
 namespace kt {
 
 QString tekstKoduHttp(int kod) {
     return QStringLiteral("Serwer zwrócił kod HTTP: ") + QString::number(kod);
+}
+
+QString tekstZaDuzegoPakietu(qint64 limit) {
+    return QStringLiteral("Pakiet na serwerze jest większy niż %1 MB, więc nie jest pakietem programu. "
+                          "Pobieranie przerwano.")
+        .arg(limit / (1024 * 1024));
+}
+
+QString tekstZaDuzegoMalegoPliku(const QString& nazwa) {
+    return QStringLiteral("Plik %1 na serwerze jest większy niż %2 KiB, więc nie jest tym plikiem.")
+        .arg(nazwa)
+        .arg(kMaksMalegoPliku / 1024);
+}
+
+QString tekstBleduZapisu(const QString& plik, int blad) {
+    QString powod;
+    switch (blad) {
+    case ENOSPC:
+        powod = QStringLiteral("brak miejsca na dysku");
+        break;
+    case EDQUOT:
+        powod = QStringLiteral("wyczerpany przydział miejsca na dysku");
+        break;
+    case EFBIG:
+        powod = QStringLiteral("plik przekroczył największy rozmiar dozwolony w tym miejscu");
+        break;
+    case EROFS:
+        powod = QStringLiteral("dysk jest tylko do odczytu");
+        break;
+    case EACCES:
+    case EPERM:
+        powod = QStringLiteral("brak uprawnień do zapisu");
+        break;
+    case EIO:
+        powod = QStringLiteral("błąd odczytu lub zapisu urządzenia");
+        break;
+    default:
+        powod = QStringLiteral("błąd systemu nr %1 (%2)")
+                    .arg(blad)
+                    .arg(QString::fromLocal8Bit(std::strerror(blad)));
+    }
+    return QStringLiteral("Nie można zapisać pliku %1: %2.").arg(plik, powod);
 }
 
 QString tekstPostepu(qint64 odebrane, qint64 calosc) {
@@ -59,6 +104,33 @@ WynikSprawdzenia ocenPlikWersji(const QByteArray& tresc) {
 
 WynikSprawdzenia wynikBrakuPolaczenia() {
     return {WynikSprawdzenia::Stan::BrakPolaczenia, kWystapilBlad, kBrakPolaczenia};
+}
+
+WynikSprawdzenia wynikZaDuzegoPlikuWersji() {
+    return {WynikSprawdzenia::Stan::NieczytelnyPlik, kWystapilBlad, kZaDuzyPlikWersji};
+}
+
+std::optional<OpisWydania> czytajOpisWydania(const QByteArray& tekst) {
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{64}$"));
+    std::optional<QString> wersja;
+    std::optional<QByteArray> sha256;
+    for (const QByteArray& surowy : tekst.split('\n')) {
+        const QString wiersz = QString::fromUtf8(surowy).trimmed();
+        const qsizetype rowna = wiersz.indexOf(QLatin1Char('='));
+        if (rowna < 0) continue;
+        const QString klucz = wiersz.left(rowna).trimmed();
+        const QString wartosc = wiersz.mid(rowna + 1).trimmed();
+        if (klucz == QLatin1String("wersja")) {
+            if (wersja) return std::nullopt;
+            wersja = czytajWersje(wartosc.toUtf8());
+            if (!wersja) return std::nullopt;
+        } else if (klucz == QLatin1String("sha256")) {
+            if (sha256 || !hex.match(wartosc).hasMatch()) return std::nullopt;
+            sha256 = QByteArray::fromHex(wartosc.toLatin1());
+        }
+    }
+    if (!wersja || !sha256) return std::nullopt;
+    return OpisWydania{*wersja, *sha256};
 }
 
 namespace {

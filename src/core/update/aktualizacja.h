@@ -30,14 +30,36 @@ inline const QString kPobieranie = QStringLiteral("Pobieranie...");
 inline const QString kZakonczonoPobieranie = QStringLiteral("Zakończono pobieranie");
 inline const QString kBladEtykiety = QStringLiteral("Wystąpił błąd!");
 inline const QString kBladPobierania = QStringLiteral("Błąd pobierania:");
-inline const QString kPodpisNieprawidlowy = QStringLiteral(
-    "Podpis pobranego pakietu jest nieprawidłowy. Pakiet został usunięty i nie zostanie otwarty.");
+inline const QString kPodpisNieprawidlowy =
+    QStringLiteral("Podpis opisu wydania jest nieprawidłowy. Pakiet nie został pobrany.");
 inline const QString kBrakPodpisu =
-    QStringLiteral("Nie można pobrać podpisu pakietu (%1). Pakiet został usunięty i nie zostanie otwarty.");
+    QStringLiteral("Nie można pobrać podpisu opisu wydania (%1). Pakiet nie został pobrany.");
+inline const QString kNieczytelnyOpisWydania =
+    QStringLiteral("Podpisany opis wydania jest nieczytelny. Pakiet nie został pobrany.");
+// "%1" the offered version, "%2" the own one.
+inline const QString kWersjaNieNowsza = QStringLiteral(
+    "Pakiet na serwerze ma wersję %1, nie nowszą niż zainstalowana wersja %2. Pakiet nie został pobrany.");
+inline const QString kSumaNiezgodna =
+    QStringLiteral("Pobrany pakiet nie jest pakietem podpisanego wydania (inna suma kontrolna SHA-256). "
+                   "Pakiet został usunięty i nie zostanie otwarty.");
 inline const QString kTylkoHttps = QStringLiteral("Pakiet można pobrać tylko przez HTTPS: %1");
+inline const QString kZaDuzyPlikWersji = QStringLiteral("Plik wersji na serwerze ma ponad 64 KiB.");
+
+// A version file, a release description or a signature is a few bytes; anything larger is not one.
+inline constexpr qint64 kMaksMalegoPliku = 64 * 1024;
+// The package is under 1 MB (about 10 MB with debugging information): a download that grows past
+// this is not the package, and is stopped before it fills the disk.
+inline constexpr qint64 kMaksPakietu = 64 * 1024 * 1024;
 
 // "Serwer zwrócił kod HTTP: 404".
 QString tekstKoduHttp(int kod);
+// "Pakiet na serwerze jest większy niż 64 MB …" for a limit in bytes.
+QString tekstZaDuzegoPakietu(qint64 limit);
+// "Opis wydania na serwerze jest większy niż 64 KiB …" for a small file of the server.
+QString tekstZaDuzegoMalegoPliku(const QString& nazwa);
+// Why writing `plik` failed, for the system's error number `blad` (errno), in Polish.
+QString tekstBleduZapisu(const QString& plik, int blad);
+
 // "Pobieranie... 42%"; just "Pobieranie..." while the total length is unknown (0 or less).
 QString tekstPostepu(qint64 odebrane, qint64 calosc);
 // Text of the message box of a failed download: "Błąd pobierania:", a line break, the reason.
@@ -59,12 +81,27 @@ struct WynikSprawdzenia {
 // Judges the saved version file against the own version.
 WynikSprawdzenia ocenPlikWersji(const QByteArray& tresc);
 WynikSprawdzenia wynikBrakuPolaczenia();
+// A version file past kMaksMalegoPliku.
+WynikSprawdzenia wynikZaDuzegoPlikuWersji();
 
 // Names on the update server. The package is the program's Debian package under one fixed name,
-// replaced on the server for every release; its detached Ed25519 signature lies beside it.
+// replaced on the server for every release. Beside it lies its release description
+// "<package>.wydanie" (the version and the package's SHA-256) with the description's detached
+// Ed25519 signature "<package>.wydanie.sig": the signature binds the package to its version, so an
+// older package, however validly signed once, is never offered as an update.
 inline const QString kPlikWersji = QStringLiteral("wersja.txt");
 inline const QString kNazwaPakietu = QStringLiteral("Kalendarz_Terminolik.deb");
+inline const QString kRozszerzenieOpisuWydania = QStringLiteral(".wydanie");
 inline const QString kRozszerzeniePodpisu = QStringLiteral(".sig");
+
+// The release description: lines "wersja=4.9" and "sha256=<64 hexadecimal digits>"; other keys
+// are passed over.
+struct OpisWydania {
+    QString wersja;    // plain form, as czytajWersje gives it
+    QByteArray sha256; // 32 bytes
+};
+// Nothing when either line is missing, given twice or malformed.
+std::optional<OpisWydania> czytajOpisWydania(const QByteArray& tekst);
 
 // The server chosen at build time (KT_SERWER_AKTUALIZACJI), unless the environment variable of
 // the same name holds another http(s) address. Always ends in '/'.

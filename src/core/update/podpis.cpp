@@ -1,7 +1,5 @@
 #include "podpis.h"
 
-#include <QFile>
-
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
@@ -28,18 +26,6 @@ bool podpisPoprawny(QByteArrayView dane, const QByteArray& podpis, const QByteAr
     const auto* d = dane.isEmpty() ? &pusty : reinterpret_cast<const unsigned char*>(dane.data());
     return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(podpis.constData()),
                             size_t(podpis.size()), d, size_t(dane.size())) == 1;
-}
-
-bool podpisPlikuPoprawny(const QString& plik, const QByteArray& podpis, const QByteArray& kluczPem) {
-    QFile f(plik);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    if (f.size() == 0) return podpisPoprawny({}, podpis, kluczPem);
-    const uchar* mapa = f.map(0, f.size());
-    if (!mapa) return podpisPoprawny(f.readAll(), podpis, kluczPem);
-    const bool ok =
-        podpisPoprawny(QByteArrayView(reinterpret_cast<const char*>(mapa), f.size()), podpis, kluczPem);
-    f.unmap(const_cast<uchar*>(mapa));
-    return ok;
 }
 
 } // namespace kt

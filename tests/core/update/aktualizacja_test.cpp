@@ -73,6 +73,31 @@ TEST(Aktualizacja, TekstyPostepuIBledow) {
     EXPECT_EQ(komunikatBleduPobierania(tekstKoduHttp(404)), "Błąd pobierania:\nSerwer zwrócił kod HTTP: 404");
 }
 
+TEST(Aktualizacja, OpisWydania) {
+    const QByteArray suma(64, 'a');
+    const QByteArray bajty = QByteArray::fromHex(suma);
+    const std::pair<QByteArray, std::optional<QString>> przypadki[] = {
+        {"wersja=4.9\nsha256=" + suma + "\n", "4.9"},
+        {"sha256=" + suma.toUpper() + "\r\nwersja=4,10\r\n", "4.1"},
+        {"# wydanie\nwersja = 5\nkanal=stabilny\nsha256=" + suma, "5"},
+        {"wersja=4.9\n", std::nullopt},
+        {"sha256=" + suma, std::nullopt},
+        {"wersja=4.9\nwersja=5.0\nsha256=" + suma, std::nullopt},
+        {"wersja=4.9\nsha256=" + suma + "\nsha256=" + suma, std::nullopt},
+        {"wersja=4.9\nsha256=" + suma.left(63), std::nullopt},
+        {"wersja=4.9\nsha256=" + suma.left(63) + "g", std::nullopt},
+        {"wersja=cztery\nsha256=" + suma, std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [tekst, wersja] : przypadki) {
+        const std::optional<OpisWydania> opis = czytajOpisWydania(tekst);
+        ASSERT_EQ(opis.has_value(), wersja.has_value()) << tekst.constData();
+        if (!opis) continue;
+        EXPECT_EQ(opis->wersja, *wersja) << tekst.constData();
+        EXPECT_EQ(opis->sha256, bajty) << tekst.constData();
+    }
+}
+
 TEST(Aktualizacja, AdresySerweraZeZmiennejSrodowiska) {
     const QUrl wbudowany(QString::fromUtf8(wbudowanySerwerAktualizacji()));
     EXPECT_EQ(wbudowany.scheme(), "https");

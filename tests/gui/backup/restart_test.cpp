@@ -1,5 +1,5 @@
 // The restarted program as a process: a copy started with "/pid:<old copy>" leaves the old copy to
-// end on its own, and only then takes the single-instance socket.
+// end on its own, and only then takes the single-instance lock.
 #include "jedna_instancja.h"
 #include "wspolne/srodowisko.h"
 
@@ -16,14 +16,13 @@ namespace {
 TEST(Restart, NowaKopiaCzekaNaKoniecStarej) {
     const QString dom = kt::test::nowyFolder();
     const QString program = kt::test::folderProgramu() + "datolik";
-    const QString gniazdo = dom + "/kalendarz-terminolik.sock";
 
     QProcess stara, nowa;
     stara.setProcessEnvironment(kt::test::srodowiskoProgramu(dom));
     nowa.setProcessEnvironment(kt::test::srodowiskoProgramu(dom));
     stara.start(program, {});
     ASSERT_TRUE(stara.waitForStarted());
-    ASSERT_TRUE(kt::test::czekajNa([&] { return kt::JednaInstancja::czyDziala(gniazdo); }));
+    ASSERT_TRUE(kt::test::czekajNa([&] { return kt::JednaInstancja::czyDziala(dom); }));
 
     nowa.start(program, {"/pid:" + QString::number(stara.processId())});
     ASSERT_TRUE(nowa.waitForStarted());
@@ -34,8 +33,8 @@ TEST(Restart, NowaKopiaCzekaNaKoniecStarej) {
     kt::test::zakonczProces(stara);
     ASSERT_TRUE(stara.waitForFinished(10000));
     EXPECT_EQ(stara.exitCode(), 0);
-    // The new copy starts up and listens; the old copy's exit did not take the socket away.
-    ASSERT_TRUE(kt::test::czekajNa([&] { return kt::JednaInstancja::czyDziala(gniazdo); }));
+    // The new copy takes the lock once the old one has ended.
+    ASSERT_TRUE(kt::test::czekajNa([&] { return kt::JednaInstancja::czyDziala(dom); }));
     EXPECT_EQ(nowa.state(), QProcess::Running);
 
     kt::test::zakonczProces(nowa);

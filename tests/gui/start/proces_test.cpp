@@ -1,7 +1,10 @@
 // The real program as a process: a second start replaces the first, SIGTERM ends it cleanly.
+#include "blokada_instancji.h"
+#include "jedna_instancja.h"
 #include "store/baza_danych.h"
 #include "wspolne/srodowisko.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -79,6 +84,76 @@ TEST(Proces, KopiaZKomunikatemStartowymUstepujeNowemuStartowi) {
     kt::test::zakonczProces(drugi);
     ASSERT_TRUE(drugi.waitForFinished(10000));
     EXPECT_EQ(drugi.exitCode(), 0);
+}
+
+// Starts at the same moment, plain and from the autostart list, leave exactly one copy: the others
+// end or give way to it. A later start still reaches that copy and takes its place.
+TEST(Proces, RownoczesneStartyZostawiajaJednaKopie) {
+    const QString dom = kt::test::nowyFolder();
+    const QString program = kt::test::folderProgramu() + "datolik";
+    std::vector<std::unique_ptr<QProcess>> kopie;
+    auto uruchom = [&](const QStringList& argumenty) {
+        kopie.push_back(std::make_unique<QProcess>());
+        kopie.back()->setProcessEnvironment(kt::test::srodowiskoProgramu(dom));
+        kopie.back()->start(program, argumenty);
+    };
+    auto dzialajace = [&] {
+        QCoreApplication::processEvents();
+        std::vector<QProcess*> d;
+        for (const auto& p : kopie)
+            if (p->state() != QProcess::NotRunning) d.push_back(p.get());
+        return d;
+    };
+    for (int i = 0; i < 6; ++i)
+        uruchom(i % 2 ? QStringList{"/ukryj"} : QStringList{});
+    for (const auto& p : kopie)
+        ASSERT_TRUE(p->waitForStarted());
+
+    ASSERT_TRUE(kt::test::czekajNa([&] { return dzialajace().size() == 1; }, 20000))
+        << dzialajace().size() << " copies run";
+    QThread::msleep(300);
+    ASSERT_EQ(dzialajace().size(), 1u);
+    QProcess* zostala = dzialajace().front();
+    EXPECT_TRUE(kt::JednaInstancja::czyDziala(dom));
+    for (const auto& p : kopie) {
+        if (p.get() == zostala) continue;
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+
+    uruchom({});
+    QProcess* kolejna = kopie.back().get();
+    ASSERT_TRUE(zostala->waitForFinished(15000));
+    EXPECT_EQ(zostala->exitCode(), 0);
+    QThread::msleep(300);
+    EXPECT_EQ(dzialajace(), std::vector<QProcess*>{kolejna});
+
+    kt::test::zakonczProces(*kolejna);
+    ASSERT_TRUE(kolejna->waitForFinished(10000));
+    EXPECT_EQ(kolejna->exitCode(), 0);
+}
+
+// The import is refused while anything holds the lock, even a copy that has only just taken it and
+// does not listen yet.
+TEST(Proces, ImportOdmawiaPrzyZajetejBlokadzie) {
+    const QString dom = kt::test::nowyFolder();
+    const QString program = kt::test::folderProgramu() + "datolik";
+    auto importuj = [&] {
+        QProcess p;
+        p.setProcessEnvironment(kt::test::srodowiskoProgramu(dom));
+        p.start(program, {"--importuj", dom + "/brak.wlk"});
+        if (!p.waitForFinished(30000)) p.kill();
+        p.waitForFinished();
+        return QString::fromUtf8(p.readAllStandardError());
+    };
+    {
+        kt::BlokadaInstancji kopia(dom);
+        ASSERT_TRUE(kopia.zajmij());
+        const QString err = importuj();
+        EXPECT_TRUE(err.contains("jest uruchomiony")) << err.toStdString();
+    }
+    const QString err = importuj();
+    EXPECT_FALSE(err.contains("jest uruchomiony")) << err.toStdString();
 }
 
 // The forms without a window as the user runs them: `datolik` answers --przypomnienia itself and

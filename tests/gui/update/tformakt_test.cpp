@@ -96,6 +96,13 @@ TEST_F(TFormAktTest, KartaISzerokoscWedlugWersji) {
     EXPECT_EQ(kom(), "Wystąpił błąd !!!");
     EXPECT_EQ(kom2(), "Nie można odczytać pliku wersji.");
     EXPECT_EQ(okno->height(), S(305));
+    // One past the size limit: its own reason, whole on its line; the saved file stays.
+    serwer.ustaw("/wersja.txt", {200, "4,9\n" + QByteArray(100000, '#')});
+    sprawdz();
+    EXPECT_EQ(kom(), "Wystąpił błąd !!!");
+    EXPECT_EQ(kom2(), kZaDuzyPlikWersji);
+    EXPECT_LE(k<QLabel>("kom2")->fontMetrics().horizontalAdvance(kom2()), k<QLabel>("kom2")->width());
+    EXPECT_EQ(test::czytajPlik(foldery.danych("wersja.txt")), "");
 
     for (const QByteArray& wersja : {QByteArray("4,8"), QByteArray("4,10\n"), QByteArray("4,7\n5,0\n")}) {
         serwer.ustaw("/wersja.txt", {200, wersja});
@@ -171,6 +178,12 @@ TEST_F(PobieranieWOknieTest, PrzyciskWylaczonyWTrakciePobierania) {
     QByteArray pakiet;
     for (int i = 0; i < 40000; ++i)
         pakiet += QByteArray::number(i) + ' ';
+    // The release described and signed is another package: this one arrives whole, is found not to
+    // be it, and is not kept.
+    okno->pobieranie().ustawKluczPubliczny(test::KluczTestowy::wspolny().publiczny);
+    const auto [opis, podpis] = test::KluczTestowy::wspolny().wydanie(pakiet + "inny");
+    tls.ustaw("/" + kNazwaPakietu + ".wydanie", {200, opis});
+    tls.ustaw("/" + kNazwaPakietu + ".wydanie.sig", {200, podpis});
     for (const bool bezDlugosci : {false, true}) {
         tls.ustaw("/" + kNazwaPakietu,
                   {.kod = 200, .cialo = pakiet, .bezDlugosci = bezDlugosci, .wstrzymajWPolowie = true});
@@ -191,16 +204,19 @@ TEST_F(PobieranieWOknieTest, PrzyciskWylaczonyWTrakciePobierania) {
         }
         EXPECT_FALSE(przycisk->isEnabled());
         QTest::mouseClick(przycisk, Qt::LeftButton);
-        EXPECT_EQ(tls.zadania, QStringList{"/" + kNazwaPakietu});
+        EXPECT_EQ(tls.zadania, QStringList({"/" + kNazwaPakietu + ".wydanie",
+                                            "/" + kNazwaPakietu + ".wydanie.sig", "/" + kNazwaPakietu}));
 
         // The server sends the first half in two steps, the second 300 ms after the first.
         QTest::qWait(400);
         tls.dokoncz();
-        // The package arrives whole; this server has no signature for it, so it is not kept.
         ASSERT_TRUE(czekaj([&] { return zakonczonych == 1; }));
         EXPECT_EQ(pasek->maximum(), Pobieranie::kSkalaPaska);
         EXPECT_TRUE(przycisk->isEnabled());
         EXPECT_TRUE(plikiPobrane().isEmpty());
+        QTest::qWait(100);
+        EXPECT_EQ(etykieta->text(), "Wystąpił błąd!");
+        EXPECT_EQ(Wiadomosci::historia().back().tresc, komunikatBleduPobierania(kSumaNiezgodna));
     }
 }
 
