@@ -16,10 +16,17 @@ CREATE TABLE zyga (
     zapas2 TEXT
 );
 CREATE UNIQUE INDEX idx_unikalny_cykl ON zyga(opis, rok, miesiac, dzien);
--- No index on usun or rodzaj: every generator deletes and inserts thousands of rows, and each
--- index costs more there than a scan of the table saves in the few reads by kind.
 -- Marks of a month on the calendar page, read from the index alone.
 CREATE INDEX idx_zyga_znaczniki ON zyga(miesiac, dzien, rodzaj, rok, usun);
+-- The rows the generators and the reminder check read by; the program's schema upkeep makes the same
+-- ones in older files. Partial, so that the thousands of generated occurrences a generator deletes
+-- and inserts are in none of them: the cyclic parents, the movable feasts and trading Sundays and
+-- the one-off reminders (keyed by the row number, so that a read through them meets the rows in the
+-- order of the table), and the month and day of every date of the form yyyy-mm-dd.
+CREATE INDEX idx_zyga_serie ON zyga(id) WHERE usun IN ('n01', 'n02', 'n03', 'n06', 'n12');
+CREATE INDEX idx_zyga_publiczne ON zyga(id) WHERE rodzaj2 = 'ruchome' OR rodzaj = 'niedziela handlowa';
+CREATE INDEX idx_zyga_jednorazowe ON zyga(id) WHERE usun = 'tak';
+CREATE INDEX idx_zyga_dzien_roku ON zyga((CASE WHEN typeof(data) = 'text' AND data GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]' THEN substr(data, 6, 5) END)) WHERE coalesce(usun, '') <> 'gen';
 
 -- Fixed public holidays (days off) and well-known important days. The year 2000 is only a past
 -- year with every month and day; the base query counts the next yearly occurrence from it.

@@ -2,6 +2,7 @@
 
 #include "clock/zegar.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlDriver>
@@ -10,12 +11,21 @@
 #include <QUuid>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cerrno>
+#include <mutex>
+#include <sys/stat.h>
 #include <vector>
 
 namespace kt {
 
 #define KT_DZIS "date(\"now\",\"localtime\")"
+// The month and day ("mm-dd") of a text of the form yyyy-mm-dd, NULL for anything else.
+#define KT_DZIEN_ROKU                                                                                        \
+    "CASE WHEN typeof(data) = 'text' AND data GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]' THEN "        \
+    "substr(data, 6, 5) END"
+// Every row but the generated occurrences, in the words of the index on the month and day.
+#define KT_BEZ_WYGENEROWANYCH "coalesce(usun, '') <> 'gen'"
 #define KT_LATA_OD(roznica) "CAST(strftime(\"%Y\"," KT_DZIS ")-strftime(\"%Y\",data)" roznica " as Text)"
 
 const char* const kWyrazenieDni =
@@ -41,7 +51,72 @@ QString zapytanieBazowe() {
 
 namespace {
 constexpr int kLimitBlokady = 5000; // ms
+
+// Damage or a failed read or write the engine met anywhere in this process: after it no file is
+// taken to be as sound as it was. Without the engine's log (configured too late) it is never known.
+std::atomic<bool> g_uszkodzenia{false};
+bool g_sledzone = false;
+
+void logSilnika(void*, int kod, const char*) {
+    const int glowny = kod & 0xFF;
+    if (glowny == SQLITE_CORRUPT || glowny == SQLITE_NOTADB || glowny == SQLITE_IOERR) g_uszkodzenia = true;
+}
+
+void sledzUszkodzenia() {
+    static std::once_flag raz;
+    // Only before the engine starts; later the marks of a clean end are simply not written.
+    std::call_once(raz,
+                   [] { g_sledzone = sqlite3_config(SQLITE_CONFIG_LOG, logSilnika, nullptr) == SQLITE_OK; });
+}
+
+// The mark of a clean end lies beside the database it describes.
+QString sciezkaZnacznika(const QString& baza) {
+    const QFileInfo f(baza);
+    return f.path() + QStringLiteral("/.") + f.fileName() + QStringLiteral(".czysty_koniec");
+}
+
+// What identifies one state of the file: device, inode, size and the time of its last change.
+QString tozsamoscPliku(const QString& sciezka) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(sciezka).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return QString();
+    return QStringLiteral("%1 %2 %3 %4.%5")
+        .arg(static_cast<qulonglong>(st.st_dev))
+        .arg(static_cast<qulonglong>(st.st_ino))
+        .arg(static_cast<qlonglong>(st.st_size))
+        .arg(static_cast<qlonglong>(st.st_mtim.tv_sec))
+        .arg(static_cast<qlonglong>(st.st_mtim.tv_nsec), 9, 10, QLatin1Char('0'));
+}
+
+// The indexes the program reads by, besides the unique key and the month marks of the template.
+// They are partial, so that the generated occurrences, which every change of year replaces by
+// thousands, are in none of them. Whatever reads through one of the first three meets the rows in
+// the order of the table, as a scan of the table would (they are keyed by the row number): a query
+// whose ties fall in that order keeps it. The last is used only by the statements that name its
+// condition, which the query files never do.
+struct Indeks {
+    const char* nazwa;
+    const char* sql;
+};
+const Indeks kIndeksy[] = {
+    // The cyclic parents, which every regeneration reads.
+    {"idx_zyga_serie", "CREATE INDEX IF NOT EXISTS idx_zyga_serie ON zyga(id) WHERE usun IN ('n01', 'n02', "
+                       "'n03', 'n06', 'n12')"},
+    // The movable feasts and trading Sundays, which their generators replace.
+    {"idx_zyga_publiczne",
+     "CREATE INDEX IF NOT EXISTS idx_zyga_publiczne ON zyga(id) WHERE rodzaj2 = 'ruchome' OR rodzaj = "
+     "'niedziela handlowa'"},
+    // One-off reminders, deleted once they are over.
+    {"idx_zyga_jednorazowe",
+     "CREATE INDEX IF NOT EXISTS idx_zyga_jednorazowe ON zyga(id) WHERE usun = 'tak'"},
+    // The month and day of every date of the form yyyy-mm-dd (NULL for any other), by which the
+    // reminder check finds the entries that can fall due.
+    {"idx_zyga_dzien_roku", "CREATE INDEX IF NOT EXISTS idx_zyga_dzien_roku ON zyga((" KT_DZIEN_ROKU
+                            ")) WHERE " KT_BEZ_WYGENEROWANYCH},
+};
 } // namespace
+
+const char* const kWyrazenieDniaRoku = KT_DZIEN_ROKU;
+const char* const kWarunekIndeksuDniaRoku = KT_BEZ_WYGENEROWANYCH;
 
 BladBazy::BladBazy(const std::string& komunikat)
     : std::runtime_error(komunikat), m_rodzaj(rodzajBleduSqlite(0, QString::fromStdString(komunikat))),
@@ -145,6 +220,7 @@ QString opisBleduBazy(const BladBazy& e) {
 
 BazaDanych::BazaDanych(const QString& sciezka)
     : m_sciezka(sciezka), m_nazwa(QStringLiteral("kt_") + QUuid::createUuid().toString(QUuid::Id128)) {
+    sledzUszkodzenia();
     Zegar::zainstalujDlaSqlite();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nazwa);
     db.setDatabaseName(sciezka);
@@ -208,6 +284,7 @@ void BazaDanych::otworz() {
         }
         throw BladBazy(rodzaj, komunikat.arg(m_sciezka, b.tekstSilnika()), b.tekstSilnika());
     }
+    ++m_otwarcia;
     // Regenerating thousands of generated rows must not spill the page cache to disk mid-way.
     q.exec(QStringLiteral("PRAGMA cache_size = -16000"));
     q.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
@@ -234,6 +311,34 @@ QString BazaDanych::sprawdzSpojnosc() {
         problemy << b.tekstSilnika();
     }
     return problemy.join(QLatin1Char('\n'));
+}
+
+bool BazaDanych::poCzystymKoncu() {
+    const QString znacznik = sciezkaZnacznika(m_sciezka);
+    QFile f(znacznik);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QString zapisana = QString::fromLatin1(f.readAll()).trimmed();
+    f.close();
+    QFile::remove(znacznik);
+    // A journal left beside the file belongs to a change that did not end.
+    const QString tozsamosc = tozsamoscPliku(m_sciezka);
+    return !tozsamosc.isEmpty() && zapisana == tozsamosc &&
+           !QFileInfo::exists(m_sciezka + QStringLiteral("-journal"));
+}
+
+void BazaDanych::zapiszCzystyKoniec() {
+    const bool jednoOtwarcie = m_otwarcia == 1;
+    zamknij();
+    if (!g_sledzone || g_uszkodzenia || !jednoOtwarcie) return;
+    const QString tozsamosc = tozsamoscPliku(m_sciezka);
+    if (tozsamosc.isEmpty() || QFileInfo::exists(m_sciezka + QStringLiteral("-journal"))) return;
+    QFile f(sciezkaZnacznika(m_sciezka));
+    // Without it the next start only checks the file again.
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(tozsamosc.toLatin1() + '\n');
+}
+
+void BazaDanych::zapomnijUszkodzenia() {
+    g_uszkodzenia = false;
 }
 
 void BazaDanych::zamknij() {
@@ -333,15 +438,40 @@ void BazaDanych::wycofaj() {
     polaczenie().rollback();
 }
 
-void BazaDanych::utrzymanieSchematu() {
+bool BazaDanych::utrzymanieSchematu() {
+    // Only the shipped day: a user's own reminder of that name stays a reminder. A row that is a
+    // holiday already is not written again.
+    const QString wigilia = QStringLiteral(
+        "opis=\"Wigilia Bożego Narodzenia\" AND rodzaj2=\"stale\" AND rodzaj IS NOT \"swieto\"");
+    QStringList indeksy;
+    for (const Indeks& i : kIndeksy)
+        indeksy << QString::fromLatin1(i.nazwa);
+    const auto brakuje = [&](const QString& nazwy) {
+        return wartosc(
+                   QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = "
+                                  "'zyga' AND name IN (%1)")
+                       .arg(nazwy))
+                   .toInt() != nazwy.count(QLatin1Char(',')) + 1;
+    };
+    const bool bezKlucza = brakuje(QStringLiteral("'idx_unikalny_cykl'"));
+    const bool bezIndeksow =
+        brakuje(QLatin1Char('\'') + indeksy.join(QStringLiteral("','")) + QLatin1Char('\''));
+    const bool wigiliaDoZmiany =
+        wartosc(QStringLiteral("SELECT EXISTS (SELECT 1 FROM zyga WHERE %1)").arg(wigilia)).toBool();
+    // A start with nothing to do begins no write.
+    if (!bezKlucza && !bezIndeksow && !wigiliaDoZmiany) return false;
+
     Transakcja t(*this);
-    ponumerujDuplikaty();
+    // With the unique index in place duplicates cannot exist: the renumbering, which sorts the
+    // whole table, is only for a file that has not got it yet.
+    if (bezKlucza) ponumerujDuplikaty();
     wykonaj(QStringLiteral(
         "CREATE UNIQUE INDEX IF NOT EXISTS idx_unikalny_cykl ON zyga(opis, rok, miesiac, dzien)"));
-    // Only the shipped day: a user's own reminder of that name stays a reminder.
-    wykonaj(QStringLiteral(
-        "UPDATE zyga SET rodzaj=\"swieto\" WHERE opis=\"Wigilia Bożego Narodzenia\" AND rodzaj2=\"stale\""));
+    if (wigiliaDoZmiany) wykonaj(QStringLiteral("UPDATE zyga SET rodzaj=\"swieto\" WHERE ") + wigilia);
+    for (const Indeks& i : kIndeksy)
+        wykonaj(QString::fromUtf8(i.sql));
     t.zatwierdz();
+    return true;
 }
 
 void BazaDanych::ponumerujDuplikaty() {

@@ -54,6 +54,11 @@ QString zapytanieBazowe();
 // The `dni` and `rocznica` expressions alone, for other statements.
 extern const char* const kWyrazenieDni;
 extern const char* const kWyrazenieRocznica;
+// The expression of the index idx_zyga_dzien_roku: "mm-dd" of a date of the form yyyy-mm-dd, NULL
+// for any other value, and the condition of the rows it holds (all but the generated occurrences).
+// A statement that compares this text under this condition finds the rows through the index.
+extern const char* const kWyrazenieDniaRoku;
+extern const char* const kWarunekIndeksuDniaRoku;
 
 class BazaDanych {
 public:
@@ -71,10 +76,24 @@ public:
     // How long a statement waits for another program's lock before it fails; from the next open.
     void ustawLimitBlokady(int milisekundy);
     // Reads every page (PRAGMA quick_check): the problems found, empty for a sound file. Damaged
-    // pages can pass the open check, so start-up asks for this once. A lock still throws.
+    // pages can pass the open check, so start-up asks for this unless the file is as a clean end
+    // of the program left it. A lock still throws.
     QString sprawdzSpojnosc();
     void zamknij(); // backups replace the file with the connection closed
     bool otwarta() const;
+
+    // The mark of a clean end: the file's identity (device, inode, size, time of the last change)
+    // as the program left it, beside the file. Reading it takes it away, so that a run that does
+    // not end cleanly leaves none. True when the file is still the one described and no journal
+    // waits beside it: nothing has touched it since, and the quick check would find it as sound
+    // as it was.
+    bool poCzystymKoncu();
+    // Closes the connection and leaves the mark, if the file is still the one this object opened
+    // first (no backup replaced it) and the engine reported no damage or failed read or write in
+    // this process. Call it only for a file found sound at start.
+    void zapiszCzystyKoniec();
+    // Tests run many starts in one process: damage met before is forgotten.
+    static void zapomnijUszkodzenia();
 
     QSqlQuery& baza();
     QSqlQuery& bazaInsert();
@@ -89,8 +108,10 @@ public:
     void zatwierdz();
     void wycofaj();
 
-    // Schema upkeep at every start: renumber duplicate keys, unique index, Wigilia as a holiday.
-    void utrzymanieSchematu();
+    // Schema upkeep at every start: renumber duplicate keys, unique index, Wigilia as a holiday,
+    // the indexes the generators and the reminder check read by. Writes nothing when there is
+    // nothing to change; true when it changed the file.
+    bool utrzymanieSchematu();
     // Deletes one-off reminders whose day is over.
     void usun_przyp_klik();
     // Deletes the user's own entries; public days stay.
@@ -104,6 +125,7 @@ private:
     QString m_sciezka;
     QString m_nazwa;
     std::unique_ptr<QSqlQuery> m_baza, m_bazaInsert;
+    int m_otwarcia = 0;
 };
 
 // Commits on success, rolls back when an exception leaves the scope.

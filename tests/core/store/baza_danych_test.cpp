@@ -4,6 +4,7 @@
 #include "wspolne/srodowisko.h"
 #include "wspolne/zegar_testowy.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -151,6 +152,33 @@ TEST_F(BazaTest, NumeracjaDuplikatowOmijaZajeteNumery) {
         EXPECT_EQ(baza->wartosc("SELECT count(*) FROM sqlite_master WHERE name='idx_unikalny_cykl'").toInt(),
                   1);
     }
+}
+
+// A start with nothing to upkeep begins no write; an older file gets the indexes the program reads by.
+TEST_F(BazaTest, UtrzymanieZapisujeTylkoGdyJestCoZmienic) {
+    const auto indeksy = [&] {
+        return baza
+            ->wartosc("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                      "('idx_zyga_serie', 'idx_zyga_publiczne', 'idx_zyga_jednorazowe', "
+                      "'idx_zyga_dzien_roku')")
+            .toInt();
+    };
+    EXPECT_EQ(indeksy(), 4);                 // the template has them
+    EXPECT_TRUE(baza->utrzymanieSchematu()); // its Wigilia becomes a holiday
+    baza->zamknij();
+    const QByteArray po = test::czytajPlik(sciezka);
+    EXPECT_FALSE(baza->utrzymanieSchematu());
+    baza->zamknij();
+    EXPECT_EQ(test::czytajPlik(sciezka), po);
+
+    for (const char* i :
+         {"idx_zyga_serie", "idx_zyga_publiczne", "idx_zyga_jednorazowe", "idx_zyga_dzien_roku"})
+        baza->wykonaj(QString("DROP INDEX %1").arg(i));
+    const int wierszy = baza->wartosc("SELECT count(*) FROM zyga").toInt();
+    EXPECT_TRUE(baza->utrzymanieSchematu());
+    EXPECT_EQ(indeksy(), 4);
+    EXPECT_EQ(baza->wartosc("SELECT count(*) FROM zyga").toInt(), wierszy);
+    EXPECT_EQ(baza->sprawdzSpojnosc(), "");
 }
 
 TEST_F(BazaTest, WigiliaUzytkownikaNieStajeSieSwietem) {
@@ -341,6 +369,76 @@ TEST(BazaUszkodzona, SprawdzenieSpojnosciZnajdujeUszkodzoneStrony) {
     BazaDanych b(sciezka);
     ASSERT_NO_THROW(b.otworz());
     EXPECT_NE(b.sprawdzSpojnosc(), "");
+}
+
+// The mark of a clean end spares the next start the check of every page only while the file is
+// exactly as that end left it, and only once.
+TEST(CzystyKoniec, ZnacznikTylkoDlaPlikuPozostawionegoTakJakGoZostawiono) {
+    const QString uszkodzona = test::kopiaBazyWzorcowej();
+    {
+        BazaDanych b(uszkodzona);
+        const int strona =
+            b.wartosc("SELECT rootpage FROM sqlite_master WHERE name = 'idx_zyga_znaczniki'").toInt();
+        const int rozmiar = b.wartosc("PRAGMA page_size").toInt();
+        b.zamknij();
+        QByteArray plik = test::czytajPlik(uszkodzona);
+        plik.replace(qsizetype(strona - 1) * rozmiar, rozmiar, QByteArray(rozmiar, '\x5A'));
+        test::zapiszPlik(uszkodzona, plik);
+    }
+    struct Przypadek {
+        const char* nazwa;
+        std::function<void(BazaDanych&)> wTrakcie; // before the clean end
+        std::function<void(const QString&)> potem; // between the end and the next start
+        bool bezSprawdzenia;
+    };
+    const Przypadek przypadki[] = {
+        {"untouched", nullptr, nullptr, true},
+        {"written by another program since (the file grew)", nullptr,
+         [](const QString& s) {
+             BazaDanych b(s);
+             test::wstawWiersz(b, {{"opis", "Nowy"}, {"opis2", QString(20000, 'x')}});
+         },
+         false},
+        {"a journal beside it", nullptr, [](const QString& s) { test::zapiszPlik(s + "-journal", "x"); },
+         false},
+        {"replaced by another file", nullptr,
+         [](const QString& s) {
+             const QString inny = test::kopiaBazyWzorcowej();
+             QFile::remove(s);
+             QFile::rename(inny, s);
+         },
+         false},
+        {"reopened during the run (a backup replaces it so)",
+         [](BazaDanych& b) {
+             b.zamknij();
+             b.otworz();
+         },
+         nullptr, false},
+        {"the engine met damage in this run",
+         [&](BazaDanych&) {
+             BazaDanych inna(uszkodzona);
+             EXPECT_NE(inna.sprawdzSpojnosc(), "");
+         },
+         nullptr, false},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        BazaDanych::zapomnijUszkodzenia();
+        const QString sciezka = test::kopiaBazyWzorcowej();
+        {
+            BazaDanych b(sciezka);
+            b.otworz();
+            EXPECT_FALSE(b.poCzystymKoncu()); // never ended here before
+            b.wykonaj("UPDATE zyga SET opis2 = 'po pracy' WHERE id = 1");
+            if (p.wTrakcie) p.wTrakcie(b);
+            b.zapiszCzystyKoniec();
+        }
+        if (p.potem) p.potem(sciezka);
+        BazaDanych b(sciezka);
+        EXPECT_EQ(b.poCzystymKoncu(), p.bezSprawdzenia);
+        EXPECT_FALSE(b.poCzystymKoncu()) << "taken away by the first start";
+    }
+    BazaDanych::zapomnijUszkodzenia();
 }
 
 } // namespace
