@@ -16,6 +16,7 @@
 
 #include "clock/zegar.h"
 #include "dates/wielkanoc.h"
+#include "entries/opisy.h"
 #include "store/baza_danych.h"
 #include "store/plik_ini.h"
 #include "store/pliki_tekstowe.h"
@@ -125,16 +126,15 @@ Tform1::Tform1(Foldery foldery, QStringList argumenty, QWidget* parent)
     f.setPixelSize(13);
     setFont(f);
 
-    // The pages that need no database stand from the start; the others join once it is open.
+    // Every tab holds an empty stand-in until its page is first shown: a start pays for the
+    // calendar page alone.
     m_page = new QTabWidget;
     m_page->setObjectName(QStringLiteral("page"));
     m_page->setUsesScrollButtons(false);
     m_page->setDocumentMode(false);
-    m_ustawienia = new StronaUstawien(m_ust, m_foldery);
-    m_ustawienia->setObjectName(QStringLiteral("ustawienia"));
-    m_info = new StronaInfo;
-    m_page->addTab(m_ustawienia, QStringLiteral("Ustawienia"));
-    m_page->addTab(m_info, QStringLiteral("O programie"));
+    for (const char* karta :
+         {"Kalendarz", "Lista", "Ustawienia", "Imieniny", "Kalkulator", "Kopia zapasowa", "O programie"})
+        m_page->addTab(new QWidget, QString::fromUtf8(karta));
 
     auto* srodek = new QWidget;
     srodek->setObjectName(QStringLiteral("srodek"));
@@ -158,14 +158,6 @@ Tform1::Tform1(Foldery foldery, QStringList argumenty, QWidget* parent)
     connect(btn5, &QPushButton::clicked, this, [this] { btn5Click(btn5); });
     connect(btn6, &QPushButton::clicked, this, [this] { btn6Click(btn6); });
     connect(BitBtnInfo, &QPushButton::clicked, this, [this] { BitBtnInfoClick(BitBtnInfo); });
-    connect(m_info, &StronaInfo::odinstalujZadane, this, &Tform1::odinstalujBitClick);
-    connect(m_info, &StronaInfo::aktualizacjaZadana, this, &Tform1::SprAktClick);
-    connect(m_ustawienia, &StronaUstawien::usunWszystkoZadane, this, &Tform1::usunWszystkoClick);
-    connect(m_ustawienia, &StronaUstawien::zakonczZadane, this, &Tform1::ZakonczClick);
-    // Before the settings load: it runs the box's handler, so every start follows a moved program.
-    connect(m_ustawienia, &StronaUstawien::RunWindowsZmieniony, this, &Tform1::CheckBoxRunWindowsClick);
-    connect(m_ustawienia, &StronaUstawien::sprawdzZadane, this, &Tform1::Sprawdz2Click);
-    connect(m_ustawienia, &StronaUstawien::czarnyEkranZadany, this, &Tform1::BitBtnCzarnyClick);
 
     m_tray = new QSystemTrayIcon(this);
     m_menu = new QMenu(this);
@@ -199,6 +191,8 @@ Tform1::~Tform1() {
     m_wpisy.reset();
     delete m_page;
     m_page = nullptr;
+    // A file found sound that this run ended with cleanly needs no check at the next start.
+    if (m_baza && m_bazaZdrowa) m_baza->zapiszCzystyKoniec();
 }
 
 QWidget* Tform1::zbudujPanelBoczny() {
@@ -301,7 +295,7 @@ Tform1::Start Tform1::FormCreate() {
     QStringList godziny, wolne;
     wczytajListeGodzin(QStringLiteral("list_godz.dan"), &godziny);
     wczytajListeGodzin(QStringLiteral("combo_godz.dan"), &wolne);
-    m_ustawienia->ustawGodziny(godziny, wolne);
+    m_godziny = GodzinyUzytkownika(godziny, wolne);
 
     // Settings that are not text would be rewritten key by key into a mix of junk and defaults: the
     // file is kept aside as it is and the start goes on with the template's defaults.
@@ -324,13 +318,19 @@ Tform1::Start Tform1::FormCreate() {
                 .arg(bezpiecznyTekst(plikUstawien), bezpiecznyTekst(zachowany)));
     }
 
-    // First-run copies; a file already in the data folder is never replaced.
+    // First-run copies; a file already in the data folder is never replaced. The quick
+    // descriptions belong to the data folder from the first start, though their window is made
+    // only when it is needed.
     m_foldery.kopiujJesliBrak(QStringLiteral("ustawienia.ini"));
     m_foldery.kopiujJesliBrak(QStringLiteral("baza.db"));
+    m_foldery.kopiujJesliBrak(kPlikOpisow);
 
-    // Settings: a file that refuses writes still gives what could be read.
+    // Settings: a file that refuses writes still gives what could be read. The settings page shows
+    // them when it is first opened; the autostart entry follows "RunWindows" at every start, so
+    // that a moved program is found.
     m_ini = std::make_unique<PlikIni>(m_foldery.danych(QStringLiteral("ustawienia.ini")));
-    naKrawedzi(QStringLiteral("Ustawienia"), [&] { m_ustawienia->wczytaj(*m_ini); });
+    naKrawedzi(QStringLiteral("Ustawienia"), [&] { m_ust.wczytaj(*m_ini); });
+    if (m_ust.StartWindows == kTak) CheckBoxRunWindowsClick(true);
 
     QIcon logo(m_foldery.programu(QStringLiteral("icons/logo.ico")));
     m_tray->setIcon(logo);
@@ -388,16 +388,18 @@ Tform1::Start Tform1::FormCreate() {
     przycisk = QStringLiteral("btn1");
     zaznacz(QStringLiteral("btn1"), btn1);
 
-    naKrawedzi(QStringLiteral("Baza danych"), [&] { m_baza->utrzymanieSchematu(); });
+    bool zmieniona = false;
+    naKrawedzi(QStringLiteral("Baza danych"), [&] { zmieniona = m_baza->utrzymanieSchematu(); });
     // The upkeep may have changed a shown day (Wigilia becomes a holiday): show the marks anew.
-    naKrawedzi(QStringLiteral("Kalendarz"), [&] {
-        m_kalendarz->PobierzDane();
-        m_kalendarz->stalelabel();
-    });
+    if (zmieniona)
+        naKrawedzi(QStringLiteral("Kalendarz"), [&] {
+            m_kalendarz->PobierzDane();
+            m_kalendarz->stalelabel();
+        });
 
     dpi = screen() ? qRound(screen()->logicalDotsPerInch()) : 96;
     m_kalendarz->ustawKorekty(Scale(10, dpi), Scale(12, dpi));
-    m_przypomnienia->komunikat().dpi = dpi;
+    m_przypomnienia->ustawDpi(dpi);
 
     // "--zrzut plik.png [strona]": render the shown window to a picture and end.
     const qsizetype z = m_argumenty.indexOf(QStringLiteral("--zrzut"));
@@ -406,16 +408,18 @@ Tform1::Start Tform1::FormCreate() {
         const int strona = m_argumenty.value(z + 2).toInt();
         QTimer::singleShot(0, this, [this, plik, strona] {
             // As the tab would open it: the side button lights up and the page refreshes.
-            if (strona >= 0 && strona < m_page->count()) {
-                ustawStrone(m_page->widget(strona));
-                pageChange(strona);
-            }
+            if (strona >= 0 && strona < m_page->count()) pageChange(strona);
             const bool ok = zapiszZrzut(plik);
             if (!ok) qWarning("Nie można zapisać %s", qPrintable(plik));
             MogeSkonczyc = true;
             emit koniecProgramu();
         });
     }
+    // Resume from sleep through logind, once the window has come up: connecting to the system bus
+    // is no part of the way to it.
+    QTimer::singleShot(0, this, [this] {
+        connect(new Wznowienie(this), &Wznowienie::wznowiono, this, &Tform1::OnPowerEvent);
+    });
     return Start::Dalej;
 }
 
@@ -434,9 +438,13 @@ Tform1::Start Tform1::otworzBaze() {
     }
     QString uszkodzenia;
     try {
+        // Asked before the engine opens it: a file left as a clean end left it, untouched since.
+        const bool poCzystymKoncu = m_baza->poCzystymKoncu();
         m_baza->otworz();
         // Damaged pages can pass the open; a quick look now spares the user a failure mid-way.
-        uszkodzenia = m_baza->sprawdzSpojnosc();
+        // It reads every page, so it is left out after a clean end, when nothing can have damaged
+        // the file since it was last found sound.
+        if (!poCzystymKoncu) uszkodzenia = m_baza->sprawdzSpojnosc();
     } catch (const BladBazy& e) {
         WiadomoscOK(QStringLiteral("Baza danych"),
                     bezpiecznyTekst(tekstBledu(e)) +
@@ -451,6 +459,7 @@ Tform1::Start Tform1::otworzBaze() {
                         koniec);
         return Start::Koniec;
     }
+    m_bazaZdrowa = true;
     return Start::Dalej;
 }
 
@@ -468,82 +477,205 @@ QString Tform1::tylkoDoOdczytu() const {
 
 void Tform1::zbudujStrony() {
     m_kalendarz = new StronaKalendarza(*m_baza, m_ust, m_foldery._PATH);
-    lista_page = m_lista = new StronaListy(*m_baza, zapytanie1, zapytanie2, m_foldery);
-    imieninyTab = new StronaImienin(m_foldery, m_ust);
-    kalkulatorTab = new StronaKalkulatora;
-    m_kopia = new StronaKopii(*m_baza, m_foldery);
-    TabKopia = m_kopia;
-
     m_stronaZProgramu = true;
-    m_page->insertTab(0, m_kalendarz, QStringLiteral("Kalendarz"));
-    m_page->insertTab(1, lista_page, QStringLiteral("Lista"));
-    m_page->insertTab(3, imieninyTab, QStringLiteral("Imieniny"));
-    m_page->insertTab(4, kalkulatorTab, QStringLiteral("Kalkulator"));
-    m_page->insertTab(5, TabKopia, QStringLiteral("Kopia zapasowa"));
+    QWidget* zaslepka = m_page->widget(int(Karta::Kalendarz));
+    m_page->insertTab(int(Karta::Kalendarz), m_kalendarz, QStringLiteral("Kalendarz"));
+    m_page->removeTab(int(Karta::Kalendarz) + 1);
+    delete zaslepka;
+    m_page->setCurrentIndex(int(Karta::Kalendarz));
     m_stronaZProgramu = false;
-    for (QGroupBox* g : m_page->findChildren<QGroupBox*>())
+    for (QGroupBox* g : m_kalendarz->findChildren<QGroupBox*>())
         g->setStyleSheet(QString::fromLatin1(kStylGrup));
 
-    m_wpisy = std::make_unique<Wpisy>(*m_baza, *m_ini, m_foldery, this);
-    m_wpisy->ustawRokKalendarza(m_kalendarz->rokPokazany());
-    connect(m_kalendarz, &StronaKalendarza::rokZmieniony, m_wpisy.get(), &Wpisy::ustawRokKalendarza);
-    connect(m_kalendarz, &StronaKalendarza::pokazZadany, m_wpisy.get(), &Wpisy::PokazOkno);
-    connect(m_kalendarz, &StronaKalendarza::dodajZadany, m_wpisy.get(), &Wpisy::dodajClick);
+    // The entry commands and their windows are made at the first command.
+    connect(m_kalendarz, &StronaKalendarza::rokZmieniony, this, [this](int rok) {
+        if (m_wpisy) m_wpisy->ustawRokKalendarza(rok);
+    });
+    connect(m_kalendarz, &StronaKalendarza::pokazZadany, this,
+            [this](const QString& id) { wpisy()->PokazOkno(id); });
+    connect(m_kalendarz, &StronaKalendarza::dodajZadany, this,
+            [this](const QDate& d) { wpisy()->dodajClick(d); });
     connect(m_kalendarz, &StronaKalendarza::edytujZadany, this, [this](const QString& id, int wiersz) {
-        m_wpisy->EdytujOkno(id, ZrodloEdycji::Kalendarz, wiersz);
+        wpisy()->EdytujOkno(id, ZrodloEdycji::Kalendarz, wiersz);
     });
     connect(m_kalendarz, &StronaKalendarza::usunZadany, this, [this](const QString& id, int wiersz) {
-        if (!m_wpisy->usunWpisZPytaniem(id)) return;
+        if (!wpisy()->usunWpisZPytaniem(id)) return;
         m_kalendarz->zaznaczWiersz(wiersz);
-        m_lista->usunietoWKalendarzu();
+        // A list not made yet starts with its filters off anyway.
+        if (m_lista) m_lista->usunietoWKalendarzu();
     });
-    connect(m_wpisy.get(), &Wpisy::zapisano, this, [this](const QString& id, ZrodloEdycji skad, int wiersz) {
-        m_lista->wypelnijPrzyciskClick();
-        naKrawedzi(QStringLiteral("Kalendarz"), [&] {
-            m_kalendarz->StringGrid1Click();
-            m_kalendarz->PobierzDane();
-        });
-        if (skad == ZrodloEdycji::Kalendarz) m_kalendarz->zaznaczWiersz(wiersz);
-        if (skad == ZrodloEdycji::Lista) m_lista->zaznaczWpis(id);
-    });
-    // The list's commands: the same entry commands as the calendar page's.
-    connect(m_lista, &StronaListy::pokazZadany, m_wpisy.get(), &Wpisy::PokazOkno);
-    connect(m_lista, &StronaListy::dodajZadany, m_wpisy.get(), &Wpisy::dodaj22Click);
-    connect(m_lista, &StronaListy::edytujZadany, this,
-            [this](const QString& id, int wiersz) { m_wpisy->EdytujOkno(id, ZrodloEdycji::Lista, wiersz); });
-    connect(m_lista, &StronaListy::usunZadany, this, [this](const QString& id, int pozycja) {
-        if (!m_wpisy->usunWpisZPytaniem(id)) return;
-        m_lista->poUsunieciu(pozycja);
-    });
-    connect(m_wpisy.get(), &Wpisy::usunieto, this, [this] {
-        naKrawedzi(QStringLiteral("Kalendarz"), [&] {
-            m_kalendarz->StringGrid1Click();
-            m_kalendarz->PobierzDane();
-        });
-    });
-    connect(m_ustawienia, &StronaUstawien::szybkieOpisyZadane, m_wpisy.get(), &Wpisy::OpisyPrzyciskClick);
 
-    // Name days: the calendar's base moves the search with it and renews the day's names.
-    connect(m_ustawienia, &StronaUstawien::bazaImieninZmieniona, imieninyTab,
-            &StronaImienin::ustawBazeSzukania);
-    connect(m_ustawienia, &StronaUstawien::bazaImieninZmieniona, m_kalendarz, &StronaKalendarza::imieniny);
-    connect(imieninyTab, &StronaImienin::dodajImienineZadane, m_wpisy.get(), &Wpisy::dodajImieniny);
-
-    // Backup, restart and updates.
-    connect(m_kopia, &StronaKopii::koniecZadany, this, [this] {
-        MogeSkonczyc = true;
-        emit koniecProgramu();
-    });
-    m_akt = std::make_unique<TFormAkt>(m_foldery);
-    connect(m_ustawienia, &StronaUstawien::aktualizacjaZadana, this, &Tform1::SprAktClick);
-
-    // Reminders: the check, the hourly tick and their windows; resume from sleep through logind.
+    // Reminders: the check, the hourly tick and their windows (made when first shown).
     m_przypomnienia = std::make_unique<Przypomnienia>(*m_baza, m_ust, *m_ini, m_foldery, zapytanie1);
-    m_przypomnienia->ustawGodzinyUzytkownika(m_ustawienia->godzinyUzytkownika());
-    connect(m_ustawienia, &StronaUstawien::godzinyZmienione, m_przypomnienia.get(),
-            &Przypomnienia::ustawGodzinyUzytkownika);
-    connect(&m_przypomnienia->komunikat(), &Tkomunikat::pokazZadany, m_wpisy.get(), &Wpisy::PokazOkno);
-    connect(new Wznowienie(this), &Wznowienie::wznowiono, this, &Tform1::OnPowerEvent);
+    m_przypomnienia->ustawGodzinyUzytkownika(m_godziny.wybrane());
+    connect(m_przypomnienia.get(), &Przypomnienia::pokazZadany, this,
+            [this](const QString& id) { wpisy()->PokazOkno(id); });
+}
+
+Wpisy* Tform1::wpisy() {
+    if (m_wpisy || !m_baza) return m_wpisy.get();
+    m_wpisy = std::make_unique<Wpisy>(*m_baza, *m_ini, m_foldery, this);
+    m_wpisy->ustawRokKalendarza(m_kalendarz->rokPokazany());
+    connect(m_wpisy.get(), &Wpisy::zapisano, this, [this](const QString& id, ZrodloEdycji skad, int wiersz) {
+        if (m_lista) m_lista->wypelnijPrzyciskClick();
+        odswiezKalendarz();
+        if (skad == ZrodloEdycji::Kalendarz) m_kalendarz->zaznaczWiersz(wiersz);
+        if (skad == ZrodloEdycji::Lista && m_lista) m_lista->zaznaczWpis(id);
+    });
+    connect(m_wpisy.get(), &Wpisy::usunieto, this, &Tform1::odswiezKalendarz);
+    return m_wpisy.get();
+}
+
+void Tform1::odswiezKalendarz() {
+    naKrawedzi(QStringLiteral("Kalendarz"), [&] {
+        m_kalendarz->StringGrid1Click();
+        m_kalendarz->PobierzDane();
+    });
+}
+
+QWidget* Tform1::strona(Karta k) {
+    QWidget* w = m_page->widget(int(k));
+    switch (k) {
+    case Karta::Kalendarz:
+        return m_kalendarz;
+    case Karta::Lista:
+        if (m_lista) return m_lista;
+        break;
+    case Karta::Ustawienia:
+        if (m_ustawienia) return m_ustawienia;
+        break;
+    case Karta::Imieniny:
+        if (imieninyTab) return imieninyTab;
+        break;
+    case Karta::Kalkulator:
+        if (kalkulatorTab) return kalkulatorTab;
+        break;
+    case Karta::Kopia:
+        if (m_kopia) return m_kopia;
+        break;
+    case Karta::Info:
+        if (m_info) return m_info;
+        break;
+    case Karta::Liczba:
+        return nullptr;
+    }
+    QWidget* nowa = zbudujStrone(k);
+    if (!nowa) return nullptr;
+    for (QGroupBox* g : nowa->findChildren<QGroupBox*>())
+        g->setStyleSheet(QString::fromLatin1(kStylGrup));
+    // In the stand-in's place, under its caption; the tab stays the current one if it was.
+    const bool biezaca = m_page->currentIndex() == int(k);
+    const bool zProgramu = m_stronaZProgramu;
+    m_stronaZProgramu = true;
+    m_page->insertTab(int(k), nowa, m_page->tabText(int(k)));
+    m_page->removeTab(int(k) + 1);
+    if (biezaca) m_page->setCurrentIndex(int(k));
+    m_stronaZProgramu = zProgramu;
+    delete w;
+    return nowa;
+}
+
+QWidget* Tform1::zbudujStrone(Karta k) {
+    switch (k) {
+    case Karta::Lista: {
+        if (!m_baza) return nullptr;
+        m_lista = new StronaListy(*m_baza, zapytanie1, zapytanie2, m_foldery);
+        // The list's commands: the same entry commands as the calendar page's.
+        connect(m_lista, &StronaListy::pokazZadany, this,
+                [this](const QString& id) { wpisy()->PokazOkno(id); });
+        connect(m_lista, &StronaListy::dodajZadany, this, [this] { wpisy()->dodaj22Click(); });
+        connect(m_lista, &StronaListy::edytujZadany, this, [this](const QString& id, int wiersz) {
+            wpisy()->EdytujOkno(id, ZrodloEdycji::Lista, wiersz);
+        });
+        connect(m_lista, &StronaListy::usunZadany, this, [this](const QString& id, int pozycja) {
+            if (!wpisy()->usunWpisZPytaniem(id)) return;
+            m_lista->poUsunieciu(pozycja);
+        });
+        return m_lista;
+    }
+    case Karta::Ustawienia: {
+        m_ustawienia = new StronaUstawien(m_ust, m_foldery);
+        m_ustawienia->setObjectName(QStringLiteral("ustawienia"));
+        m_ustawienia->ustawGodziny(m_godziny.wybrane(), m_godziny.wolne());
+        // The settings were read at start; the page only shows them.
+        if (m_ini) m_ustawienia->pokazWczytane(*m_ini);
+        if (m_autostartOdrzucony) m_ustawienia->przywrocRunWindows(false);
+        connect(m_ustawienia, &StronaUstawien::usunWszystkoZadane, this, &Tform1::usunWszystkoClick);
+        connect(m_ustawienia, &StronaUstawien::zakonczZadane, this, &Tform1::ZakonczClick);
+        connect(m_ustawienia, &StronaUstawien::RunWindowsZmieniony, this, &Tform1::CheckBoxRunWindowsClick);
+        connect(m_ustawienia, &StronaUstawien::sprawdzZadane, this, &Tform1::Sprawdz2Click);
+        connect(m_ustawienia, &StronaUstawien::czarnyEkranZadany, this, &Tform1::BitBtnCzarnyClick);
+        connect(m_ustawienia, &StronaUstawien::aktualizacjaZadana, this, &Tform1::SprAktClick);
+        connect(m_ustawienia, &StronaUstawien::szybkieOpisyZadane, this, [this] {
+            if (Wpisy* w = wpisy()) w->OpisyPrzyciskClick();
+        });
+        connect(m_ustawienia, &StronaUstawien::godzinyZmienione, this, [this](const QStringList& wybrane) {
+            if (m_przypomnienia) m_przypomnienia->ustawGodzinyUzytkownika(wybrane);
+        });
+        // Name days: the calendar's base moves the search with it and renews the day's names.
+        connect(m_ustawienia, &StronaUstawien::bazaImieninZmieniona, this, [this](int numer) {
+            if (imieninyTab) imieninyTab->ustawBazeSzukania(numer);
+            if (m_kalendarz) m_kalendarz->imieniny();
+        });
+        return m_ustawienia;
+    }
+    case Karta::Imieniny:
+        imieninyTab = new StronaImienin(m_foldery, m_ust);
+        connect(imieninyTab, &StronaImienin::dodajImienineZadane, this,
+                [this](int miesiac, int dzien, const QString& imie) {
+                    if (Wpisy* w = wpisy()) w->dodajImieniny(miesiac, dzien, imie);
+                });
+        return imieninyTab;
+    case Karta::Kalkulator:
+        kalkulatorTab = new StronaKalkulatora;
+        return kalkulatorTab;
+    case Karta::Kopia:
+        if (!m_baza) return nullptr;
+        m_kopia = new StronaKopii(*m_baza, m_foldery);
+        connect(m_kopia, &StronaKopii::koniecZadany, this, [this] {
+            MogeSkonczyc = true;
+            emit koniecProgramu();
+        });
+        return m_kopia;
+    case Karta::Info:
+        m_info = new StronaInfo;
+        connect(m_info, &StronaInfo::odinstalujZadane, this, &Tform1::odinstalujBitClick);
+        connect(m_info, &StronaInfo::aktualizacjaZadana, this, &Tform1::SprAktClick);
+        return m_info;
+    case Karta::Kalendarz:
+    case Karta::Liczba:
+        break;
+    }
+    return nullptr;
+}
+
+StronaListy* Tform1::lista() {
+    return static_cast<StronaListy*>(strona(Karta::Lista));
+}
+
+StronaUstawien* Tform1::ustawienia() {
+    return static_cast<StronaUstawien*>(strona(Karta::Ustawienia));
+}
+
+StronaImienin* Tform1::imieniny() {
+    return static_cast<StronaImienin*>(strona(Karta::Imieniny));
+}
+
+StronaKalkulatora* Tform1::kalkulator() {
+    return static_cast<StronaKalkulatora*>(strona(Karta::Kalkulator));
+}
+
+StronaInfo* Tform1::TabInfo() {
+    return static_cast<StronaInfo*>(strona(Karta::Info));
+}
+
+StronaKopii* Tform1::kopia() {
+    return static_cast<StronaKopii*>(strona(Karta::Kopia));
+}
+
+TFormAkt* Tform1::FormAkt() {
+    if (!m_akt) m_akt = std::make_unique<TFormAkt>(m_foldery);
+    return m_akt.get();
 }
 
 bool Tform1::zapiszZrzut(const QString& plik) {
@@ -587,7 +719,10 @@ void Tform1::OnPowerEvent() {
 void Tform1::CheckBoxRunWindowsClick(bool wlaczony) {
     const std::optional<QString> blad = wlaczony ? Autostart::wlacz() : Autostart::wylacz();
     if (!blad) return;
-    m_ustawienia->przywrocRunWindows(!wlaczony);
+    if (m_ustawienia)
+        m_ustawienia->przywrocRunWindows(!wlaczony);
+    else
+        m_autostartOdrzucony = wlaczony;
     WiadomoscOK(QStringLiteral("Uruchamianie wraz ze startem systemu"), bezpiecznyTekst(*blad));
 }
 
@@ -600,7 +735,7 @@ void Tform1::ustawnadzisiaj() {
 }
 
 void Tform1::PokazOkno(const QString& id) {
-    m_wpisy->PokazOkno(id);
+    if (Wpisy* w = wpisy()) w->PokazOkno(id);
 }
 
 void Tform1::usunWszystkoClick() {
@@ -630,58 +765,70 @@ void Tform1::btn1Click(QObject* Sender) {
 void Tform1::btn2Click(QObject* Sender) {
     zaznacz(QStringLiteral("btn2"), Sender);
     przycisk = QStringLiteral("btn2");
+    StronaListy* l = lista();
+    if (!l) return;
     // Filled before it is shown, so the showing finds it up to date.
-    m_lista->btn2Click();
-    ustawStrone(lista_page);
+    l->btn2Click();
+    ustawStrone(l);
 }
 
 void Tform1::btn3Click(QObject* Sender) {
     zaznacz(QStringLiteral("btn3"), Sender);
     przycisk = QStringLiteral("btn3");
-    ustawStrone(m_ustawienia);
+    ustawStrone(ustawienia());
     m_ustawienia->pokazGodziny();
 }
 
 void Tform1::btn4Click(QObject* Sender) {
-    ustawStrone(imieninyTab);
+    ustawStrone(imieniny());
     przycisk = QStringLiteral("btn4");
     zaznacz(przycisk, Sender);
 }
 
 void Tform1::btn5Click(QObject* Sender) {
-    ustawStrone(TabKopia);
+    ustawStrone(kopia());
     przycisk = QStringLiteral("btn5");
     zaznacz(przycisk, Sender);
 }
 
 void Tform1::btn6Click(QObject* Sender) {
-    ustawStrone(kalkulatorTab);
+    ustawStrone(kalkulator());
     przycisk = QStringLiteral("btn6");
     zaznacz(przycisk, Sender);
 }
 
 void Tform1::BitBtnInfoClick(QObject* Sender) {
-    ustawStrone(m_info);
+    ustawStrone(TabInfo());
     przycisk = QStringLiteral("BitBtnInfo");
     zaznacz(przycisk, Sender);
 }
 
 void Tform1::pageChange(int indeks) {
-    QWidget* w = m_page->widget(indeks);
-    if (w == m_kalendarz)
+    switch (static_cast<Karta>(indeks)) {
+    case Karta::Kalendarz:
         btn1Click(btn1);
-    else if (w == lista_page)
+        break;
+    case Karta::Lista:
         btn2Click(btn2);
-    else if (w == m_ustawienia)
+        break;
+    case Karta::Ustawienia:
         btn3Click(btn3);
-    else if (w == imieninyTab)
+        break;
+    case Karta::Imieniny:
         btn4Click(btn4);
-    else if (w == kalkulatorTab)
+        break;
+    case Karta::Kalkulator:
         btn6Click(btn6);
-    else if (w == TabKopia)
+        break;
+    case Karta::Kopia:
         btn5Click(btn5);
-    else if (w == m_info)
+        break;
+    case Karta::Info:
         BitBtnInfoClick(BitBtnInfo);
+        break;
+    case Karta::Liczba:
+        break;
+    }
 }
 
 // ---- Colours ----
@@ -792,15 +939,15 @@ void Tform1::showEvent(QShowEvent* e) {
 // ---- Backup page and update window ----
 
 void Tform1::odinstalujBitClick() {
-    if (m_kopia) m_kopia->odinstalujBitClick();
+    if (StronaKopii* k = kopia()) k->odinstalujBitClick();
 }
 
 void Tform1::SprAktClick() {
-    if (m_akt) m_akt->SprAktClick();
+    FormAkt()->SprAktClick();
 }
 
 void Tform1::reset_aplikacjiClick() {
-    if (m_kopia) m_kopia->reset_aplikacjiClick();
+    if (StronaKopii* k = kopia()) k->reset_aplikacjiClick();
 }
 
 } // namespace kt

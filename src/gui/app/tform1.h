@@ -1,9 +1,11 @@
 #pragma once
 // The main window: a shell that owns the shared state of the run (folders, settings, the one
 // database connection), the side buttons, the pages and the notification-area icon. The start-up
-// sequence is `FormCreate`; the pages are made once the database is open and get what they need by
-// reference. Operations the pages own are reached through one-line forwards.
+// sequence is `FormCreate`; it makes the calendar page only. Every other page and window is made
+// the first time it is shown or asked for, and gets what it needs by reference. Operations the
+// pages own are reached through one-line forwards.
 #include "app/foldery.h"
+#include "reminders/godziny_uzytkownika.h"
 #include "store/ustawienia.h"
 
 #include <QColor>
@@ -54,14 +56,15 @@ public:
     PlikIni& INI() { return *m_ini; }
     BazaDanych& baza() { return *m_baza; }
 
-    // The pages and windows.
+    // The pages and windows; each but the calendar page is made at its first use. The pages that
+    // read the database are not made before it is open (nullptr).
     StronaKalendarza* kalendarz() const { return m_kalendarz; }
-    StronaListy* lista() const { return m_lista; }
-    StronaUstawien* ustawienia() const { return m_ustawienia; }
-    StronaImienin* imieniny() const { return imieninyTab; }
-    StronaKalkulatora* kalkulator() const { return kalkulatorTab; }
-    StronaInfo* TabInfo() const { return m_info; }
-    Wpisy* wpisy() const { return m_wpisy.get(); }
+    StronaListy* lista();
+    StronaUstawien* ustawienia();
+    StronaImienin* imieniny();
+    StronaKalkulatora* kalkulator();
+    StronaInfo* TabInfo();
+    Wpisy* wpisy();
     QTabWidget* page() const { return m_page; }
     QSystemTrayIcon* tray() const { return m_tray; }
     QMenu* menu() const { return m_menu; }
@@ -132,8 +135,8 @@ public:
     void odinstalujBitClick();
     void SprAktClick();
     void reset_aplikacjiClick();
-    StronaKopii* kopia() const { return m_kopia; }
-    TFormAkt* FormAkt() const { return m_akt.get(); }
+    StronaKopii* kopia();
+    TFormAkt* FormAkt();
 
     static int Scale(int wartosc, int ppi);
 
@@ -154,12 +157,21 @@ protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
 
 private:
+    // The tabs, in their order.
+    enum class Karta { Kalendarz, Lista, Ustawienia, Imieniny, Kalkulator, Kopia, Info, Liczba };
+
     bool wczytajListeGodzin(const QString& nazwa, QStringList* linie);
     Start otworzBaze();
     // Why the open database cannot take changes (the file or the data folder); empty when it can.
     QString tylkoDoOdczytu() const;
     void zbudujStrony();
     QWidget* zbudujPanelBoczny();
+    // The page of a tab, made when it is first needed (nullptr for a page that reads the database
+    // while there is none).
+    QWidget* strona(Karta k);
+    QWidget* zbudujStrone(Karta k);
+    // The calendar page's day marks and entries after a change of the table.
+    void odswiezKalendarz();
     void ustawStrone(QWidget* strona);
     void schowaj();
     QList<QPushButton*> przyciskiBoczne() const;
@@ -184,12 +196,17 @@ private:
                 *btn6 = nullptr, *BitBtnInfo = nullptr;
     QTabWidget* m_page = nullptr;
     StronaKalendarza* m_kalendarz = nullptr;
-    StronaListy* m_lista = nullptr; // stands at lista_page
-    QWidget *lista_page = nullptr, *TabKopia = nullptr;
+    StronaListy* m_lista = nullptr;
     StronaImienin* imieninyTab = nullptr;
     StronaKalkulatora* kalkulatorTab = nullptr;
     StronaUstawien* m_ustawienia = nullptr;
     StronaInfo* m_info = nullptr;
+    // The user's check hours as read at start, for the reminders and the settings page.
+    GodzinyUzytkownika m_godziny;
+    // The autostart entry could not be made at start: the settings page shows the box unticked.
+    bool m_autostartOdrzucony = false;
+    // The database was found sound at start: a clean end may say so for the next start.
+    bool m_bazaZdrowa = false;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_menu = nullptr;
 

@@ -28,8 +28,6 @@ Przypomnienia::Przypomnienia(BazaDanych& baza, Ustawienia& ust, PlikIni& INI, Fo
                              QString zapytanie1, QObject* parent)
     : QObject(parent), m_baza(baza), m_ust(ust), m_ini(INI), m_foldery(std::move(foldery)),
       m_zapytanie1(std::move(zapytanie1)) {
-    m_komunikat = std::make_unique<Tkomunikat>(m_ini, m_foldery.programu(QStringLiteral("icons/lupa.png")));
-    m_czarny = std::make_unique<Tczarny>();
     m_dzwiek = new DzwiekGodzinowy(this);
     // The notification server is asked only once there is something to say.
     m_powiadom = [this](const QString& tytul, const QString& tresc) {
@@ -55,6 +53,26 @@ Przypomnienia::Przypomnienia(BazaDanych& baza, Ustawienia& ust, PlikIni& INI, Fo
 
 Przypomnienia::~Przypomnienia() = default;
 
+Tkomunikat& Przypomnienia::komunikat() {
+    if (!m_komunikat) {
+        m_komunikat =
+            std::make_unique<Tkomunikat>(m_ini, m_foldery.programu(QStringLiteral("icons/lupa.png")));
+        m_komunikat->dpi = m_dpi;
+        connect(m_komunikat.get(), &Tkomunikat::pokazZadany, this, &Przypomnienia::pokazZadany);
+    }
+    return *m_komunikat;
+}
+
+Tczarny& Przypomnienia::czarny() {
+    if (!m_czarny) m_czarny = std::make_unique<Tczarny>();
+    return *m_czarny;
+}
+
+void Przypomnienia::ustawDpi(int dpi) {
+    m_dpi = dpi;
+    if (m_komunikat) m_komunikat->dpi = dpi;
+}
+
 // ---- The check ----
 
 void Przypomnienia::SprawdzClick() {
@@ -75,8 +93,9 @@ void Przypomnienia::sprawdzAutomatycznie(const QString& powod) {
 }
 
 void Przypomnienia::sprawdz(bool reczne) {
-    // Every check first takes down a window left open, also one that stops early.
-    m_komunikat->hide();
+    // Every check first takes down a window left open, also one that stops early. The window keeps
+    // the day the user asked not to be reminded again: it is made at the first check.
+    komunikat().hide();
 
     StanSprawdzenia s;
     s.reczne = reczne;
@@ -130,7 +149,7 @@ void Przypomnienia::Timer1Timer() {
     godzina = d.godzina;
     if (d.usunPrzeterminowane) usunPrzeterminowane();
     const bool dzwiekGra = !d.dzwiek || dzwiek(*d.dzwiek);
-    if (d.czarnyEkran) m_czarny->pokaz(*d.czarnyEkran);
+    if (d.czarnyEkran) czarny().pokaz(*d.czarnyEkran);
     // Counted from here, so that the black screen goes also while a check's message waits: it
     // stays on top and would hide the message.
     m_timer2->start(m_ust.CzasEkran);
@@ -145,19 +164,19 @@ void Przypomnienia::Timer1Timer() {
 
 void Przypomnienia::Timer2Timer() {
     m_timer2->stop();
-    m_czarny->zamknij();
+    if (m_czarny) m_czarny->zamknij();
 }
 
 void Przypomnienia::TimerCzarnySprTimer() {
     m_timerCzarnySpr->stop();
-    m_czarny->zamknij();
+    if (m_czarny) m_czarny->zamknij();
 }
 
 void Przypomnienia::BitBtnCzarnyClick() {
     m_timerCzarnySpr->start(m_ust.CzasEkran);
     const int h = Zegar::teraz().time().hour();
     const bool gra = dzwiek(h);
-    m_czarny->pokaz(tekstCzarnegoEkranu(h, 0));
+    czarny().pokaz(tekstCzarnegoEkranu(h, 0));
     if (!gra) zglosBrakDzwieku(h);
 }
 

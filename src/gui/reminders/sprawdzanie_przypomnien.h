@@ -57,8 +57,11 @@ public:
     using Powiadamianie = std::function<void(const QString& tytul, const QString& tresc)>;
     void ustawPowiadamianie(Powiadamianie p) { m_powiadom = std::move(p); }
 
-    Tkomunikat& komunikat() { return *m_komunikat; }
-    Tczarny& czarny() { return *m_czarny; }
+    // The reminder window and the black screen, made when first shown.
+    Tkomunikat& komunikat();
+    Tczarny& czarny();
+    // Pixels per inch the reminder window's sizes are scaled to.
+    void ustawDpi(int dpi);
     QTimer* Timer2() const { return m_timer2; }
     QTimer* Timer3() const { return m_timer3; }
     QTimer* Timer4() const { return m_timer4; }
@@ -70,6 +73,10 @@ public:
     QString zdarzenie_kom;
     // True only while a manual check runs.
     bool kliknieto = false;
+
+signals:
+    // The magnifier of a reminder row was clicked: show the entry's details.
+    void pokazZadany(const QString& id);
 
 private:
     void sprawdz(bool reczne);
@@ -92,6 +99,7 @@ private:
     DzwiekGodzinowy* m_dzwiek;
     QTimer *m_timer2, *m_timer3, *m_timer4, *m_timerCzarnySpr;
     bool m_zgloszonoBrakDzwieku = false;
+    int m_dpi = 96;
 };
 
 } // namespace kt

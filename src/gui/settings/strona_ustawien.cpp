@@ -424,6 +424,20 @@ void StronaUstawien::wczytaj(PlikIni& ini) {
     } catch (const BladZapisu& e) {
         blad = e;
     }
+    ustawKontrolki();
+    // The handlers that ran above only repeat what the file holds; from now on they write.
+    m_ini = &ini;
+    if (blad) throw *blad;
+}
+
+void StronaUstawien::pokazWczytane(PlikIni& ini) {
+    // The handlers run as the controls take their states, but tell nobody: the start did its part.
+    const QSignalBlocker cisza(this);
+    ustawKontrolki();
+    m_ini = &ini;
+}
+
+void StronaUstawien::ustawKontrolki() {
     // Copies: a handler run below may only write back what was read.
     const Ustawienia wczytane = m_ust;
     Ustawienia& u = m_ust;
@@ -448,9 +462,6 @@ void StronaUstawien::wczytaj(PlikIni& ini) {
     // A switch holding anything but "Tak"/"Nie" ("tak") is shown unticked but kept as read.
     u = wczytane;
     u.CzasEkran = wczytane.CzasEkranPozycja * 500;
-    // The handlers that ran above only repeat what the file holds; from now on they write.
-    m_ini = &ini;
-    if (blad) throw *blad;
 }
 
 } // namespace kt

@@ -27,6 +27,9 @@ public:
     // Loads every key (writing missing ones with their defaults) and sets the controls; a control
     // whose state changes runs its handler, which writes the same value back.
     void wczytaj(PlikIni& ini);
+    // Shows the settings already loaded into the fields (a page made after the start): the
+    // controls take their states, nothing is written and the page's signals stay quiet.
+    void pokazWczytane(PlikIni& ini);
 
     // The user check hours (chosen, sorted) and the hours still free, as loaded from their files.
     void ustawGodziny(const QStringList& wybrane, const QStringList& wolne);
@@ -57,6 +60,8 @@ signals:
     void czarnyEkranZadany();  // "Sprawdź czarny ekran"
 
 private:
+    // Sets every control from the fields; a control whose state changes runs its handler.
+    void ustawKontrolki();
     QCheckBox* przelacznik(const QString& klucz, const QString& tekst);
     void zapisz(const QString& klucz, const QString& wartosc);
     void wczesniejComboChange();

@@ -1,6 +1,7 @@
 // The page "Kopia zapasowa" driven by its buttons: export with the proposed name, ".wlk" and the
 // overwrite question; import with its question, the restore under the open connection and the
 // restart; refused imports; the restart and the uninstaller start.
+#include "app/strona_info.h"
 #include "app/tform1.h"
 #include "backup/kopia.h"
 #include "backup/strona_kopii.h"
@@ -334,7 +335,7 @@ TEST(Tform1Kopia, StronaNaSwoimMiejscuAResetKonczyProgram) {
         QTest::mouseClick(okno.przyciskBoczny("btn5"), Qt::LeftButton);
         EXPECT_EQ(okno.page()->currentWidget(), okno.kopia());
 
-        QTest::mouseClick(test::kontrolka<QPushButton>(okno.page(), "odinstalujBit"), Qt::LeftButton);
+        QTest::mouseClick(test::kontrolka<QPushButton>(okno.TabInfo(), "odinstalujBit"), Qt::LeftButton);
         EXPECT_TRUE(uruchomione.isEmpty());
 
         QTest::mouseClick(test::kontrolka<QPushButton>(okno.kopia(), "reset_aplikacji"), Qt::LeftButton);

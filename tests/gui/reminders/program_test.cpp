@@ -103,6 +103,20 @@ TEST_F(ProgramPrzypomnien, RunWindowsZapisujeIUsuwaWpisAutostartu) {
     EXPECT_EQ(f->ust().StartWindows, "Nie");
 }
 
+// The entry written again at start cannot be written: the start says so once and goes on, and the
+// settings page, made later, shows the box unticked.
+TEST_F(ProgramPrzypomnien, AutostartNieDoZapisaniaNaStarcie) {
+    const QString folder = QFileInfo(Autostart::sciezkaPliku()).path();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    test::zapiszPlik(folder, "to nie folder");
+    uruchom();
+    QFile::remove(folder);
+    ASSERT_EQ(Wiadomosci::historia().size(), 1u);
+    EXPECT_EQ(Wiadomosci::historia()[0].tytul, "Uruchamianie wraz ze startem systemu");
+    EXPECT_FALSE(k<QCheckBox>("CheckBoxRunWindows")->isChecked());
+    EXPECT_EQ(Wiadomosci::historia().size(), 1u);
+}
+
 TEST_F(ProgramPrzypomnien, GodzinySprawdzaniaNaStronieUstawien) {
     ZegarTestowy::ustaw(D, QTime(8, 59, 50));
     uruchom();

@@ -351,8 +351,9 @@ TEST_F(StartTest, ZlePlikiNaStarcie) {
 }
 
 // Databases that aborted the start: damaged pages end it cleanly with a message and the file as it
-// was; a user's entry on a feast's key, an old database whose renumbering meets an existing "X (2)" and
-// a personal "Wigilia Bożego Narodzenia" start normally, with nothing lost.
+// was, also when the damage came after a clean end of the program (whose next start reads only what
+// it shows); a user's entry on a feast's key, an old database whose renumbering meets an existing
+// "X (2)" and a personal "Wigilia Bożego Narodzenia" start normally, with nothing lost.
 TEST_F(StartTest, UszkodzoneIKolidujaceBazy) {
     ZegarTestowy::ustaw(QDate(2025, 6, 10));
     struct Przypadek {
@@ -361,6 +362,7 @@ TEST_F(StartTest, UszkodzoneIKolidujaceBazy) {
         bool uszkodz;
         Tform1::Start oczekiwany;
         std::function<void(BazaDanych&)> sprawdz;
+        bool poCzystymKoncu = false; // a start and a clean end before the damage
     };
     auto wiersz = [](BazaDanych& b, const QString& opis, const QString& data, const QString& rodzaj,
                      const QString& rodzaj2 = {}) {
@@ -375,6 +377,7 @@ TEST_F(StartTest, UszkodzoneIKolidujaceBazy) {
                               {"usun", rodzaj == "Przypomnienie" ? "nie" : ""}});
     };
     const Przypadek przypadki[] = {
+        {"damaged pages after a clean end", [](BazaDanych&) {}, true, Tform1::Start::Koniec, nullptr, true},
         {"damaged pages", [](BazaDanych&) {}, true, Tform1::Start::Koniec, nullptr},
         {"a reminder named like a feast on its day",
          [&](BazaDanych& b) { wiersz(b, "Wielkanoc", "2025-04-20", "Przypomnienie"); }, false,
@@ -420,6 +423,11 @@ TEST_F(StartTest, UszkodzoneIKolidujaceBazy) {
             strona =
                 b.wartosc("SELECT rootpage FROM sqlite_master WHERE name = 'idx_zyga_znaczniki'").toInt();
             rozmiar = b.wartosc("PRAGMA page_size").toInt();
+        }
+        if (p.poCzystymKoncu) {
+            BazaDanych::zapomnijUszkodzenia();
+            auto f = uruchom();
+            ASSERT_EQ(wynik, Tform1::Start::Dalej);
         }
         if (p.uszkodz) {
             QByteArray plik = test::czytajPlik(dane("baza.db"));

@@ -1,7 +1,9 @@
 // The update window against local servers: the two cards and their sizes, the failure texts, and
 // the download with its label, bar, button and failure message.
+#include "app/strona_info.h"
 #include "app/tform1.h"
 #include "pobieranie.h"
+#include "settings/strona_ustawien.h"
 #include "update/aktualizacja.h"
 #include "update/tformakt.h"
 #include "wspolne/kontrolki.h"
@@ -234,8 +236,11 @@ TEST(TFormAktWOknieGlownym, ObaPrzyciskiSprawdzaja) {
         okno.show();
         TFormAkt* akt = okno.FormAkt();
         ASSERT_NE(akt, nullptr);
-        for (const char* przycisk : {"SprAktualizacje", "SprAkt"}) {
-            QTest::mouseClick(test::kontrolka<QPushButton>(okno.page(), przycisk), Qt::LeftButton);
+        // The pages are made when first asked for.
+        const std::pair<QWidget*, const char*> przyciski[] = {{okno.ustawienia(), "SprAktualizacje"},
+                                                              {okno.TabInfo(), "SprAkt"}};
+        for (const auto& [strona, przycisk] : przyciski) {
+            QTest::mouseClick(test::kontrolka<QPushButton>(strona, przycisk), Qt::LeftButton);
             EXPECT_TRUE(akt->isVisible()) << przycisk;
             EXPECT_TRUE(czekaj([&] {
                 return test::kontrolka<QLabel>(akt, "kom")->text() == "Masz najnowszą wersję programu.";
