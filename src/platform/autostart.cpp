@@ -62,8 +62,12 @@ std::optional<QString> Autostart::wlacz(const QString& program) {
     const QString plik = sciezkaPliku();
     if (!QDir().mkpath(QFileInfo(plik).path()))
         return QStringLiteral("Nie można utworzyć folderu %1").arg(QFileInfo(plik).path());
-    QSaveFile f(plik);
     const QByteArray bajty = tresc->toUtf8();
+    // Every start with "RunWindows" comes here: an entry that already reads so is not written again.
+    if (QFile obecny(plik); QFileInfo(plik).isFile() && obecny.open(QIODevice::ReadOnly) &&
+                            obecny.size() == bajty.size() && obecny.readAll() == bajty)
+        return std::nullopt;
+    QSaveFile f(plik);
     // Unbuffered: QSaveFile commits even when its final flush fails (a full disk).
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bajty) != bajty.size() ||
         !f.commit())
