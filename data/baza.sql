@@ -23,7 +23,7 @@ CREATE INDEX idx_zyga_znaczniki ON zyga(miesiac, dzien, rodzaj, rok, usun);
 -- and inserts are in none of them: the cyclic parents, the movable feasts and trading Sundays and
 -- the one-off reminders (keyed by the row number, so that a read through them meets the rows in the
 -- order of the table), and the month and day of every date of the form yyyy-mm-dd.
-CREATE INDEX idx_zyga_serie ON zyga(id) WHERE usun IN ('n01', 'n02', 'n03', 'n06', 'n12');
+CREATE INDEX idx_zyga_serie ON zyga(id) WHERE usun = 'n01' OR usun = 'n02' OR usun = 'n03' OR usun = 'n06' OR usun = 'n12';
 CREATE INDEX idx_zyga_publiczne ON zyga(id) WHERE rodzaj2 = 'ruchome' OR rodzaj = 'niedziela handlowa';
 CREATE INDEX idx_zyga_jednorazowe ON zyga(id) WHERE usun = 'tak';
 CREATE INDEX idx_zyga_dzien_roku ON zyga((CASE WHEN typeof(data) = 'text' AND data GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]' THEN substr(data, 6, 5) END)) WHERE coalesce(usun, '') <> 'gen';

@@ -54,9 +54,9 @@ std::string tekstUtf8(sqlite3_stmt* st, int k) {
 
 // Read whole before anything is written.
 std::vector<Rodzic> wczytajRodzicow(sqlite3* db) {
-    // In the order of the table, which decides among series that meet on a key.
-    polecenia::Polecenie q(
-        db, "SELECT * FROM zyga WHERE usun IN ('n01', 'n02', 'n03', 'n06', 'n12') ORDER BY id");
+    // In the order of the table, which decides among series that meet on a key; through the index
+    // of the parents, whose condition this is.
+    polecenia::Polecenie q(db, std::string("SELECT * FROM zyga WHERE ") + kWarunekSerii + " ORDER BY id");
     sqlite3_stmt* st = q.stmt();
     auto kolumna = [st](const char* nazwa) {
         for (int k = 0; k < sqlite3_column_count(st); ++k)

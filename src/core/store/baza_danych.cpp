@@ -24,6 +24,8 @@ namespace kt {
 #define KT_DZIEN_ROKU                                                                                        \
     "CASE WHEN typeof(data) = 'text' AND data GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]' THEN "        \
     "substr(data, 6, 5) END"
+// The cyclic parents, in the words of their index.
+#define KT_SERIE "usun = 'n01' OR usun = 'n02' OR usun = 'n03' OR usun = 'n06' OR usun = 'n12'"
 // Every row but the generated occurrences, in the words of the index on the month and day.
 #define KT_BEZ_WYGENEROWANYCH "coalesce(usun, '') <> 'gen'"
 #define KT_LATA_OD(roznica) "CAST(strftime(\"%Y\"," KT_DZIS ")-strftime(\"%Y\",data)" roznica " as Text)"
@@ -98,9 +100,9 @@ struct Indeks {
     const char* sql;
 };
 const Indeks kIndeksy[] = {
-    // The cyclic parents, which every regeneration reads.
-    {"idx_zyga_serie", "CREATE INDEX IF NOT EXISTS idx_zyga_serie ON zyga(id) WHERE usun IN ('n01', 'n02', "
-                       "'n03', 'n06', 'n12')"},
+    // The cyclic parents, which every regeneration reads. Comparisons, not an IN list: the engine
+    // would build the list's table anew for every row a generator writes.
+    {"idx_zyga_serie", "CREATE INDEX IF NOT EXISTS idx_zyga_serie ON zyga(id) WHERE " KT_SERIE},
     // The movable feasts and trading Sundays, which their generators replace.
     {"idx_zyga_publiczne",
      "CREATE INDEX IF NOT EXISTS idx_zyga_publiczne ON zyga(id) WHERE rodzaj2 = 'ruchome' OR rodzaj = "
@@ -117,6 +119,7 @@ const Indeks kIndeksy[] = {
 
 const char* const kWyrazenieDniaRoku = KT_DZIEN_ROKU;
 const char* const kWarunekIndeksuDniaRoku = KT_BEZ_WYGENEROWANYCH;
+const char* const kWarunekSerii = KT_SERIE;
 
 BladBazy::BladBazy(const std::string& komunikat)
     : std::runtime_error(komunikat), m_rodzaj(rodzajBleduSqlite(0, QString::fromStdString(komunikat))),

@@ -59,6 +59,8 @@ extern const char* const kWyrazenieRocznica;
 // A statement that compares this text under this condition finds the rows through the index.
 extern const char* const kWyrazenieDniaRoku;
 extern const char* const kWarunekIndeksuDniaRoku;
+// The cyclic parents (usun n01 .. n12), in the words of their index idx_zyga_serie.
+extern const char* const kWarunekSerii;
 
 class BazaDanych {
 public:
