@@ -1,6 +1,7 @@
 #include "baza_danych.h"
 
 #include "clock/zegar.h"
+#include "pasuje.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -208,6 +209,9 @@ void BazaDanych::otworz() {
         }
         throw BladBazy(rodzaj, komunikat.arg(m_sciezka, b.tekstSilnika()), b.tekstSilnika());
     }
+    // The list's search compares Polish letters without regard to case (kt_pasuje); without it
+    // a search fails with the engine's message, everything else works.
+    zarejestrujPasuje(uchwyt(db.driver()));
     // Regenerating thousands of generated rows must not spill the page cache to disk mid-way.
     q.exec(QStringLiteral("PRAGMA cache_size = -16000"));
     q.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));

@@ -343,4 +343,35 @@ TEST(BazaUszkodzona, SprawdzenieSpojnosciZnajdujeUszkodzoneStrony) {
     EXPECT_NE(b.sprawdzSpojnosc(), "");
 }
 
+// The connection's LIKE for Polish text: every letter without regard to case, "%" and "_" as in
+// LIKE, no escape character, NULL for NULL.
+TEST_F(BazaTest, PasujeToLikeBezWielkosciLiterTakzePolskich) {
+    const struct {
+        QVariant tekst, wzorzec, wynik;
+    } przypadki[] = {
+        {"Łódź Fabryczna", "%łódź%", 1},
+        {"łódź", "ŁÓDŹ", 1},
+        {"Zażółć gęślą jaźń", "%ŻÓŁĆ GĘŚLĄ JAŹ_", 1},
+        {"Lodz", "łódź", 0},
+        {"Łódź", "łód", 0}, // the whole text, as LIKE
+        {"qq7z", "qq_z", 1},
+        {"qqz", "qq_z", 0},
+        {"aXbXbc", "a%b%c", 1},
+        {"abcb", "a%b%c", 0},
+        {"Rabat 50%", "%50%", 1},
+        {"C:\\dane", "c:\\%", 1},
+        {"", "%", 1},
+        {qlonglong(2025), "20_5", 1},
+        {QVariant(), "%", QVariant()},
+        {"x", QVariant(), QVariant()},
+    };
+    for (const auto& p : przypadki) {
+        const QVariant w = baza->wartosc("SELECT kt_pasuje(:t, :w)", {{"t", p.tekst}, {"w", p.wzorzec}});
+        EXPECT_EQ(w.isNull(), p.wynik.isNull()) << p.tekst.toString().toStdString();
+        if (!p.wynik.isNull()) {
+            EXPECT_EQ(w.toInt(), p.wynik.toInt()) << p.tekst.toString().toStdString();
+        }
+    }
+}
+
 } // namespace
