@@ -61,8 +61,14 @@ TEST_F(BazaTest, DniIRocznicaWzgledemDzisiaj) {
     ASSERT_TRUE(czytajTekst(test::folderProgramu() + "lista.sql", &lista));
     ASSERT_TRUE(czytajTekst(test::folderProgramu() + "lista2.sql", &lista2));
     const PrzypadekDni przypadki[] = {
-        {"2025-03-20", 9, 0},  {"2025-03-11", 0, 0},    {"2025-03-10", -1, 0},    {"2025-03-09", 363, 0},
-        {"2000-03-12", 1, 25}, {"2026-01-05", 300, -1}, {"1604-02-29", 355, 421},
+        {"2025-03-20", 9, 0},
+        {"2025-03-11", 0, 0},
+        {"2025-03-10", -1, 0},
+        {"2025-03-09", 363, 0},
+        {"2000-03-12", 1, 25},
+        {"2026-01-05", 300, -1},
+        // 29 February falls on 28 February in a common year: 28.02.2026.
+        {"1604-02-29", 354, 421},
     };
     int n = 0;
     for (const auto& p : przypadki) {
