@@ -84,8 +84,8 @@ protected:
 
 TEST_F(JednoWystapienie, KazdeMiejscePodajeLataPokazanegoWystapienia) {
     const QString slub = dodaj("Ślub", "Rocznice", "2019-12-15");
-    const QString zareczyny = dodaj("Zaręczyny", "Rocznice", "2010-12-31");
-    const QString nowyRok = dodaj("Noworoczny", "Urodziny", "2000-01-01");
+    const QString bal = dodaj("Bal", "Rocznice", "2010-12-31");
+    const QString jas = dodaj("Jaś", "Urodziny", "2000-01-01");
     const QString ola = dodaj("Ola", "Urodziny", "1992-02-29");
 
     const struct {
@@ -102,24 +102,8 @@ TEST_F(JednoWystapienie, KazdeMiejscePodajeLataPokazanegoWystapienia) {
         {{2026, 12, 15}, "Ślub", slub, "Dzisiaj", "15.12.2026", "Wtorek", "Rocznica (7)", "15.12.2026", 7},
         {{2026, 12, 16}, "Ślub", slub, "Wczoraj", "15.12.2026", "Wtorek", "Rocznica (7)", "15.12.2027", 8},
         // The far side of the year end, both ways.
-        {{2027, 1, 1},
-         "Zaręczyny",
-         zareczyny,
-         "Wczoraj",
-         "31.12.2026",
-         "Czwartek",
-         "Rocznica (16)",
-         "31.12.2027",
-         17},
-        {{2026, 12, 30},
-         "Noworoczny",
-         nowyRok,
-         "2",
-         "01.01.2027",
-         "Piątek",
-         "Urodziny (27)",
-         "01.01.2027",
-         27},
+        {{2027, 1, 1}, "Bal", bal, "Wczoraj", "31.12.2026", "Czwartek", "Rocznica (16)", "31.12.2027", 17},
+        {{2026, 12, 30}, "Jaś", jas, "2", "01.01.2027", "Piątek", "Urodziny (27)", "01.01.2027", 27},
         // 29 February: on 28 February in a common year, and yesterday's on 1 March.
         {{2025, 2, 27}, "Ola", ola, "Jutro", "28.02.2025", "Piątek", "Urodziny (33)", "28.02.2025", 33},
         {{2025, 2, 28}, "Ola", ola, "Dzisiaj", "28.02.2025", "Piątek", "Urodziny (33)", "28.02.2025", 33},
@@ -162,6 +146,47 @@ TEST_F(JednoWystapienie, KazdeMiejscePodajeLataPokazanegoWystapienia) {
         EXPECT_EQ(s->rocznica, p.lataNastepnego) << gdzie;
         // The number stands beside the date it belongs to.
         EXPECT_EQ(t(s->tekstRocznicy), std::to_string(p.lataNastepnego) + " (" + p.nastepne + "r.)") << gdzie;
+    }
+}
+
+// A query file of the earlier form (29 February counted to 1 March by SQLite, as a user may still
+// have it) keeps working, and each row agrees with itself: its days, date and number belong to the
+// one occurrence it counts to.
+TEST_F(JednoWystapienie, WczesniejszyPlikZapytaniaDajeZgodneWiersze) {
+    const QString starePlik =
+        R"(SELECT *, (CASE WHEN (JULIANDAY(data)-JULIANDAY(date("now","localtime"))+0>0) THEN
+JULIANDAY(data)-JULIANDAY(date("now","localtime"))+0
+ELSE
+(CASE WHEN (((JULIANDAY(date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data) as Text)||" year")))-JULIANDAY(date("now","localtime"))+1)<0) THEN
+(JULIANDAY(date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data)+1 as Text)||" year")))-JULIANDAY(date("now","localtime"))+0
+ELSE
+(((JULIANDAY(date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data) as Text)||" year")))-JULIANDAY(date("now","localtime"))+0))
+END)
+END) as dni,strftime("%Y",date("now","localtime"))-strftime("%Y",data) as rocznica from zyga)";
+    dodaj("Ślub", "Rocznice", "2019-12-15");
+    dodaj("Ola", "Urodziny", "1992-02-29");
+    const struct {
+        QDate dzis;
+        QString opis;
+        const char* wiersz; // days, date, weekday, kind of the reminder row; the list agrees
+    } przypadki[] = {
+        {{2026, 12, 16}, "Ślub", "Wczoraj | 15.12.2026 | Wtorek | Rocznica (7)"},
+        {{2025, 2, 28}, "Ola", "Jutro | 01.03.2025 | Sobota | Urodziny (33)"},
+        {{2025, 3, 1}, "Ola", "Dzisiaj | 01.03.2025 | Sobota | Urodziny (33)"},
+    };
+    const ZapytanieListy zapytanie(starePlik, starePlik);
+    for (const auto& p : przypadki) {
+        ZegarTestowy::ustaw(p.dzis, QTime(10, 0));
+        const std::string gdzie = (p.opis + " " + p.dzis.toString(Qt::ISODate)).toStdString();
+        QStringList okno;
+        for (const WierszPrzypomnienia& w : pobierzPrzypomnienia(*baza, starePlik, u, 1))
+            if (w.opisWpisu == p.opis) okno = QStringList{w.zaDni, w.data, w.dzienTygodnia, w.rodzajTekst};
+        EXPECT_EQ(t(okno), p.wiersz) << gdzie;
+        for (const WierszListy& w : otworzListe(*baza, zapytanie).wiersze) {
+            if (w.opis == p.opis) {
+                EXPECT_EQ(t(w.zaDni + " | " + w.rodzaj), t(okno.value(0) + " | " + okno.value(3))) << gdzie;
+            }
+        }
     }
 }
 
