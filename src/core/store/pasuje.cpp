@@ -1,6 +1,5 @@
 #include "pasuje.h"
 
-#include <QByteArray>
 #include <QChar>
 #include <memory>
 #include <sqlite3.h>
@@ -33,7 +32,7 @@ void rozloz(const unsigned char* t, int n, std::u32string& wynik) {
             poprawny = (t[i + k] & 0xC0) == 0x80;
             c = (c << 6) | (t[i + k] & 0x3Fu);
         }
-        if (!poprawny) {
+        if (!poprawny || c > 0x10FFFF) {
             wynik.push_back(b);
             ++i;
             continue;
@@ -106,14 +105,6 @@ bool zarejestrujPasuje(sqlite3* db) {
 #endif
     return db && sqlite3_create_function_v2(db, kFunkcjaPasuje, 2, flagi, nullptr, funkcja, nullptr, nullptr,
                                             nullptr) == SQLITE_OK;
-}
-
-bool pasuje(const QString& tekst, const QString& wzorzec) {
-    const QByteArray t = tekst.toUtf8(), w = wzorzec.toUtf8();
-    std::u32string ft, fw;
-    rozloz(reinterpret_cast<const unsigned char*>(t.constData()), int(t.size()), ft);
-    rozloz(reinterpret_cast<const unsigned char*>(w.constData()), int(w.size()), fw);
-    return dopasuj(ft, fw);
 }
 
 } // namespace kt

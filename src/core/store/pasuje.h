@@ -3,7 +3,6 @@
 // "Łódź". kt_pasuje(tekst, wzorzec), an SQL function of every connection of the program, is
 // `tekst LIKE wzorzec` with every letter compared without regard to case: "%" stands for any run
 // of characters, "_" for one character, there is no escape character. NULL in either gives NULL.
-#include <QString>
 
 struct sqlite3;
 
@@ -13,8 +12,5 @@ inline constexpr const char* kFunkcjaPasuje = "kt_pasuje";
 
 // Registers the function on the connection; false when SQLite refuses it.
 bool zarejestrujPasuje(sqlite3* db);
-
-// The comparison the function makes.
-bool pasuje(const QString& tekst, const QString& wzorzec);
 
 } // namespace kt
