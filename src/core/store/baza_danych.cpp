@@ -1,6 +1,7 @@
 #include "baza_danych.h"
 
 #include "clock/zegar.h"
+#include "pasuje.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -16,21 +17,22 @@
 namespace kt {
 
 #define KT_DZIS "date(\"now\",\"localtime\")"
-#define KT_LATA_OD(roznica) "CAST(strftime(\"%Y\"," KT_DZIS ")-strftime(\"%Y\",data)" roznica " as Text)"
 
-const char* const kWyrazenieDni =
-    "(CASE WHEN (JULIANDAY(data)-JULIANDAY(" KT_DZIS ")+0>0) THEN\n"
-    "JULIANDAY(data)-JULIANDAY(" KT_DZIS ")+0\n"
-    "ELSE\n"
-    "(CASE WHEN (((JULIANDAY(date(data,\"+\"||" KT_LATA_OD(
-        "") "||\" year\")))-JULIANDAY(" KT_DZIS ")+1)<0) THEN\n"
-            "(JULIANDAY(date(data,\"+\"||" KT_LATA_OD("+1") "||\" year\")))-JULIANDAY(" KT_DZIS ")+0\n"
-                                                            "ELSE\n"
-                                                            "(((JULIANDAY(date(data,\"+\"||" KT_LATA_OD(
-                                                                "") "||\" year\")))-JULIANDAY(" KT_DZIS
-                                                                    ")+0))\n"
-                                                                    "END)\n"
-                                                                    "END)";
+// Days to the next occurrence: the date itself while it is ahead, else its day in this year, or
+// in the next once this year's is two or more days past, so that the day after shows -1 (on
+// 1 January too, for an entry of 31 December). SQLite moves 29 February into 1 March of a common
+// year; the program shows it on 28 February, one day earlier.
+const char* const kWyrazenieDni = R"((CASE WHEN JULIANDAY(data)-JULIANDAY(date("now","localtime"))+0>0 THEN
+ JULIANDAY(data)-JULIANDAY(date("now","localtime"))+0
+WHEN strftime("%m-%d",date("now","localtime"))="01-01" AND substr(data,6,5)="12-31" THEN -1.0
+WHEN (JULIANDAY(date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data) as Text)||" year"))
+  -(substr(data,6,5)="02-29" AND strftime("%d",date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data) as Text)||" year"))="01"))-JULIANDAY(date("now","localtime"))+1<0 THEN
+ (JULIANDAY(date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data)+1 as Text)||" year"))
+  -(substr(data,6,5)="02-29" AND strftime("%d",date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data)+1 as Text)||" year"))="01"))-JULIANDAY(date("now","localtime"))+0
+ELSE
+ (JULIANDAY(date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data) as Text)||" year"))
+  -(substr(data,6,5)="02-29" AND strftime("%d",date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data) as Text)||" year"))="01"))-JULIANDAY(date("now","localtime"))+0
+END))";
 
 const char* const kWyrazenieRocznica = "strftime(\"%Y\"," KT_DZIS ")-strftime(\"%Y\",data)";
 
@@ -208,6 +210,9 @@ void BazaDanych::otworz() {
         }
         throw BladBazy(rodzaj, komunikat.arg(m_sciezka, b.tekstSilnika()), b.tekstSilnika());
     }
+    // The list's search compares Polish letters without regard to case (kt_pasuje); without it
+    // a search fails with the engine's message, everything else works.
+    zarejestrujPasuje(uchwyt(db.driver()));
     // Regenerating thousands of generated rows must not spill the page cache to disk mid-way.
     q.exec(QStringLiteral("PRAGMA cache_size = -16000"));
     q.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));

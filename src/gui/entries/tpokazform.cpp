@@ -208,7 +208,7 @@ void TpokazForm::wypelnij(const Szczegoly& s) {
     dataZd->setText(s.dataZd);
     Label5->setText(s.Label5);
     zaDni->setText(s.zaDni);
-    rocznica->setText(s.rocznica ? QString::number(*s.rocznica) : QString());
+    rocznica->setText(s.tekstRocznicy);
     ustawWysokosc(PanelRocznica, s.rocznica ? 24 : 0);
     ustawWysokosc(PanelPrzypomnienie, s.panelPrzypomnienie ? 24 : 0);
     ustawWysokosc(PanelPrzyp, s.panelPrzyp ? 24 : 0);

@@ -176,9 +176,8 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, Foldery foldery, QWidget* parent
 
     // When to check.
     auto* lSpr = new QVBoxLayout;
-    CheckBoxSprStart = przelacznik("SprStart", "Sprawdzaj przypomnienia podczas startu systemu Windows");
-    CheckBoxSprWznowienie =
-        przelacznik("SprWznowienie", "Sprawdzaj przypomnienia podczas wznawiania systemu Windows");
+    CheckBoxSprStart = przelacznik("SprStart", "Sprawdzaj przypomnienia podczas logowania do systemu");
+    CheckBoxSprWznowienie = przelacznik("SprWznowienie", "Sprawdzaj przypomnienia po wybudzeniu komputera");
     CheckBoxSprZmiana = przelacznik("SprZmiana", "Sprawdzaj przypomnienia podczas zmiany dnia (daty)");
     for (QCheckBox* cb : {CheckBoxSprStart, CheckBoxSprWznowienie, CheckBoxSprZmiana})
         lSpr->addWidget(zawin(cb));
@@ -206,9 +205,9 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, Foldery foldery, QWidget* parent
     // Program.
     auto* lProg = new QVBoxLayout;
     CheckBoxRunWindows =
-        przelacznik("RunWindows", "Uruchamiaj program Terminolik wraz ze startem systemu Windows");
+        przelacznik("RunWindows", "Uruchamiaj program Terminolik podczas logowania do systemu");
     CheckBoxUkryj =
-        przelacznik("StartUkryj", "Ukryj program Terminolik po uruchomieniu podczas startu systemu Windows");
+        przelacznik("StartUkryj", "Ukryj program Terminolik po uruchomieniu podczas logowania do systemu");
     CheckBoxUkryj->setChecked(true); // design state
     CheckBoxEkran = przelacznik("ekran_co_godzine", "Włączaj czarny ekran co godzinę");
     CheckBoxDzwiek = przelacznik("dzwiek_co_godzine", "Włączaj dźwięk co godzinę");

@@ -34,7 +34,7 @@ public:
     // Opening the page: the focus on the hour list and its first item selected.
     void pokazGodziny();
 
-    // Puts "Uruchamiaj program Terminolik wraz ze startem systemu Windows" back after the
+    // Puts "Uruchamiaj program Terminolik podczas logowania do systemu" back after the
     // autostart entry could not be changed; nothing runs and nothing is written.
     void przywrocRunWindows(bool zaznaczony);
 

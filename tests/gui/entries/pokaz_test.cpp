@@ -30,7 +30,7 @@ TEST_F(PoleceniaWpisow, OknoSzczegolowUrodzin) {
     EXPECT_EQ(p().dataZd->text(), "17.05.2026r. (Niedziela)");
     EXPECT_EQ(p().Label5->text(), "Najbliższe zdarzenie za:");
     EXPECT_EQ(p().zaDni->text(), "341 dni");
-    EXPECT_EQ(p().rocznica->text(), "36");
+    EXPECT_EQ(p().rocznica->text(), "36 (17.05.2026r.)");
     EXPECT_EQ(p().rodzajKolor, "Urodziny");
     EXPECT_EQ(p().rodzajTlo.name(), "#ffff00");
     EXPECT_GT(p().PanelRocznica->height(), 0);

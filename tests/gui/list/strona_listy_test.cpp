@@ -164,11 +164,12 @@ TEST_F(StronaListyTest, TekstyWierszyIKoloryRodzajow) {
         QRgb kolor;
     };
     const Oczekiwany tabela[] = {
-        {"Urodziny wczoraj", "Wczoraj", "10.03.1990", "Urodziny (36)", 0xFFFF00},
+        // Yesterday's birthday keeps its own number.
+        {"Urodziny wczoraj", "Wczoraj", "10.03.1990", "Urodziny (35)", 0xFFFF00},
         {"Za dwanaście dni", "12", "23.03.2001", "Rocznica (24)", 0x00FF00},
         {"Imieniny Anny ●", "84", "03 Czerwiec", "Imieniny", 0x00FFFF},
-        // 29 February in a common year counts from 28 February.
-        {"Urodziny przestępne", "355", "29.02.2000", "Urodziny (26)", 0xFFFF00},
+        // 29 February falls on 28 February in a common year: 28.02.2026.
+        {"Urodziny przestępne", "354", "29.02.2000", "Urodziny (26)", 0xFFFF00},
         {"Wizyta", "Jutro", "12.03.2025", "Przypomnienie", 0xA6CAF0},
         {"Nowy Rok", "296", "01 Styczeń", "Święto (wolne)", 0xFF8080},
         {"Dzień Matki", "76", "26 Maj", "Ważny dzień", 0xC0C0C0},

@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -127,7 +128,7 @@ TEST_F(StartTest, UkrytyStartISprawdzenieStartowe) {
         const QString opis = p.argumenty.join(' ') + " " + p.startUkryj + "/" + p.sprStart;
         EXPECT_EQ(f->ukrytyStart(), p.ukryty) << opis.toStdString();
         EXPECT_EQ(f->Timer4()->isActive(), p.sprawdzenie) << opis.toStdString();
-        EXPECT_EQ(f->zdarzenieKom(), p.sprawdzenie ? " - start systemu Windows" : "") << opis.toStdString();
+        EXPECT_EQ(f->zdarzenieKom(), p.sprawdzenie ? " - logowanie" : "") << opis.toStdString();
         if (p.sprawdzenie) {
             EXPECT_EQ(f->Timer4()->interval(), 10000);
         }
@@ -189,6 +190,48 @@ TEST_F(StartTest, ZmianaUstawieniaZapisujeSieOdRazu) {
     test::kontrolka<QComboBox>(f->ustawienia(), "razy_combo")->setCurrentIndex(10);
     emit test::kontrolka<QComboBox>(f->ustawienia(), "razy_combo")->activated(10);
     EXPECT_EQ(ini.czytajTekst("Main", "razy", ""), "999");
+}
+
+// A Linux program speaks of logging in and waking the computer, never of Windows; the stored keys
+// stay as they were.
+TEST_F(StartTest, UstawieniaMowiaOLogowaniuIWybudzeniuNieOWindows) {
+    auto f = uruchom();
+    ASSERT_EQ(wynik, Tform1::Start::Dalej);
+    QStringList teksty;
+    for (QWidget* w : f->ustawienia()->findChildren<QWidget*>()) {
+        teksty << w->toolTip() << w->accessibleName();
+        if (auto* l = qobject_cast<QLabel*>(w)) teksty << l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) teksty << b->text();
+        if (auto* g = qobject_cast<QGroupBox*>(w)) teksty << g->title();
+    }
+    EXPECT_TRUE(teksty.filter("Windows").isEmpty()) << teksty.filter("Windows").join('\n').toStdString();
+
+    PlikIni ini(dane("ustawienia.ini"));
+    const struct {
+        const char* napis;
+        const char* pole;
+        const char* klucz;
+    } przypadki[] = {
+        {"Sprawdzaj przypomnienia podczas logowania do systemu", "CheckBoxSprStart", "SprStart"},
+        {"Sprawdzaj przypomnienia po wybudzeniu komputera", "CheckBoxSprWznowienie", "SprWznowienie"},
+        {"Ukryj program Terminolik po uruchomieniu podczas logowania do systemu", "CheckBoxUkryj",
+         "StartUkryj"},
+    };
+    for (const auto& p : przypadki) {
+        QLabel* napis = nullptr;
+        for (QLabel* l : f->ustawienia()->findChildren<QLabel*>())
+            if (l->text() == QString::fromUtf8(p.napis)) napis = l;
+        ASSERT_NE(napis, nullptr) << p.napis;
+        auto* pole = test::kontrolka<QCheckBox>(f->ustawienia(), p.pole);
+        const bool przed = pole->isChecked();
+        QTest::mouseClick(napis, Qt::LeftButton);
+        EXPECT_NE(pole->isChecked(), przed) << p.napis;
+        EXPECT_EQ(ini.czytajTekst("Main", p.klucz, ""), przed ? "Nie" : "Tak") << p.napis;
+    }
+    bool autostart = false;
+    for (QLabel* l : f->ustawienia()->findChildren<QLabel*>())
+        autostart |= l->text() == "Uruchamiaj program Terminolik podczas logowania do systemu";
+    EXPECT_TRUE(autostart);
 }
 
 } // namespace
