@@ -17,6 +17,7 @@ std::optional<int> polecenieBezOkna(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList argumenty = app.arguments();
     argumenty.removeFirst();
+    kt::ustawArgumentyNatywne(argc, argv);
     QTextStream out(stdout), err(stderr);
     kt::czyProgramDziala() = [] { return kt::JednaInstancja::czyDziala(); };
     kt::dodajFormyKopii();

@@ -294,7 +294,7 @@ TEST_F(KopiaTest, ZleArchiwumJestOdrzucaneBezZadnejZmiany) {
         {"ponad 1 GiB", [&](auto) { return zmienRozmiarPierwszego(zbudujZip(piecZ({}, {})), 0x40000001u); },
          "ponad 1 GiB"},
         {"zły CRC", [&](auto) { return zmienBajt(zbudujZip(piecZ({}, {}), true), "SQLite format 3"); },
-         "plik baza.db (CRC error)."},
+         "plik baza.db (suma kontrolna się nie zgadza"},
         {"zepsuty strumień Deflate", [&](const QByteArray& d) { return zmienBajt(d, "baza.db"); },
          "Archiwum jest uszkodzone: plik baza.db"},
     };
@@ -319,26 +319,27 @@ TEST_F(KopiaTest, WierszPolecen) {
     QTextStream err(&bledy);
     const QString kopia = test::nowyFolder() + "/zaplanowana.wlk";
 
-    EXPECT_EQ(eksportujZWierszaPolecen(foldery, kopia, err), 0);
+    EXPECT_EQ(eksportujZWierszaPolecen(foldery, QFile::encodeName(kopia), err), 0);
     EXPECT_TRUE(QFileInfo(kopia).isFile()) << "the name is taken as given";
     EXPECT_TRUE(bledy.isEmpty()) << bledy.toStdString();
 
-    EXPECT_EQ(eksportujZWierszaPolecen(foldery, test::nowyFolder() + "/brak/kopia.wlk", err), 1);
+    EXPECT_EQ(
+        eksportujZWierszaPolecen(foldery, QFile::encodeName(test::nowyFolder() + "/brak/kopia.wlk"), err), 1);
     EXPECT_TRUE(bledy.startsWith("Eksport: Eksport nie został wykonany.")) << bledy.toStdString();
 
     bledy.clear();
     const QMap<QString, QByteArray> przed = stan(dane);
-    EXPECT_EQ(importujZWierszaPolecen(foldery, kopia, err, [] { return true; }), 1);
+    EXPECT_EQ(importujZWierszaPolecen(foldery, QFile::encodeName(kopia), err, [] { return true; }), 1);
     EXPECT_TRUE(bledy.contains("jest uruchomiony")) << bledy.toStdString();
     EXPECT_TRUE(stan(dane) == przed);
 
     bledy.clear();
-    EXPECT_EQ(importujZWierszaPolecen(foldery, kopia, err, [] { return false; }), 0);
+    EXPECT_EQ(importujZWierszaPolecen(foldery, QFile::encodeName(kopia), err, [] { return false; }), 0);
     EXPECT_TRUE(bledy.isEmpty()) << bledy.toStdString();
     EXPECT_TRUE(QFileInfo(plik("przed-importem")).isDir());
 
     QFile::remove(plik("opisy.dan"));
-    EXPECT_EQ(eksportujZWierszaPolecen(foldery, kopia, err), 1);
+    EXPECT_EQ(eksportujZWierszaPolecen(foldery, QFile::encodeName(kopia), err), 1);
     EXPECT_TRUE(bledy.contains("Brak pliku opisy.dan")) << bledy.toStdString();
 }
 
