@@ -366,12 +366,11 @@ Tform1::Start Tform1::FormCreate() {
             porada = QStringLiteral("Sprawdź prawa dostępu do folderu danych i uruchom program ponownie.");
         QStringList nazwy;
         for (const QString& n : std::as_const(nieskopiowane))
-            nazwy << QStringLiteral("<b>%1</b>").arg(bezpiecznyTekst(n));
+            nazwy << QStringLiteral("<b>%1</b>").arg(bezpiecznyTekst(m_foldery.danych(n)));
         WiadomoscOK(QStringLiteral("Start programu"),
-                    QStringLiteral("Nie można utworzyć %1 %2 w folderze danych <b>%3</b>: %4.<br>%5%6")
+                    QStringLiteral("Nie można utworzyć %1 %2: %3.<br>%4%5")
                         .arg(nieskopiowane.size() == 1 ? QStringLiteral("pliku") : QStringLiteral("plików"),
-                             nazwy.join(QStringLiteral(", ")), bezpiecznyTekst(m_foldery.PathAppData),
-                             powodKopii, porada,
+                             nazwy.join(QStringLiteral(", ")), powodKopii, porada,
                              bezBazy ? QStringLiteral("<br>Program zostanie zamknięty.") : QString()));
         if (bezBazy) return Start::Koniec;
     }
