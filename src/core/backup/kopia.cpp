@@ -108,6 +108,7 @@ bool migawkaBazy(const QString& zrodlo, const QString& cel, QString* blad) {
     if (rc != SQLITE_OK)
         return koniec(QStringLiteral("Nie można otworzyć bazy danych %1:\n%2")
                           .arg(zrodlo, QString::fromUtf8(sqlite3_errmsg(z))));
+    zabezpieczPolaczenie(z);
     sqlite3_busy_timeout(z, 1000);
     rc = sqlite3_open_v2(sciezkaPliku(cel).constData(), &c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                          nullptr);
@@ -431,7 +432,9 @@ WynikKopii importuj(const QString& folderDanych, const QByteArray& plikKopii, in
     struct Sprzatnij {
         QString etap;
         Blokada blokada;
-        ~Sprzatnij() { QDir(etap).removeRecursively(); }
+        ~Sprzatnij() {
+            if (!etap.isEmpty()) QDir(etap).removeRecursively();
+        }
     } sprzatnij{etap, {}};
     sprzatnij.blokada.wez(wzorEtapu);
     const auto wEtapie = [&](const QString& nazwa) { return etap + QLatin1Char('/') + nazwa; };
@@ -475,8 +478,14 @@ WynikKopii importuj(const QString& folderDanych, const QByteArray& plikKopii, in
             QStringLiteral("Plik baza.db z archiwum nie nadaje się do użycia: %1").arg(opisBleduBazy(e)));
     }
 
-    if (const QString b = przelaczPliki(folderDanych, etap, nowe, nazwaKopii, czekajMs); !b.isEmpty())
+    if (const QString b = przelaczPliki(folderDanych, etap, nowe, nazwaKopii, czekajMs); !b.isEmpty()) {
+        // Stopped half-way through the switch: the next start finishes it from the staging folder.
+        if (QFileInfo::exists(folderDanych + QLatin1Char('/') + kDziennikImportu)) {
+            sprzatnij.etap.clear();
+            return {false, kTytulImportu, QStringLiteral("Import nie został dokończony.\n%1").arg(b)};
+        }
         return bladImportu(b);
+    }
     return {true, kTytulImportu, kImportUdany};
 }
 
