@@ -169,7 +169,7 @@ icalrecurrencetype coMiesiecy(const QDate& d, int krok) {
 // Same entry, same UID: its row number and the moment it was added, which no edit changes.
 QByteArray uid(const Wpis& w) {
     QString dodano = w.dodano;
-    dodano.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    dodano.removeIf([](QChar c) { return c < QLatin1Char('0') || c > QLatin1Char('9'); });
     QString u = QStringLiteral("kt-%1").arg(w.id);
     if (!dodano.isEmpty()) u += QLatin1Char('-') + dodano;
     return (u + QStringLiteral("@kalendarz-terminolik")).toUtf8();

@@ -195,6 +195,26 @@ bool ZapisAtomowy::otworz() {
 
 bool ZapisAtomowy::pisz(const char* dane, qint64 ile) {
     if (m_fd < 0) return false;
+    // Small pieces (a calendar's events) are gathered into fewer writes.
+    constexpr qsizetype kBufor = 64 * 1024;
+    if (m_bufor.size() + ile <= kBufor) {
+        m_bufor.append(dane, ile);
+        return true;
+    }
+    if (!oproznij()) return false;
+    if (ile <= kBufor) {
+        m_bufor.append(dane, ile);
+        return true;
+    }
+    m_bufor = QByteArray::fromRawData(dane, ile);
+    const bool ok = oproznij();
+    m_bufor = QByteArray();
+    return ok;
+}
+
+bool ZapisAtomowy::oproznij() {
+    const char* dane = m_bufor.constData();
+    qint64 ile = m_bufor.size();
     while (ile > 0) {
         const ssize_t n = ::write(m_fd, dane, static_cast<size_t>(ile));
         if (n < 0) {
@@ -204,11 +224,12 @@ bool ZapisAtomowy::pisz(const char* dane, qint64 ile) {
         dane += n;
         ile -= n;
     }
+    m_bufor.clear();
     return true;
 }
 
 bool ZapisAtomowy::zatwierdz() {
-    if (m_fd < 0) return false;
+    if (m_fd < 0 || !oproznij()) return false;
     if (::fsync(m_fd) != 0) return porazka(errno);
     if (::close(m_fd) != 0) {
         m_fd = -1;

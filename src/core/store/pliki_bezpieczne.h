@@ -50,8 +50,9 @@ public:
 
 private:
     bool porazka(int kod);
+    bool oproznij();
 
-    QByteArray m_cel, m_tymczasowy;
+    QByteArray m_cel, m_tymczasowy, m_bufor;
     int m_fd = -1;
     int m_kod = 0;
     QString m_blad;
