@@ -163,9 +163,18 @@ TEST(ZabityImport, ZawszeCalyStaryAlboCalyNowyZestaw) {
     constexpr int kRundy = 16;
     for (int runda = 0; runda < kRundy; ++runda) {
         odnow();
-        const int zwloka = int(los() % unsigned(czas));
+        // Every other round aims at the switch itself: from the moment its journal is on disk, within
+        // the time of its six slowed renames.
+        const bool wZamiane = runda % 2 == 1;
+        const int zwloka = int(los() % unsigned(wZamiane ? 6 * 40 : czas));
         QProcess p;
         ASSERT_TRUE(importuj(p));
+        if (wZamiane)
+            test::czekajNa(
+                [&] {
+                    return QFileInfo::exists(dane + "/.dziennik-importu") || p.state() != QProcess::Running;
+                },
+                int(czas) * 2, 2);
         if (!p.waitForFinished(zwloka) && p.processId() > 0)
             ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
         p.waitForFinished();
