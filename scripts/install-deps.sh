@@ -8,7 +8,7 @@ pkgs=(
   qt6-translations-l10n gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
-  desktop-file-utils appstream dbus faketime unzip remind
+  desktop-file-utils appstream dbus faketime unzip remind strace
   python3 python3-icalendar python3-recurring-ical-events
   fonts-dejavu-core
 )

@@ -19,6 +19,7 @@ std::optional<int> polecenieBezOkna(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList argumenty = app.arguments();
     argumenty.removeFirst();
+    kt::ustawArgumentyNatywne(argc, argv);
     QTextStream out(stdout), err(stderr);
     kt::czyProgramDziala() = [] { return kt::programDzialaAlboZajmij(); };
     kt::dodajFormyKopii();

@@ -7,6 +7,7 @@
 #include "store/pliki_tekstowe.h"
 #include "store/ustawienia.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <sqlite3.h>
@@ -43,6 +44,29 @@ QString pole(QString tekst) {
 }
 
 } // namespace
+
+namespace {
+QList<QByteArray>& natywne() {
+    static QList<QByteArray> a;
+    return a;
+}
+} // namespace
+
+void ustawArgumentyNatywne(int argc, char** argv) {
+    natywne().clear();
+    for (int i = 1; i < argc; ++i)
+        natywne() << QByteArray(argv[i]);
+}
+
+QByteArray argumentNatywny(const QStringList& argumenty, qsizetype i) {
+    const QString& tekst = argumenty.at(i);
+    // Qt may take its own options out of the list: the element is looked for by its text, the same
+    // place first.
+    if (i < natywne().size() && QFile::decodeName(natywne()[i]) == tekst) return natywne()[i];
+    for (const QByteArray& a : std::as_const(natywne()))
+        if (QFile::decodeName(a) == tekst) return a;
+    return QFile::encodeName(tekst);
+}
 
 std::function<bool()>& czyProgramDziala() {
     static std::function<bool()> f;
@@ -146,6 +170,10 @@ std::optional<int> wykonajPolecenie(const QStringList& argumenty, const Foldery&
         // Its action is left out of this executable (see dodajFormyKopii): the program with its
         // windows has it.
         if (!f.akcja) return std::nullopt;
+        // What a killed import or export left is dealt with before any form reads the data folder.
+        if (f.nazwa != QLatin1String("--help"))
+            if (const QString komunikat = porzadkiStartowe(foldery.PathAppData); !komunikat.isEmpty())
+                err << QStringLiteral("datolik: ") << komunikat << QLatin1Char('\n');
         const int status = f.akcja(argumenty, foldery, out, err);
         out.flush();
         err.flush();

@@ -3,12 +3,12 @@
 #include "clock/zegar.h"
 #include "entries/rodzaje.h"
 #include "store/baza_danych.h"
+#include "store/pliki_bezpieczne.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QTime>
 #include <QTimeZone>
@@ -16,7 +16,6 @@
 #include <libical/ical.h>
 
 #include <memory>
-#include <vector>
 
 namespace kt {
 
@@ -46,13 +45,13 @@ QByteArray tekstIcs(QString t) {
     return t.toUtf8();
 }
 
-std::vector<Wpis> wczytajWpisy(BazaDanych& baza) {
+// The personal entries in the order of their ids, handed over one at a time.
+template <typename NaWpis> void czytajWpisy(BazaDanych& baza, NaWpis&& naWpis) {
     QSqlQuery q = baza.zapytanie(
         QStringLiteral("SELECT id, opis, opis2, data, rodzaj, rodzaj2, rok, miesiac, dzien, usun, zapas1, "
                        "data_dodania FROM zyga WHERE rodzaj IN (\"Urodziny\", \"Imieniny\", \"Rocznice\", "
                        "\"Przypomnienie\") AND usun IS NOT \"gen\" ORDER BY id"));
     static const QRegularExpression kGodzina(QStringLiteral("^([01][0-9]|2[0-3]):([0-5][0-9])$"));
-    std::vector<Wpis> wpisy;
     while (q.next()) {
         const QString rodzaj = q.value(4).toString();
         if (jestPubliczny(rodzaj, q.value(5).toString())) continue;
@@ -70,9 +69,10 @@ std::vector<Wpis> wczytajWpisy(BazaDanych& baza) {
         if (w.rodzaj == Rodzaj::Przypomnienie && g.hasMatch())
             w.godzina = QTime(g.captured(1).toInt(), g.captured(2).toInt());
         w.dodano = q.value(11).toString();
-        wpisy.push_back(std::move(w));
+        // Name days are stored in the year 1604; any leap year before today serves as their start.
+        if (w.rodzaj == Rodzaj::Imieniny) w.data = QDate(2000, w.data.month(), w.data.day());
+        naWpis(std::move(w));
     }
-    return wpisy;
 }
 
 // The user's zone: its name for TZID and libical's zone that writes the matching VTIMEZONE. UTC
@@ -169,7 +169,7 @@ icalrecurrencetype coMiesiecy(const QDate& d, int krok) {
 // Same entry, same UID: its row number and the moment it was added, which no edit changes.
 QByteArray uid(const Wpis& w) {
     QString dodano = w.dodano;
-    dodano.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    dodano.removeIf([](QChar c) { return c < QLatin1Char('0') || c > QLatin1Char('9'); });
     QString u = QStringLiteral("kt-%1").arg(w.id);
     if (!dodano.isEmpty()) u += QLatin1Char('-') + dodano;
     return (u + QStringLiteral("@kalendarz-terminolik")).toUtf8();
@@ -195,11 +195,23 @@ icalcomponent* zdarzenie(const Wpis& w, const Strefa& s, const icaltimetype& ter
     return e;
 }
 
-QByteArray kalendarz(BazaDanych& baza) {
-    std::vector<Wpis> wpisy = wczytajWpisy(baza);
-    // Name days are stored in the year 1604; any leap year before today serves as their start.
-    for (Wpis& w : wpisy)
-        if (w.rodzaj == Rodzaj::Imieniny) w.data = QDate(2000, w.data.month(), w.data.day());
+// libical's text of a component, released after use.
+QByteArray tekstKomponentu(icalcomponent* c) {
+    char* tekst = icalcomponent_as_ical_string_r(c);
+    if (!tekst) throw BladBazy("Nie można utworzyć kalendarza.");
+    const QByteArray wynik(tekst);
+    icalmemory_free_buffer(tekst);
+    return wynik;
+}
+
+// Writes the calendar as it is built: the head with the zone, then one event at a time, so that
+// memory does not grow with the number of entries.
+template <typename Pisz> void kalendarz(BazaDanych& baza, Pisz&& pisz) {
+    // The earliest day with an hour: the zone is described from then on (a first, reading pass).
+    QDate odDnia;
+    czytajWpisy(baza, [&](Wpis&& w) {
+        if (w.godzina.isValid() && (!odDnia.isValid() || w.data < odDnia)) odDnia = w.data;
+    });
     const Strefa strefa = strefaUzytkownika();
     Komponent cal(icalcomponent_new_vcalendar());
     icalcomponent_add_property(cal.get(), icalproperty_new_version("2.0"));
@@ -210,11 +222,6 @@ QByteArray kalendarz(BazaDanych& baza) {
     icalproperty* nazwa = icalproperty_new_x("Kalendarz & Terminolik");
     icalproperty_set_x_name(nazwa, "X-WR-CALNAME");
     icalcomponent_add_property(cal.get(), nazwa);
-
-    // The earliest day with an hour: the zone is described from then on.
-    QDate odDnia;
-    for (const Wpis& w : wpisy)
-        if (w.godzina.isValid() && (!odDnia.isValid() || w.data < odDnia)) odDnia = w.data;
     if (odDnia.isValid() && strefa.zona && !strefa.utc) {
         // libical's own description of the zone, named as the system names it.
         icalcomponent* vtz = icalcomponent_new_clone(icaltimezone_get_component(strefa.zona));
@@ -226,40 +233,54 @@ QByteArray kalendarz(BazaDanych& baza) {
         if (tzid) icalproperty_set_tzid(tzid, strefa.nazwa.constData());
         icalcomponent_add_component(cal.get(), vtz);
     }
+    const QByteArray koniec = QByteArrayLiteral("END:VCALENDAR\r\n");
+    QByteArray glowa = tekstKomponentu(cal.get());
+    if (!glowa.endsWith(koniec)) throw BladBazy("Nie można utworzyć kalendarza.");
+    glowa.chop(koniec.size());
+    pisz(glowa);
 
     const icaltimetype teraz = icaltime_from_timet_with_zone(
         static_cast<time_t>(Zegar::teraz().toSecsSinceEpoch()), 0, icaltimezone_get_utc_timezone());
-    for (const Wpis& w : wpisy)
-        icalcomponent_add_component(cal.get(), zdarzenie(w, strefa, teraz));
-
-    char* tekst = icalcomponent_as_ical_string_r(cal.get());
-    if (!tekst) throw BladBazy("Nie można utworzyć kalendarza.");
-    const QByteArray wynik(tekst);
-    icalmemory_free_buffer(tekst);
-    return wynik;
+    czytajWpisy(baza, [&](Wpis&& w) {
+        Komponent e(zdarzenie(w, strefa, teraz));
+        pisz(tekstKomponentu(e.get()));
+    });
+    pisz(koniec);
 }
+
+// A failed write ends the calendar; the reason is in the writer.
+struct PrzerwanyZapis {};
 
 } // namespace
 
 bool eksportujIcs(BazaDanych& baza, const QString& plik, QString* blad) {
-    QByteArray tekst;
+    return eksportujIcs(baza, sciezkaNatywna(plik), blad);
+}
+
+bool eksportujIcs(BazaDanych& baza, const QByteArray& plik, QString* blad) {
+    // The database's own folder is the data folder, whose files no export may replace.
+    if (const QString powod = sprawdzCelZapisu(plik, QFileInfo(baza.sciezka()).path()); !powod.isEmpty()) {
+        if (blad) *blad = powod;
+        return false;
+    }
+    ZapisAtomowy f(bezwzglednaNatywna(plik));
     try {
-        tekst = kalendarz(baza);
+        if (!f.otworz()) throw PrzerwanyZapis{};
+        kalendarz(baza, [&](const QByteArray& tekst) {
+            if (!f.pisz(tekst)) throw PrzerwanyZapis{};
+        });
+        if (!f.zatwierdz()) throw PrzerwanyZapis{};
     } catch (const BladBazy& e) {
         if (blad) *blad = opisBleduBazy(e);
         return false;
-    }
-    QSaveFile f(plik);
-    if (!f.open(QIODevice::WriteOnly) || f.write(tekst) != tekst.size() || !f.commit()) {
-        if (blad)
-            *blad = QStringLiteral("Nie można zapisać pliku %1: %2")
-                        .arg(QDir::toNativeSeparators(plik), f.errorString());
+    } catch (const PrzerwanyZapis&) {
+        if (blad) *blad = f.blad();
         return false;
     }
     return true;
 }
 
-int icsZWierszaPolecen(const Foldery& foldery, const QString& plik, QTextStream& err) {
+int icsZWierszaPolecen(const Foldery& foldery, const QByteArray& plik, QTextStream& err) {
     if (plik.isEmpty()) {
         err << kTytulEksportuIcs << ": podaj nazwę pliku kalendarza: --ics PLIK" << Qt::endl;
         return 1;
@@ -268,7 +289,7 @@ int icsZWierszaPolecen(const Foldery& foldery, const QString& plik, QTextStream&
     bool ok = false;
     {
         BazaDanych baza(foldery.danych(QStringLiteral("baza.db")));
-        ok = eksportujIcs(baza, QFileInfo(plik).absoluteFilePath(), &blad);
+        ok = eksportujIcs(baza, bezwzglednaNatywna(plik), &blad);
     }
     if (ok) return 0;
     err << kTytulEksportuIcs << ": " << blad << Qt::endl;

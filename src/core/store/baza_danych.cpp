@@ -2,6 +2,8 @@
 
 #include "clock/zegar.h"
 #include "pasuje.h"
+#include "pliki_bezpieczne.h"
+#include "schemat_bazy.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -174,8 +176,23 @@ bool BazaDanych::otwarta() const {
 
 void BazaDanych::otworz() {
     if (otwarta()) return;
-    if (!QFileInfo(m_sciezka).isFile())
+    // Looked at before SQLite opens it: a pipe or a device would block the open or be read as a
+    // database.
+    const QByteArray natywna = sciezkaNatywna(m_sciezka);
+    errno = 0;
+    const RodzajPliku r = rodzajPliku(natywna);
+    if (r == RodzajPliku::Brak && errno != ENOENT && errno != 0)
+        throw BladBazy(
+            RodzajBleduBazy::TylkoDoOdczytu,
+            QStringLiteral("Nie można odczytać pliku bazy danych %1: %2.").arg(m_sciezka, powodBledu(errno)),
+            QString());
+    if (r == RodzajPliku::Brak)
         throw BladBazy(QStringLiteral("Brak pliku bazy danych:\n%1").arg(m_sciezka).toStdString());
+    if (r != RodzajPliku::Zwykly)
+        throw BladBazy(RodzajBleduBazy::Inny,
+                       QStringLiteral("W miejscu pliku bazy danych %1 jest %2, a nie plik bazy danych.")
+                           .arg(m_sciezka, nazwaRodzaju(r)),
+                       QString());
     QSqlDatabase db = polaczenie();
     if (!db.open()) {
         const BladBazy b = bladSilnika(db.lastError());
@@ -184,31 +201,55 @@ void BazaDanych::otworz() {
             QStringLiteral("Nie można otworzyć bazy danych %1:\n%2").arg(m_sciezka, b.tekstSilnika()),
             b.tekstSilnika());
     }
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT id, opis, opis2, data, rodzaj, rodzaj2, rok, miesiac, dzien, przyp, "
-                               "data_dodania, usun, zapas1, zapas2 FROM zyga LIMIT 0"))) {
-        const BladBazy b = bladSilnika(q.lastError());
-        q.finish();
+    sqlite3* h = uchwyt(db.driver());
+    zabezpieczPolaczenie(h);
+    const auto odrzuc = [&](RodzajBleduBazy rodzaj, const QString& tekstSilnika) {
+        m_baza.reset();
+        m_bazaInsert.reset();
         db.close();
-        // A missing table or column is a file of another program: damaged as far as we are concerned.
-        const RodzajBleduBazy rodzaj =
-            b.rodzaj() == RodzajBleduBazy::Inny ? RodzajBleduBazy::Uszkodzona : b.rodzaj();
         QString komunikat;
         switch (rodzaj) {
         case RodzajBleduBazy::Zablokowana:
             komunikat =
                 QStringLiteral("Baza danych %1 jest używana przez inny program (zablokowana). Zamknij "
-                               "ten program i spróbuj ponownie.\n%2");
+                               "ten program i spróbuj ponownie.");
             break;
         case RodzajBleduBazy::Uszkodzona:
-            komunikat = QStringLiteral("Plik %1 nie jest bazą danych programu (brak tabeli zyga lub plik "
-                                       "uszkodzony).\n%2");
+            komunikat =
+                QStringLiteral("Plik %1 nie jest bazą danych programu albo jest uszkodzony (nie można "
+                               "odczytać tabeli zyga).");
             break;
         default:
-            komunikat = QStringLiteral("Nie można odczytać bazy danych %1:\n%2");
+            komunikat = QStringLiteral("Nie można odczytać bazy danych %1:\n") + tekstSilnika;
             break;
         }
-        throw BladBazy(rodzaj, komunikat.arg(m_sciezka, b.tekstSilnika()), b.tekstSilnika());
+        throw BladBazy(rodzaj, komunikat.arg(m_sciezka), tekstSilnika);
+    };
+    // Nothing of the file's own SQL may run inside the program's statements: a trigger, a view or
+    // an expression that the program does not make refuses the file.
+    if (h) {
+        int kod = SQLITE_OK;
+        const QString obcy = obcyObiektBazy(h, &kod);
+        if (kod != SQLITE_OK) {
+            const QString tekst = QString::fromUtf8(sqlite3_errmsg(h));
+            const RodzajBleduBazy rodzaj = rodzajBleduSqlite(kod, tekst);
+            odrzuc(rodzaj == RodzajBleduBazy::Inny ? RodzajBleduBazy::Uszkodzona : rodzaj, tekst);
+        }
+        if (!obcy.isEmpty()) {
+            db.close();
+            throw BladBazy(RodzajBleduBazy::Uszkodzona,
+                           QStringLiteral("Plik %1 nie jest bazą danych programu: %2.").arg(m_sciezka, obcy),
+                           QString());
+        }
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT id, opis, opis2, data, rodzaj, rodzaj2, rok, miesiac, dzien, przyp, "
+                               "data_dodania, usun, zapas1, zapas2 FROM zyga LIMIT 0"))) {
+        const BladBazy b = bladSilnika(q.lastError());
+        q.finish();
+        // A missing table or column is a file of another program: damaged as far as we are concerned.
+        odrzuc(b.rodzaj() == RodzajBleduBazy::Inny ? RodzajBleduBazy::Uszkodzona : b.rodzaj(),
+               b.tekstSilnika());
     }
     // The list's search compares Polish letters without regard to case (kt_pasuje); without it
     // a search fails with the engine's message, everything else works.

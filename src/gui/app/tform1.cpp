@@ -18,6 +18,7 @@
 #include "dates/wielkanoc.h"
 #include "store/baza_danych.h"
 #include "store/plik_ini.h"
+#include "store/pliki_bezpieczne.h"
 #include "store/pliki_tekstowe.h"
 
 #include "autostart.h"
@@ -43,7 +44,10 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
@@ -261,15 +265,31 @@ bool Tform1::eventFilter(QObject* obj, QEvent* e) {
     return QMainWindow::eventFilter(obj, e);
 }
 
-bool Tform1::wczytajListeGodzin(const QString& nazwa, QStringList* linie) {
-    if (czytajListe(m_foldery.danych(nazwa), linie)) return true;
-    m_foldery.kopiujJesliBrak(nazwa);
-    if (czytajListe(m_foldery.danych(nazwa), linie)) return true;
+bool Tform1::wczytajListeGodzin(const QString& nazwa, QStringList* linie, bool zgloszony) {
+    const QString plik = m_foldery.danych(nazwa);
+    // Looked at first: a pipe in its place would never give an end to read to.
+    const RodzajPliku r = rodzajPliku(sciezkaNatywna(plik));
+    if (r == RodzajPliku::Zwykly && czytajListe(plik, linie)) return true;
     linie->clear();
+    if (zgloszony) return false;
+    QString powod;
+    if (r == RodzajPliku::Brak) {
+        powod = QStringLiteral("Brak pliku <b>%1</b> w folderze programu ani w folderze danych.")
+                    .arg(bezpiecznyTekst(nazwa));
+    } else if (r != RodzajPliku::Zwykly) {
+        powod = QStringLiteral("W miejscu pliku <b>%1</b> w folderze danych jest %2, a nie plik. Usuń go lub "
+                               "przenieś w inne miejsce; przy następnym starcie program utworzy tę listę od "
+                               "nowa.")
+                    .arg(bezpiecznyTekst(plik), nazwaRodzaju(r));
+    } else {
+        const int fd = ::open(sciezkaNatywna(plik).constData(), O_RDONLY | O_CLOEXEC);
+        const int kod = fd < 0 ? errno : EIO;
+        if (fd >= 0) ::close(fd);
+        powod = QStringLiteral("Nie można odczytać pliku <b>%1</b>: %2. Sprawdź prawa dostępu do pliku.")
+                    .arg(bezpiecznyTekst(plik), powodBledu(kod));
+    }
     WiadomoscOK(QStringLiteral("Start programu"),
-                QStringLiteral("Brak pliku <b>%1</b> w folderze programu ani w folderze danych.<br>"
-                               "Program rozpocznie pracę z pustą listą.")
-                    .arg(bezpiecznyTekst(nazwa)));
+                powod + QStringLiteral("<br>Program rozpocznie pracę z pustą listą."));
     return false;
 }
 
@@ -280,11 +300,11 @@ Tform1::Start Tform1::FormCreate() {
         return Start::Koniec;
     }
 
-    if (!QDir().mkpath(m_foldery.PathAppData)) {
-        WiadomoscOK(
-            QStringLiteral("Start programu"),
-            QStringLiteral("Nie można utworzyć folderu danych <b>%1</b>.<br>Program zostanie zamknięty.")
-                .arg(bezpiecznyTekst(m_foldery.PathAppData)));
+    if (QString powod; !utworzFolderPrywatny(m_foldery.PathAppData, &powod)) {
+        WiadomoscOK(QStringLiteral("Start programu"),
+                    QStringLiteral("Nie można utworzyć folderu danych <b>%1</b>: %2.<br>Program zostanie "
+                                   "zamknięty.")
+                        .arg(bezpiecznyTekst(m_foldery.PathAppData), powod));
         return Start::Koniec;
     }
 
@@ -297,11 +317,23 @@ Tform1::Start Tform1::FormCreate() {
         return Start::Koniec;
     }
 
-    // Hour lists.
-    QStringList godziny, wolne;
-    wczytajListeGodzin(QStringLiteral("list_godz.dan"), &godziny);
-    wczytajListeGodzin(QStringLiteral("combo_godz.dan"), &wolne);
-    m_ustawienia->ustawGodziny(godziny, wolne);
+    // An import a kill ended half-way is finished (or undone) before anything is read.
+    if (const QString komunikat = porzadkiStartowe(m_foldery.PathAppData); !komunikat.isEmpty())
+        WiadomoscOK(QStringLiteral("Importowanie"), bezpiecznyTekst(komunikat));
+
+    // First-run copies; a file already in the data folder is never replaced. A template missing
+    // from the program folder is left to the reader of that file.
+    QStringList nieskopiowane;
+    QString powodKopii;
+    const auto kopiuj = [&](const QString& nazwa) {
+        if (!QFileInfo::exists(m_foldery.programu(nazwa))) return;
+        if (const QString powod = m_foldery.kopiujJesliBrak(nazwa); !powod.isEmpty()) {
+            nieskopiowane << nazwa;
+            powodKopii = powod;
+        }
+    };
+    kopiuj(QStringLiteral("list_godz.dan"));
+    kopiuj(QStringLiteral("combo_godz.dan"));
 
     // Settings that are not text would be rewritten key by key into a mix of junk and defaults: the
     // file is kept aside as it is and the start goes on with the template's defaults.
@@ -323,10 +355,33 @@ Tform1::Start Tform1::FormCreate() {
                            "Zachowano go bez zmian jako <b>%2</b>; program użyje ustawień domyślnych.")
                 .arg(bezpiecznyTekst(plikUstawien), bezpiecznyTekst(zachowany)));
     }
+    kopiuj(QStringLiteral("ustawienia.ini"));
+    kopiuj(QStringLiteral("baza.db"));
+    const bool bezBazy = nieskopiowane.contains(QStringLiteral("baza.db"));
+    if (!nieskopiowane.isEmpty()) {
+        QString porada = QStringLiteral("Usuń przyczynę i uruchom program ponownie.");
+        if (powodKopii == powodBledu(ENOSPC))
+            porada = QStringLiteral("Zwolnij miejsce na dysku i uruchom program ponownie.");
+        else if (powodKopii == powodBledu(EACCES) || powodKopii == powodBledu(EROFS))
+            porada = QStringLiteral("Sprawdź prawa dostępu do folderu danych i uruchom program ponownie.");
+        QStringList nazwy;
+        for (const QString& n : std::as_const(nieskopiowane))
+            nazwy << QStringLiteral("<b>%1</b>").arg(bezpiecznyTekst(m_foldery.danych(n)));
+        WiadomoscOK(QStringLiteral("Start programu"),
+                    QStringLiteral("Nie można utworzyć %1 %2: %3.<br>%4%5")
+                        .arg(nieskopiowane.size() == 1 ? QStringLiteral("pliku") : QStringLiteral("plików"),
+                             nazwy.join(QStringLiteral(", ")), powodKopii, porada,
+                             bezBazy ? QStringLiteral("<br>Program zostanie zamknięty.") : QString()));
+        if (bezBazy) return Start::Koniec;
+    }
 
-    // First-run copies; a file already in the data folder is never replaced.
-    m_foldery.kopiujJesliBrak(QStringLiteral("ustawienia.ini"));
-    m_foldery.kopiujJesliBrak(QStringLiteral("baza.db"));
+    // Hour lists.
+    QStringList godziny, wolne;
+    wczytajListeGodzin(QStringLiteral("list_godz.dan"), &godziny,
+                       nieskopiowane.contains(QStringLiteral("list_godz.dan")));
+    wczytajListeGodzin(QStringLiteral("combo_godz.dan"), &wolne,
+                       nieskopiowane.contains(QStringLiteral("combo_godz.dan")));
+    m_ustawienia->ustawGodziny(godziny, wolne);
 
     // Settings: a file that refuses writes still gives what could be read.
     m_ini = std::make_unique<PlikIni>(m_foldery.danych(QStringLiteral("ustawienia.ini")));
@@ -422,14 +477,21 @@ Tform1::Start Tform1::FormCreate() {
 Tform1::Start Tform1::otworzBaze() {
     // A file that is not the program's database is refused before anything touches it.
     m_baza = std::make_unique<BazaDanych>(m_foldery.danych(QStringLiteral("baza.db")));
+    const QString plik = bezpiecznyTekst(m_baza->sciezka());
     const QString koniec = QStringLiteral(
         "<br><br>Program zostanie zamknięty. Plik nie został zmieniony.<br>Kopię zapasową można przywrócić "
         "poleceniem: datolik --importuj PLIK");
-    if (QFileInfo(m_baza->sciezka()).isDir()) {
-        WiadomoscOK(QStringLiteral("Baza danych"),
-                    QStringLiteral("W miejscu pliku bazy danych <b>%1</b> jest folder.")
-                            .arg(bezpiecznyTekst(m_baza->sciezka())) +
-                        koniec);
+    // In the place of the file: the import cannot put a file there, so the advice is to clear it.
+    if (const RodzajPliku r = rodzajPliku(sciezkaNatywna(m_baza->sciezka()));
+        r != RodzajPliku::Brak && r != RodzajPliku::Zwykly) {
+        WiadomoscOK(
+            QStringLiteral("Baza danych"),
+            QStringLiteral("W miejscu pliku bazy danych <b>%1</b> jest %2, a nie plik bazy danych.<br><br>"
+                           "Program zostanie zamknięty.<br>Przenieś %3 w inne miejsce (sprawdź wcześniej, "
+                           "co zawiera) albo usuń; przy następnym starcie program utworzy nową bazę "
+                           "danych, do której można zaimportować kopię zapasową.")
+                .arg(plik, nazwaRodzaju(r),
+                     r == RodzajPliku::Folder ? QStringLiteral("ten folder") : QStringLiteral("go")));
         return Start::Koniec;
     }
     QString uszkodzenia;
@@ -438,17 +500,34 @@ Tform1::Start Tform1::otworzBaze() {
         // Damaged pages can pass the open; a quick look now spares the user a failure mid-way.
         uszkodzenia = m_baza->sprawdzSpojnosc();
     } catch (const BladBazy& e) {
-        WiadomoscOK(QStringLiteral("Baza danych"),
-                    bezpiecznyTekst(tekstBledu(e)) +
-                        QStringLiteral("<br><br>Plik: <b>%1</b>").arg(bezpiecznyTekst(m_baza->sciezka())) +
-                        koniec);
+        switch (e.rodzaj()) {
+        case RodzajBleduBazy::Uszkodzona:
+        case RodzajBleduBazy::Inny:
+            // The open's own sentence names the file and what is wrong with it.
+            WiadomoscOK(QStringLiteral("Baza danych"), bezpiecznyTekst(QString::fromUtf8(e.what())) + koniec);
+            break;
+        default:
+            WiadomoscOK(QStringLiteral("Baza danych"),
+                        bezpiecznyTekst(opisBleduBazy(e)) +
+                            QStringLiteral("<br><br>Plik: <b>%1</b>").arg(plik) +
+                            QStringLiteral("<br><br>Program zostanie zamknięty. Plik nie został zmieniony."));
+            break;
+        }
         return Start::Koniec;
     }
     if (!uszkodzenia.isEmpty()) {
-        WiadomoscOK(QStringLiteral("Baza danych"),
-                    QStringLiteral("Plik bazy danych <b>%1</b> jest uszkodzony:<br>%2")
-                            .arg(bezpiecznyTekst(m_baza->sciezka()), bezpiecznyTekst(uszkodzenia.left(300))) +
-                        koniec);
+        const qsizetype ile = uszkodzenia.count(QLatin1Char('\n')) + 1;
+        WiadomoscOK(
+            QStringLiteral("Baza danych"),
+            QStringLiteral("Plik bazy danych <b>%1</b> jest uszkodzony: sprawdzenie spójności znalazło "
+                           "%2 %3 w zapisanych danych.")
+                    .arg(plik)
+                    .arg(ile)
+                    .arg(ile == 1 ? QStringLiteral("błąd")
+                         : ile % 10 >= 2 && ile % 10 <= 4 && (ile % 100 < 12 || ile % 100 > 14)
+                             ? QStringLiteral("błędy")
+                             : QStringLiteral("błędów")) +
+                koniec);
         return Start::Koniec;
     }
     return Start::Dalej;

@@ -154,7 +154,8 @@ protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
 
 private:
-    bool wczytajListeGodzin(const QString& nazwa, QStringList* linie);
+    // The lines of an hour list; a failure is said (unless `zgloszony`: said already) and gives none.
+    bool wczytajListeGodzin(const QString& nazwa, QStringList* linie, bool zgloszony);
     Start otworzBaze();
     // Why the open database cannot take changes (the file or the data folder); empty when it can.
     QString tylkoDoOdczytu() const;

@@ -15,7 +15,9 @@
 
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -195,6 +197,46 @@ TEST(Proces, FormyBezOknaZPlikuWykonywalnego) {
     EXPECT_EQ(statusListy, 0) << errListy.toStdString();
     EXPECT_TRUE(lista.contains("Jan Testowy"));
     EXPECT_FALSE(QFileInfo::exists(dom + "/kalendarz-terminolik.sock"));
+}
+
+} // namespace
+
+namespace {
+
+// A file name that is not UTF-8, as a shell passes it: --eksport writes exactly those bytes,
+// --importuj finds them, --ics writes them too.
+TEST(Proces, NazwaPlikuSpozaUtf8PrzechodziJakBajty) {
+    const QString dom = kt::test::nowyFolder();
+    const QString dane = dom + "/.local/share/Kalendarz_Terminolik";
+    QDir().mkpath(dane);
+    for (const char* plik : {"baza.db", "ustawienia.ini", "list_godz.dan", "combo_godz.dan", "opisy.dan"})
+        ASSERT_TRUE(QFile::copy(kt::test::folderProgramu() + plik, dane + "/" + plik)) << plik;
+    const QByteArray folder = QFile::encodeName(dom);
+    const auto uruchom = [&](const char* forma, const char* nazwa) {
+        QProcess p;
+        p.setProcessEnvironment(kt::test::srodowiskoProgramu(dom));
+        p.setWorkingDirectory(dom);
+        // printf makes the bytes; the shell hands them over untouched.
+        p.start("/bin/sh", {"-c", QStringLiteral("exec \"$0\" %1 \"$(printf '%2')\"").arg(forma, nazwa),
+                            kt::test::folderProgramu() + "datolik"});
+        p.waitForFinished(30000);
+        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
+    };
+    const auto jest = [&](const QByteArray& nazwa) {
+        struct stat st {};
+        return ::stat((folder + "/" + nazwa).constData(), &st) == 0;
+    };
+    const auto [eksport, bladEksportu] = uruchom("--eksport", "\\377\\376-kopia.wlk");
+    EXPECT_EQ(eksport, 0) << bladEksportu.toStdString();
+    EXPECT_TRUE(jest("\xff\xfe-kopia.wlk"));
+    const auto [import, bladImportu] = uruchom("--importuj", "\\377\\376-kopia.wlk");
+    EXPECT_EQ(import, 0) << bladImportu.toStdString();
+    const auto [ics, bladIcs] = uruchom("--ics", "\\377.ics");
+    EXPECT_EQ(ics, 0) << bladIcs.toStdString();
+    EXPECT_TRUE(jest("\xff.ics"));
+    // Qt cannot name them to remove the test's folder.
+    ::unlink((folder + "/\xff\xfe-kopia.wlk").constData());
+    ::unlink((folder + "/\xff.ics").constData());
 }
 
 } // namespace
