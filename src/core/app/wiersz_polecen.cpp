@@ -81,7 +81,8 @@ std::vector<FormaPolecenia>& formy() {
          QStringLiteral("wypisuje bez okna wpisy, które sprawdzenie przypomnień pokazałoby teraz,\n"
                         "jeden w wierszu, pola oddzielone tabulatorem: za ile dni, data, dzień\n"
                         "tygodnia, rodzaj, godzina, opis; --dni N: N dni naprzód zamiast ustawienia;\n"
-                        "niczego nie zapisuje i działa także obok uruchomionego programu"),
+                        "nie zmienia wpisów ani liczników przypomnień i działa także obok\n"
+                        "uruchomionego programu"),
          D::Rowne, false, wypiszPrzypomnienia},
         {QStringLiteral("ukryj"),
          QStringLiteral("/ukryj"),
