@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -151,6 +152,18 @@ Tform1::Tform1(Foldery foldery, QStringList argumenty, QWidget* parent)
     connect(m_page, &QTabWidget::currentChanged, this, [this](int i) {
         if (!m_stronaZProgramu) pageChange(i);
     });
+    // Ctrl+Tab and Ctrl+PageDown switch pages from any field, also from a date field, which takes
+    // PageDown for itself; the pages go round. As a picked tab, the page's side button follows.
+    const auto przelaczaj = [this](QKeySequence klawisze, int krok) {
+        connect(new QShortcut(klawisze, this), &QShortcut::activated, this, [this, krok] {
+            const int n = m_page->count();
+            if (n > 0) m_page->setCurrentIndex((m_page->currentIndex() + krok + n) % n);
+        });
+    };
+    przelaczaj(QKeySequence(Qt::CTRL | Qt::Key_Tab), 1);
+    przelaczaj(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
+    przelaczaj(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1);
+    przelaczaj(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
     connect(btn1, &QPushButton::clicked, this, [this] { btn1Click(btn1); });
     connect(btn2, &QPushButton::clicked, this, [this] { btn2Click(btn2); });
     connect(btn3, &QPushButton::clicked, this, [this] { btn3Click(btn3); });
@@ -534,11 +547,11 @@ void Tform1::zbudujStrony() {
         MogeSkonczyc = true;
         emit koniecProgramu();
     });
-    m_akt = std::make_unique<TFormAkt>(m_foldery);
+    m_akt = std::make_unique<TFormAkt>(m_foldery, this);
     connect(m_ustawienia, &StronaUstawien::aktualizacjaZadana, this, &Tform1::SprAktClick);
 
     // Reminders: the check, the hourly tick and their windows; resume from sleep through logind.
-    m_przypomnienia = std::make_unique<Przypomnienia>(*m_baza, m_ust, *m_ini, m_foldery, zapytanie1);
+    m_przypomnienia = std::make_unique<Przypomnienia>(*m_baza, m_ust, *m_ini, m_foldery, zapytanie1, this);
     m_przypomnienia->ustawGodzinyUzytkownika(m_ustawienia->godzinyUzytkownika());
     connect(m_ustawienia, &StronaUstawien::godzinyZmienione, m_przypomnienia.get(),
             &Przypomnienia::ustawGodzinyUzytkownika);

@@ -92,8 +92,7 @@ QLabel* etykieta(const QString& tekst, QWidget* rodzic) {
 } // namespace
 
 Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_baza(baza), m_foldery(std::move(foldery)) {
+    : QDialog(parent, kFlagiOknaPodrzednego), m_baza(baza), m_foldery(std::move(foldery)) {
     setObjectName(QStringLiteral("dodajform"));
     setWindowTitle(QStringLiteral("Dodaj"));
     // A secondary window closing must never end the program (the main window may sit in the tray).
@@ -176,6 +175,8 @@ Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, QWidget* parent)
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     uwagi = new QPlainTextEdit(this);
     uwagi->setObjectName(QStringLiteral("uwagi"));
+    // Tab moves on: a tab typed into the notes would be saved as an invisible character.
+    uwagi->setTabChangesFocus(true);
     wUwagi->addWidget(Label2, 0, Qt::AlignTop);
     wUwagi->addWidget(uwagi, 1);
     uklad->addLayout(wUwagi, 1);
@@ -270,6 +271,8 @@ Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, QWidget* parent)
     });
     connect(ComboPowtarzaj, &QComboBox::activated, this, [this] { m_kodZachowany.clear(); });
     connect(btn2, &QPushButton::clicked, this, [this] { emit opisyZadane(opis->currentText()); });
+    // Enter anywhere in the dialog saves while the button may be pressed.
+    dodajbtt->setDefault(true);
     connect(dodajbtt, &QPushButton::clicked, this, &Tdodajform::dodajbttClick);
     connect(anulujbtt, &QPushButton::clicked, this, &Tdodajform::anulujbttClick);
 
@@ -539,6 +542,14 @@ void Tdodajform::anulujbttClick() {
     hide();
     emit anulowano();
     ustawRodzaje();
+}
+
+void Tdodajform::reject() {
+    anulujbttClick();
+}
+
+void Tdodajform::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
 }
 
 WejscieWpisu Tdodajform::wejscie() const {

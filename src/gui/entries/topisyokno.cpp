@@ -26,8 +26,7 @@ const QColor kPodMysza(QStringLiteral("#5E91D7"));
 } // namespace
 
 TOpisyOkno::TOpisyOkno(Foldery foldery, PlikIni& INI, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_foldery(std::move(foldery)), m_ini(INI) {
+    : QDialog(parent, kFlagiOknaPodrzednego), m_foldery(std::move(foldery)), m_ini(INI) {
     setObjectName(QStringLiteral("OpisyOkno"));
     setWindowTitle(QStringLiteral("Szybkie opisy"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -103,6 +102,8 @@ TOpisyOkno::TOpisyOkno(Foldery foldery, PlikIni& INI, QWidget* parent)
         if (!m_zKodu) OpisyListaClick();
     });
     connect(OpisyLista, &QListWidget::itemClicked, this, &TOpisyOkno::OpisyListaClick);
+    // Enter adds the typed text.
+    dodajbtt->setDefault(true);
     connect(dodajbtt, &QPushButton::clicked, this, &TOpisyOkno::dodajbttClick);
     connect(usun, &QPushButton::clicked, this, &TOpisyOkno::usunClick);
     connect(dataZatwierdz, &QPushButton::clicked, this, &TOpisyOkno::dataZatwierdzClick);
@@ -208,6 +209,10 @@ void TOpisyOkno::anulujbttClick() {
     hide();
 }
 
+void TOpisyOkno::reject() {
+    anulujbttClick();
+}
+
 void TOpisyOkno::dodajPoZapisie(const QString& tekst) {
     QStringList lista = opisy();
     if (znajdzOpis(lista, tekst) >= 0) return;
@@ -220,8 +225,8 @@ void TOpisyOkno::dodajPoZapisie(const QString& tekst) {
     zapiszPlik();
 }
 
-void TOpisyOkno::pokazNaSrodku() {
-    pokazNaSrodkuEkranu(this);
+void TOpisyOkno::pokazNaSrodku(QWidget* wlasciciel) {
+    pokazNaSrodkuEkranu(this, wlasciciel);
 }
 
 void TOpisyOkno::OpisyPrzyciskClick() {
@@ -230,9 +235,9 @@ void TOpisyOkno::OpisyPrzyciskClick() {
     wybierzWiersz(OpisyLista->count() > 0 ? 0 : -1);
 }
 
-void TOpisyOkno::pokazDlaDialogu(const QString& tekst) {
+void TOpisyOkno::pokazDlaDialogu(const QString& tekst, QWidget* dialog) {
     opis->setText(tekst);
-    pokazNaSrodku();
+    pokazNaSrodku(dialog);
     const int i = znajdzOpis(opisy(), tekst);
     wybierzWiersz(i >= 0 ? i : (OpisyLista->count() > 0 ? 0 : -1));
 }

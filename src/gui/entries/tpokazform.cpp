@@ -36,9 +36,7 @@ int TpokazForm::S(int wartosc) const {
     return static_cast<int>(std::lround(wartosc * dpi / 96.0));
 }
 
-TpokazForm::TpokazForm(QWidget* parent)
-    : QWidget(parent,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+TpokazForm::TpokazForm(QWidget* parent) : QDialog(parent, kFlagiOknaPodrzednego) {
     setObjectName(QStringLiteral("pokazForm"));
     setWindowTitle(QStringLiteral("Pokaż"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -97,6 +95,7 @@ TpokazForm::TpokazForm(QWidget* parent)
     BitBtn1 = new PrzyciskKolorowy(QStringLiteral("Zamknij"), QColor(QStringLiteral("#8DB2E3")),
                                    QColor(QStringLiteral("#5E91D7")), PanelPrzycisk);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
 
     for (QWidget* w : {PanelRodzaj, PanelOpis, PanelData, PanelDataZd, PanelZaDni, PanelRocznica,
                        PanelGodzina, PanelPrzypomnienie, PanelWpisane, PanelPrzyp, PanelUwagi, PanelPrzycisk})
@@ -233,6 +232,10 @@ void TpokazForm::pokazNaSrodku() {
 
 void TpokazForm::BitBtn1Click() {
     hide();
+}
+
+void TpokazForm::reject() {
+    BitBtn1Click();
 }
 
 void TpokazForm::CheckBoxPrzypClick() {

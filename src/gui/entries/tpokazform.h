@@ -4,6 +4,7 @@
 #include "entries/szczegoly.h"
 
 #include <QColor>
+#include <QDialog>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -28,7 +29,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
-class TpokazForm : public QWidget {
+class TpokazForm : public QDialog {
     Q_OBJECT
 public:
     explicit TpokazForm(QWidget* parent = nullptr);
@@ -52,6 +53,8 @@ public:
     void pokazNaSrodku();
 
     void BitBtn1Click();
+    // Escape and the close box: as "Zamknij".
+    void reject() override;
     void CheckBoxPrzypClick();
     void PaintBoxRodzajPaint(QPainter& p);
 

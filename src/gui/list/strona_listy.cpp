@@ -226,6 +226,12 @@ void StronaListy::zbudujFiltry() {
     s->addWidget(RadioButtonDodane, 1, 2, 1, 2);
     s->addWidget(AnulujZakres, 1, 4);
     s->addWidget(CheckBoxPowtorzenia, 2, 0, 1, 5);
+    // Tab in reading order: the first line with its button, then the second.
+    QWidget::setTabOrder(dataWpisDo, Button6);
+    QWidget::setTabOrder(Button6, RadioButtonZdarzenie);
+    QWidget::setTabOrder(RadioButtonZdarzenie, RadioButtonDodane);
+    QWidget::setTabOrder(RadioButtonDodane, AnulujZakres);
+    QWidget::setTabOrder(AnulujZakres, CheckBoxPowtorzenia);
     s->setColumnStretch(1, 1);
     s->setColumnStretch(3, 1);
     rzad2->addWidget(gZakres, 10);
@@ -266,6 +272,11 @@ void StronaListy::zbudujFiltry() {
     s->setColumnStretch(0, 2);
     s->setColumnStretch(1, 3);
     s->setColumnStretch(2, 2);
+    QWidget::setTabOrder(pokazFiltr, dataZatwierdz);
+    QWidget::setTabOrder(dataZatwierdz, anulujFiltr);
+    QWidget::setTabOrder(anulujFiltr, ComboDzien);
+    QWidget::setTabOrder(ComboDzien, ComboMiesiac);
+    QWidget::setTabOrder(ComboMiesiac, SpinRok);
     m_filtrDaty = {ComboDzien, ComboMiesiac, SpinRok, dataZatwierdz, anulujFiltr, lDzien, lMiesiac, lRok};
     for (QWidget* w : std::as_const(m_filtrDaty))
         zachowajMiejsce(w);

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QTimer;
+class QWidget;
 
 namespace kt {
 
@@ -28,9 +29,10 @@ class Przypomnienia : public QObject {
     Q_OBJECT
 public:
     // `zapytanie1` is the text of lista.sql. The tick starts at once; the hour of the last tick is
-    // the current one, so the first signal comes at the next full hour.
+    // the current one, so the first signal comes at the next full hour. The reminder window and the
+    // black screen belong to `oknoGlowne`.
     Przypomnienia(BazaDanych& baza, Ustawienia& ust, PlikIni& INI, Foldery foldery, QString zapytanie1,
-                  QObject* parent = nullptr);
+                  QWidget* oknoGlowne = nullptr, QObject* parent = nullptr);
     ~Przypomnienia() override;
 
     // The check with the reason in `zdarzenie_kom`; a manual one while `kliknieto` is set.

@@ -71,12 +71,10 @@ private:
 } // namespace
 
 Tkomunikat::Tkomunikat(PlikIni& ini, const QString& plikLupy, QWidget* parent)
-    : QWidget(parent), m_ini(ini), m_lupa(plikLupy) {
+    : QDialog(parent, kFlagiOknaPodrzednego), m_ini(ini), m_lupa(plikLupy) {
     setObjectName(QStringLiteral("Tkomunikat"));
     setWindowTitle(QStringLiteral("Kalendarz. & Terminolik - Przypomnienie"));
-    // Single border with the close button only.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setAttribute(Qt::WA_QuitOnClose, false);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QWidget#Tkomunikat{background:#C7D8ED;}"));
     QFont f = font();
@@ -244,7 +242,7 @@ bool Tkomunikat::eventFilter(QObject* obj, QEvent* e) {
         else if (e->type() == QEvent::MouseMove)
             StringGridKomunikatMouseMove(static_cast<QMouseEvent*>(e)->position().toPoint());
     }
-    return QWidget::eventFilter(obj, e);
+    return QDialog::eventFilter(obj, e);
 }
 
 } // namespace kt

@@ -5,8 +5,8 @@
 #include "reminders/przypomnienia.h"
 
 #include <QDate>
+#include <QDialog>
 #include <QPixmap>
-#include <QWidget>
 #include <vector>
 
 class QCheckBox;
@@ -16,7 +16,7 @@ namespace kt {
 
 class PlikIni;
 
-class Tkomunikat : public QWidget {
+class Tkomunikat : public QDialog {
     Q_OBJECT
 public:
     // Restores the choice "not again today" from `ini` without running its handler (a missing key

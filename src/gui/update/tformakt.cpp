@@ -41,10 +41,8 @@ QLabel* etykieta(const QString& tekst, const char* nazwa, QWidget* rodzic, bool 
 } // namespace
 
 TFormAkt::TFormAkt(const Foldery& foldery, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
-      m_plikWersji(foldery.danych(kPlikWersji)), m_sprawdzanie(new SprawdzanieAktualizacji(this)),
-      m_pobieranie(new Pobieranie(this)) {
+    : QDialog(parent, kFlagiOknaPodrzednego), m_plikWersji(foldery.danych(kPlikWersji)),
+      m_sprawdzanie(new SprawdzanieAktualizacji(this)), m_pobieranie(new Pobieranie(this)) {
     setObjectName(QStringLiteral("FormAkt"));
     setWindowTitle(kTytulAktualizacji);
     QFont f = font();
@@ -93,6 +91,7 @@ TFormAkt::TFormAkt(const Foldery& foldery, QWidget* parent)
     Image1->setScaledContents(true);
     BitOK = new PrzyciskKolorowy(kZamknij, kKolorAkcji, kKolorAkcjiNajechany, this);
     BitOK->setObjectName(QStringLiteral("BitOK"));
+    BitOK->setDefault(true);
 
     connect(AutoPobierz, &QPushButton::clicked, this, &TFormAkt::AutoPobierzClick);
     connect(BitOK, &QPushButton::clicked, this, &TFormAkt::BitOKClick);
@@ -189,6 +188,10 @@ void TFormAkt::BitOKClick() {
     ustawWysokosci(155, 70, 70, dpi);
 }
 
+void TFormAkt::reject() {
+    BitOKClick();
+}
+
 void TFormAkt::linkClick() {
     // Tests must not start a browser.
     if (!Wiadomosci::testowy()) QDesktopServices::openUrl(adresStrony());
@@ -212,7 +215,7 @@ bool TFormAkt::eventFilter(QObject* obj, QEvent* e) {
             if (m->button() == Qt::LeftButton && link->rect().contains(m->position().toPoint())) linkClick();
         }
     }
-    return QWidget::eventFilter(obj, e);
+    return QDialog::eventFilter(obj, e);
 }
 
 } // namespace kt

@@ -5,7 +5,7 @@
 #include "app/foldery.h"
 #include "update/aktualizacja.h"
 
-#include <QWidget>
+#include <QDialog>
 
 class QLabel;
 class QProgressBar;
@@ -17,7 +17,7 @@ namespace kt {
 class Pobieranie;
 class SprawdzanieAktualizacji;
 
-class TFormAkt : public QWidget {
+class TFormAkt : public QDialog {
     Q_OBJECT
 public:
     explicit TFormAkt(const Foldery& foldery, QWidget* parent = nullptr);
@@ -36,6 +36,8 @@ public:
     void BitOKClick();
     // The link: the product site in the browser.
     void linkClick();
+    // Escape and the close box: as "Zamknij".
+    void reject() override;
 
     // The network parts, for certificate authorities of a private mirror and for tests.
     SprawdzanieAktualizacji& sprawdzanie() { return *m_sprawdzanie; }

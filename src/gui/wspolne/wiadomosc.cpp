@@ -29,6 +29,15 @@ bool& Wiadomosci::testowy() {
     static bool t = false;
     return t;
 }
+QWidget* Wiadomosci::oknoNadrzedne() {
+    // The black screen is no place for a dialog: it goes within seconds.
+    QWidget* aktywne = QApplication::activeWindow();
+    if (aktywne && aktywne->isVisible() && !aktywne->isMinimized() &&
+        !aktywne->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return aktywne;
+    return rodzic();
+}
+
 void Wiadomosci::odpowiedz(const QStringList& odpowiedzi) {
     for (const QString& o : odpowiedzi)
         kolejka().push_back(o);
@@ -44,7 +53,9 @@ QString bezpiecznyTekst(const QString& tekst) {
 }
 
 std::unique_ptr<QDialog> Wiadomosci::zbuduj(const QString& tytul, const QString& tresc, bool pytanie) {
-    auto d = std::make_unique<QDialog>(Wiadomosci::rodzic());
+    // Over the window that asked: with the main window as its parent, the window manager would
+    // raise the main window over a dialog that raised the message, and the dialog would vanish.
+    auto d = std::make_unique<QDialog>(Wiadomosci::oknoNadrzedne());
     d->setWindowTitle(tytul);
     d->setModal(true);
     auto* uklad = new QVBoxLayout(d.get());
@@ -102,7 +113,7 @@ std::unique_ptr<QDialog> Wiadomosci::zbuduj(const QString& tytul, const QString&
 namespace {
 
 bool pokaz(const QString& tytul, const QString& tresc, bool pytanie) {
-    Wiadomosci::historia().push_back({tytul, tresc, pytanie});
+    Wiadomosci::historia().push_back({tytul, tresc, pytanie, Wiadomosci::oknoNadrzedne()});
     if (Wiadomosci::testowy()) {
         QString o = pytanie ? QStringLiteral("Nie") : QStringLiteral("OK");
         if (!Wiadomosci::kolejka().empty()) {

@@ -55,6 +55,17 @@ TEST_F(PoleceniaWpisow, OknoSzczegolowUrodzin) {
     EXPECT_TRUE(p().CheckBoxPrzyp->isChecked());
 }
 
+// "Zamknij" is the default button: Enter closes the window from its text fields too.
+TEST_F(PoleceniaWpisow, EnterZamykaOknoSzczegolow) {
+    const QString id = wpis("Urodziny", "1990-05-17", "", "Ola");
+    baza->wykonaj("UPDATE zyga SET opis2=\"Lubi storczyki\" WHERE id=" + id);
+    wpisy->PokazOkno(id);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p()));
+    p().uwagi->setFocus();
+    QTest::keyClick(p().uwagi, Qt::Key_Return);
+    EXPECT_FALSE(p().isVisible());
+}
+
 TEST_F(PoleceniaWpisow, WierszUwagIGodzinaPrzypomnienia) {
     const QString id = wpis("Przypomnienie", "2025-07-01", "tak", "Dentysta");
     baza->wykonaj("UPDATE zyga SET zapas1=\"09:05\" WHERE id=" + id);
