@@ -556,6 +556,11 @@ void Tform1::zbudujStrony() {
     connect(m_ustawienia, &StronaUstawien::godzinyZmienione, m_przypomnienia.get(),
             &Przypomnienia::ustawGodzinyUzytkownika);
     connect(&m_przypomnienia->komunikat(), &Tkomunikat::pokazZadany, m_wpisy.get(), &Wpisy::PokazOkno);
+    connect(&m_przypomnienia->komunikat(), &Tkomunikat::usunZadany, this, [this](const QString& id) {
+        if (!m_wpisy->usunWpisZPytaniem(id)) return;
+        m_przypomnienia->komunikat().usunWiersze(id);
+        m_lista->wypelnijPrzyciskClick();
+    });
     connect(new Wznowienie(this), &Wznowienie::wznowiono, this, &Tform1::OnPowerEvent);
 }
 

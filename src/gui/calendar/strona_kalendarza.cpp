@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -251,6 +252,12 @@ void StronaKalendarza::zbudujTabele() {
     listagrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(listagrid, &QTableWidget::customContextMenuRequested, this,
             &StronaKalendarza::listagridMouseDown);
+    // Enter and a double-click show the entry, Delete deletes it, as the buttons below do.
+    listagrid->installEventFilter(this);
+    connect(listagrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        listagrid->selectRow(i.row());
+        BitBtnPokazClick();
+    });
 
     BitBtnPokaz = new PrzyciskKolorowy(QStringLiteral("Pokaż"), kKolorAkcji, kKolorAkcjiNajechany, ramka);
     BitBtnPokaz->setObjectName(QStringLiteral("BitBtnPokaz"));
@@ -582,6 +589,23 @@ void StronaKalendarza::listagridMouseDown(const QPoint& pozycja) {
             a->setVisible(true);
     }
     PopupMenuListaGrid->popup(listagrid->viewport()->mapToGlobal(pozycja));
+}
+
+bool StronaKalendarza::eventFilter(QObject* obj, QEvent* e) {
+    if (obj == listagrid && e->type() == QEvent::KeyPress && listagrid->currentRow() >= 0) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier) {
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                BitBtnPokazClick();
+                return true;
+            }
+            if (k->key() == Qt::Key_Delete) {
+                usunClick();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(obj, e);
 }
 
 void StronaKalendarza::listagrid99DrawCell(QPainter* p, const QStyleOptionViewItem& opcje,

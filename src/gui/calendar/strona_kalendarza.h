@@ -80,6 +80,9 @@ public:
     // Paints a cell of the day table; the "Rodzaj" column takes the colour of its kind.
     void listagrid99DrawCell(QPainter* p, const QStyleOptionViewItem& opcje, const QModelIndex& indeks) const;
 
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override;
+
 signals:
     // The commands with the entry they act on; `wiersz` is its row in the day table.
     void pokazZadany(const QString& id);

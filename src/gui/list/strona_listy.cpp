@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -356,6 +357,14 @@ void StronaListy::zbudujListe() {
     list->setContextMenuPolicy(Qt::PreventContextMenu);
     list->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
     list->viewport()->installEventFilter(this);
+    // As on other desktops: Enter and a double-click show the entry, Delete deletes it (with the
+    // question of the button). Not `activated`: a desktop set to open on one click would open the
+    // details at every click.
+    list->installEventFilter(this);
+    connect(list, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        zaznacz(i.row());
+        pokazClick();
+    });
     static_cast<QVBoxLayout*>(layout())->addWidget(list, 1);
 
     PopupMenuLista = new QMenu(this);
@@ -577,6 +586,19 @@ void StronaListy::LabelWylaczMouse(bool nad) {
 }
 
 bool StronaListy::eventFilter(QObject* obj, QEvent* e) {
+    if (obj == list && e->type() == QEvent::KeyPress && list->currentIndex().isValid()) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier) {
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                pokazClick();
+                return true;
+            }
+            if (k->key() == Qt::Key_Delete) {
+                usun22Click();
+                return true;
+            }
+        }
+    }
     if (obj == list->viewport() && e->type() == QEvent::MouseButtonPress) {
         const auto* m = static_cast<QMouseEvent*>(e);
         if (m->button() == Qt::RightButton) {

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -108,6 +109,11 @@ Tkomunikat::Tkomunikat(PlikIni& ini, const QString& plikLupy, QWidget* parent)
     StringGridKomunikat->setColumnHidden(Id, true);
     StringGridKomunikat->viewport()->installEventFilter(this);
     StringGridKomunikat->viewport()->setMouseTracking(true);
+    // Enter and a double-click show a row's entry, Delete deletes it, as in the other lists.
+    StringGridKomunikat->installEventFilter(this);
+    connect(StringGridKomunikat, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.row() >= 1) emit pokazZadany(idWiersza(i.row()));
+    });
 
     NiePokazujDzisiaj = new QCheckBox(QStringLiteral("Nie pokazuj więcej dzisiaj tego przypomnienia"), this);
     NiePokazujDzisiaj->setObjectName(QStringLiteral("NiePokazujDzisiaj"));
@@ -178,6 +184,22 @@ void Tkomunikat::wypelnij(const std::vector<WierszPrzypomnienia>& wiersze) {
 }
 
 void Tkomunikat::pokaz(int n) {
+    ustawRozmiar(n);
+    if (n > 0) pokazNaSrodkuEkranu(this);
+}
+
+void Tkomunikat::usunWiersze(const QString& id) {
+    for (int r = StringGridKomunikat->rowCount() - 1; r >= 1; --r)
+        if (idWiersza(r) == id) StringGridKomunikat->removeRow(r);
+    const int n = StringGridKomunikat->rowCount() - 1;
+    if (n <= 0) {
+        hide();
+        return;
+    }
+    ustawRozmiar(n);
+}
+
+void Tkomunikat::ustawRozmiar(int n) {
     const int k = std::clamp(n, 0, kWidocznychWierszy);
     const int wiersz = Scale(kWysokoscWiersza, dpi);
     const int margines = Scale(kMargines, dpi);
@@ -202,7 +224,6 @@ void Tkomunikat::pokaz(int n) {
         reszta -= szer;
     }
     StringGridKomunikat->setColumnWidth(Opis, std::max(reszta, Scale(100, dpi)));
-    if (n > 0) pokazNaSrodkuEkranu(this);
 }
 
 int Tkomunikat::szerokoscTekstow(int kolumna) const {
@@ -236,6 +257,20 @@ void Tkomunikat::StringGridKomunikatMouseMove(const QPoint& p) {
 }
 
 bool Tkomunikat::eventFilter(QObject* obj, QEvent* e) {
+    if (obj == StringGridKomunikat && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const int r = StringGridKomunikat->currentRow();
+        const bool bezModyfikatorow =
+            k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier;
+        if (bezModyfikatorow && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            if (r >= 1) emit pokazZadany(idWiersza(r));
+            return true;
+        }
+        if (bezModyfikatorow && k->key() == Qt::Key_Delete) {
+            if (r >= 1) emit usunZadany(idWiersza(r));
+            return true;
+        }
+    }
     if (obj == StringGridKomunikat->viewport()) {
         if (e->type() == QEvent::MouseButtonPress)
             StringGridKomunikatMouseDown(static_cast<QMouseEvent*>(e)->position().toPoint());

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -292,6 +293,37 @@ TEST_F(Maniery, TabulacjaIdzieJakCzytanie) {
         okno->btn1Click(okno->przyciskBoczny("btn1"));
         oczekujKolejnosciCzytania(okno.get(), okno->page()->currentWidget());
     }
+}
+
+// Delete in the reminder window asks as the delete button does; "Tak" deletes the entry and its row.
+TEST_F(Maniery, DeleteWOknieKomunikatuUsuwaPoPytaniu) {
+    const QString id = test::wstawWiersz(okno->baza(), {{"opis", "Dentysta"},
+                                                        {"rodzaj", "Przypomnienie"},
+                                                        {"data", "2024-06-15"},
+                                                        {"rok", "2024"},
+                                                        {"miesiac", "06"},
+                                                        {"dzien", "15"},
+                                                        {"przyp", "tak"},
+                                                        {"usun", "tak"},
+                                                        {"zapas1", ""}});
+    okno->Sprawdz2Click();
+    Tkomunikat& k = okno->przypomnienia()->komunikat();
+    ASSERT_TRUE(k.isVisible());
+    auto* siatka = test::kontrolka<QTableWidget>(&k, "StringGridKomunikat");
+    int r = 1;
+    while (r < siatka->rowCount() && k.idWiersza(r) != id)
+        ++r;
+    ASSERT_LT(r, siatka->rowCount());
+    const int wierszy = siatka->rowCount();
+    siatka->setFocus();
+    siatka->setCurrentCell(r, 1);
+    Wiadomosci::odpowiedz({"Tak"});
+    QTest::keyClick(siatka, Qt::Key_Delete);
+    ASSERT_FALSE(Wiadomosci::historia().empty());
+    EXPECT_EQ(Wiadomosci::historia().back().tytul, "Usuwanie");
+    EXPECT_TRUE(Wiadomosci::historia().back().pytanie);
+    EXPECT_EQ(okno->baza().wartosc("SELECT count(*) FROM zyga WHERE id=" + id).toInt(), 0);
+    EXPECT_EQ(siatka->rowCount(), wierszy - 1);
 }
 
 } // namespace

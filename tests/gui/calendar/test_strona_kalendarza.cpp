@@ -289,3 +289,40 @@ TEST_F(StronaKalendarzaTest, MenuPodPrawymPrzyciskiem) {
 
 } // namespace
 } // namespace kt
+
+namespace kt {
+namespace {
+
+// The day table answers Enter and a double-click with "Pokaż" and Delete with "Usuń".
+TEST_F(StronaKalendarzaTest, EnterDwuklikIDeleteWTabeliDnia) {
+    dodaj("Ola", "Urodziny", QDate(1990, 6, 15));
+    dodaj("Jan", "Imieniny", QDate(2024, 6, 15));
+    pokaz(2024, 6);
+    auto* tabela = el<QTableWidget>("listagrid");
+    ASSERT_EQ(tabela->rowCount(), 2);
+    QSignalSpy pokazane(strona.get(), &StronaKalendarza::pokazZadany);
+    QSignalSpy usuwane(strona.get(), &StronaKalendarza::usunZadany);
+    tabela->setFocus();
+    tabela->selectRow(1);
+    const QString id = tabela->item(1, 2)->text();
+    QTest::keyClick(tabela, Qt::Key_Enter);
+    ASSERT_EQ(pokazane.count(), 1);
+    EXPECT_EQ(pokazane.at(0).at(0).toString(), id);
+
+    tabela->selectRow(0);
+    // A double-click as the system delivers it: a click, then the second press as a double-click.
+    QTest::mouseClick(tabela->viewport(), Qt::LeftButton, {},
+                      tabela->visualItemRect(tabela->item(1, 0)).center());
+    QTest::mouseDClick(tabela->viewport(), Qt::LeftButton, {},
+                       tabela->visualItemRect(tabela->item(1, 0)).center());
+    ASSERT_EQ(pokazane.count(), 2);
+    EXPECT_EQ(pokazane.at(1).at(0).toString(), id);
+
+    QTest::keyClick(tabela, Qt::Key_Delete);
+    ASSERT_EQ(usuwane.count(), 1);
+    EXPECT_EQ(usuwane.at(0).at(0).toString(), id);
+    EXPECT_EQ(usuwane.at(0).at(1).toInt(), 1);
+}
+
+} // namespace
+} // namespace kt

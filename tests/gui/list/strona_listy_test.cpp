@@ -451,3 +451,38 @@ TEST_F(StronaListyTest, PolecenieBezWyboruBierzePierwszyWiersz) {
 
 } // namespace
 } // namespace kt
+
+namespace kt {
+namespace {
+
+// As on other desktops: Enter and a double-click show the row's entry, Delete asks to delete it
+// through the same command as the button.
+TEST_F(StronaListyTest, EnterDwuklikIDeleteNaWierszu) {
+    const QString id = wpis("Ola", "Urodziny", "1990-05-17");
+    strona->btn2Click();
+    QSignalSpy pokazane(strona.get(), &StronaListy::pokazZadany);
+    QSignalSpy usuwane(strona.get(), &StronaListy::usunZadany);
+    const int r = wiersz("Ola");
+    ASSERT_GE(r, 0);
+    lista()->setFocus();
+    lista()->setCurrentIndex(lista()->model()->index(r, ModelListy::Opis));
+    QTest::keyClick(lista(), Qt::Key_Return);
+    ASSERT_EQ(pokazane.count(), 1);
+    EXPECT_EQ(pokazane.at(0).at(0).toString(), id);
+
+    lista()->setCurrentIndex(lista()->model()->index(0, ModelListy::Opis));
+    const QRect komorka = lista()->visualRect(lista()->model()->index(r, ModelListy::Opis));
+    // A double-click as the system delivers it: a click, then the second press as a double-click.
+    QTest::mouseClick(lista()->viewport(), Qt::LeftButton, {}, komorka.center());
+    QTest::mouseDClick(lista()->viewport(), Qt::LeftButton, {}, komorka.center());
+    ASSERT_EQ(pokazane.count(), 2);
+    EXPECT_EQ(pokazane.at(1).at(0).toString(), id);
+
+    QTest::keyClick(lista(), Qt::Key_Delete);
+    ASSERT_EQ(usuwane.count(), 1);
+    EXPECT_EQ(usuwane.at(0).at(0).toString(), id);
+    EXPECT_EQ(usuwane.at(0).at(1).toInt(), r);
+}
+
+} // namespace
+} // namespace kt
