@@ -566,6 +566,8 @@ void Tform1::zbudujStrony() {
 
 bool Tform1::zapiszZrzut(const QString& plik) {
     ensurePolished();
+    // Laid out for the texts just set (the list's count), as the event loop would before painting.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return grab().save(plik);
 }
 

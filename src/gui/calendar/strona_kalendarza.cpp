@@ -60,6 +60,10 @@ public:
     void rysujDomyslnie(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const {
         QStyledItemDelegate::paint(p, o, i);
     }
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o,
+                   const QModelIndex& i) override {
+        return podpowiedzUcietejKomorki(e, v, o, i) || QStyledItemDelegate::helpEvent(e, v, o, i);
+    }
 
 protected:
     // A description too long for its column is cut before the notes marker, which stays in view.

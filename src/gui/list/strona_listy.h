@@ -98,6 +98,8 @@ private:
     // selected, "Pusta lista" for an empty list.
     std::optional<QString> wybranyWpis(const QString& tytul);
     void zaznacz(int wiersz);
+    // Column widths from the texts of the rows; "Opis" takes the rest.
+    void dopasujKolumny();
     void listMouseDown(const QPoint& pozycja);
     void LabelWylaczMouse(bool nad);
 
@@ -107,6 +109,8 @@ private:
     ModelListy* m_model;
     // The rows no longer follow the query state: refilled when the page is shown.
     bool m_nieaktualna = true;
+    // A new filter, order or search waits for the page to be shown: its list starts at its top.
+    bool m_odGory = false;
 
     // "Sortowanie"
     QComboBox* sortuj;

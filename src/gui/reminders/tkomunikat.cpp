@@ -4,6 +4,7 @@
 #include "store/ustawienia.h"
 #include "wspolne/krawedz.h"
 #include "wspolne/okna.h"
+#include "wspolne/pole_skracane.h"
 #include "wspolne/skala.h"
 
 #include "clock/zegar.h"
@@ -63,6 +64,12 @@ public:
             const QRect cel(o.rect.center() - QPoint(r.width() / 2, r.height() / 2), r);
             p->drawPixmap(cel, m_lupa);
         }
+    }
+
+    // A description cut with "…" shows the whole of it as its tool tip.
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o,
+                   const QModelIndex& i) override {
+        return podpowiedzUcietejKomorki(e, v, o, i) || QStyledItemDelegate::helpEvent(e, v, o, i);
     }
 
 private:

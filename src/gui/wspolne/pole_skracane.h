@@ -5,7 +5,11 @@
 #include <QLineEdit>
 #include <QString>
 
+class QAbstractItemView;
 class QFontMetrics;
+class QHelpEvent;
+class QModelIndex;
+class QStyleOptionViewItem;
 
 namespace kt {
 
@@ -22,5 +26,10 @@ protected:
 
 // `tekst` cut with "…" to `szerokosc` pixels; a trailing " ●" stays after the cut.
 QString skrocZZnacznikiem(const QFontMetrics& fm, const QString& tekst, int szerokosc);
+
+// For a delegate's helpEvent: a cell whose text is cut with "…" shows the whole text as its tool
+// tip; true when the event was handled.
+bool podpowiedzUcietejKomorki(QHelpEvent* e, QAbstractItemView* widok, const QStyleOptionViewItem& opcje,
+                              const QModelIndex& indeks);
 
 } // namespace kt

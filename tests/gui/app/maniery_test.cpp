@@ -6,6 +6,7 @@
 #include "entries/topisyokno.h"
 #include "entries/tpokazform.h"
 #include "entries/wpisy.h"
+#include "list/model_listy.h"
 #include "list/strona_listy.h"
 #include "reminders/sprawdzanie_przypomnien.h"
 #include "reminders/tczarny.h"
@@ -22,9 +23,12 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QWindow>
@@ -96,6 +100,34 @@ void oczekujKolejnosciCzytania(QWidget* okno, QWidget* obszar = nullptr) {
 // QWindow, before it really is.)
 bool aktywne(QWidget* okno) {
     return QTest::qWaitFor([okno] { return QApplication::activeWindow() == okno; });
+}
+
+// Every label that does not wrap shows its whole text: as wide as the text needs and inside its
+// window. A shortened text ends in "…" and carries the whole one as its tool tip.
+void oczekujCalychEtykiet(QWidget* obszar) {
+    QWidget* okno = obszar->window();
+    for (QLabel* l : obszar->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(okno) || l->wordWrap() || l->text().isEmpty()) continue;
+        const std::string nazwa = (l->objectName() + " " + l->text()).toStdString();
+        if (l->text().endsWith(QChar(0x2026))) {
+            EXPECT_FALSE(l->toolTip().isEmpty()) << nazwa;
+            continue;
+        }
+        EXPECT_GE(l->width(), l->sizeHint().width()) << nazwa;
+        const QRect r(l->mapTo(okno, QPoint(0, 0)), l->size());
+        EXPECT_TRUE(okno->rect().contains(r)) << nazwa;
+        for (QWidget* p = l->parentWidget(); p && p != okno; p = p->parentWidget())
+            EXPECT_TRUE(QRect(QPoint(0, 0), p->size()).contains(QRect(l->mapTo(p, QPoint(0, 0)), l->size())))
+                << nazwa << " outside " << p->objectName().toStdString();
+    }
+}
+
+// The text of a cell fits its column (the view's own margins included).
+bool miesciSie(const QTableView* v, const QModelIndex& i) {
+    const QStyle* styl = v->style();
+    const int margines = styl->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+    return QFontMetrics(v->font()).horizontalAdvance(i.data().toString()) + 2 * margines <=
+           v->columnWidth(i.column());
 }
 
 class Maniery : public ::testing::Test {
@@ -324,6 +356,78 @@ TEST_F(Maniery, DeleteWOknieKomunikatuUsuwaPoPytaniu) {
     EXPECT_TRUE(Wiadomosci::historia().back().pytanie);
     EXPECT_EQ(okno->baza().wartosc("SELECT count(*) FROM zyga WHERE id=" + id).toInt(), 0);
     EXPECT_EQ(siatka->rowCount(), wierszy - 1);
+}
+
+// 10,545 entries: the count, the dates and the kinds stand whole; "Opis" takes the room left; the
+// sort box shows its longest item whole.
+TEST_F(Maniery, ListaPokazujeCaleLiczbyIDaty) {
+    okno->btn2Click(okno->przyciskBoczny("btn2"));
+    const int n = 10545 - okno->lista()->liczbaWierszy();
+    okno->baza().wykonaj(
+        QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "INSERT INTO zyga (opis, opis2, data, rodzaj, rok, miesiac, dzien, przyp, usun, "
+                "zapas1) SELECT 'Imieniny ' || i, '', '1604-10-14', 'Imieniny', '2024', '10', "
+                "'14', 'tak', '', '' FROM n")
+            .arg(n));
+    okno->btn2Click(okno->przyciskBoczny("btn2"));
+    StronaListy* lista = okno->lista();
+    ASSERT_EQ(lista->liczbaWierszy(), 10545);
+    auto* razem = test::kontrolka<QLabel>(lista, "razem");
+    EXPECT_EQ(razem->text(), "Razem rekordów: 10545");
+    QApplication::processEvents(); // the layout follows the new texts
+    oczekujCalychEtykiet(lista);
+    auto* sortuj = test::kontrolka<QComboBox>(lista, "sortuj");
+    EXPECT_GE(sortuj->width(), sortuj->sizeHint().width()) << "Według porządku dodawania";
+
+    // With a filter on, the label and the link "Wyłącz filtr" join the line.
+    auto* rodzaj = test::kontrolka<QComboBox>(lista, "rodzaj");
+    rodzaj->setCurrentIndex(rodzaj->findText("Tylko imieniny"));
+    emit rodzaj->activated(rodzaj->currentIndex());
+    ASSERT_GE(lista->liczbaWierszy(), 10000);
+    QApplication::processEvents();
+    oczekujCalychEtykiet(lista);
+
+    auto* widok = test::kontrolka<QTableView>(lista, "list");
+    const QAbstractItemModel* m = widok->model();
+    const int r = m->match(m->index(0, ModelListy::Data), Qt::DisplayRole, "14 Październik").value(0).row();
+    for (int k : {ModelListy::ZaDni, ModelListy::Data, ModelListy::RodzajKolumna})
+        EXPECT_TRUE(miesciSie(widok, m->index(r, k))) << m->index(r, k).data().toString().toStdString();
+    int suma = 0;
+    for (int k = 0; k < m->columnCount(); ++k)
+        if (!widok->isColumnHidden(k)) suma += widok->columnWidth(k);
+    EXPECT_NEAR(suma, widok->viewport()->width(), 1) << "the slack goes to \"Opis\"";
+}
+
+// A button that takes the focus changes no size: nothing on the page moves.
+TEST_F(Maniery, StronaListyNieDrgaGdyPrzyciskBierzeFokus) {
+    okno->btn2Click(okno->przyciskBoczny("btn2"));
+    StronaListy* lista = okno->lista();
+    QApplication::processEvents();
+    // Measured and laid out anew, as when a button's text changes ("Rosnąco" to "Malejąco").
+    auto geometrie = [&] {
+        for (QWidget* w : lista->findChildren<QWidget*>()) {
+            QEvent zmiana(QEvent::StyleChange);
+            QApplication::sendEvent(w, &zmiana);
+        }
+        QApplication::processEvents();
+        std::vector<QRect> g;
+        for (QWidget* w : lista->findChildren<QWidget*>())
+            g.push_back(QRect(w->mapTo(lista, QPoint(0, 0)), w->size()));
+        return g;
+    };
+    const std::vector<QRect> przed = geometrie();
+    const QList<QWidget*> wszystkie = lista->findChildren<QWidget*>();
+    for (QPushButton* b : lista->findChildren<QPushButton*>()) {
+        if (!b->isVisible()) continue;
+        b->setFocus(Qt::TabFocusReason);
+        const std::vector<QRect> po = geometrie();
+        for (size_t i = 0; i < po.size(); ++i) {
+            if (po[i] == przed[i]) continue;
+            ADD_FAILURE() << "focus on " << b->objectName().toStdString() << " moves "
+                          << wszystkie[qsizetype(i)]->objectName().toStdString();
+            break;
+        }
+    }
 }
 
 } // namespace

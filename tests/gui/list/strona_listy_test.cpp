@@ -17,16 +17,19 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace kt {
@@ -482,6 +485,48 @@ TEST_F(StronaListyTest, EnterDwuklikIDeleteNaWierszu) {
     ASSERT_EQ(usuwane.count(), 1);
     EXPECT_EQ(usuwane.at(0).at(0).toString(), id);
     EXPECT_EQ(usuwane.at(0).at(1).toInt(), r);
+}
+
+} // namespace
+} // namespace kt
+
+namespace kt {
+namespace {
+
+// After a new filter, order or search the list starts at its top, not where the old one stood.
+TEST_F(StronaListyTest, NowyFiltrPorzadekISzukanieOdGory) {
+    for (int i = 0; i < 60; ++i)
+        wpis(QString("Ewa %1").arg(i), "Urodziny", "1990-05-17");
+    strona->btn2Click();
+    QScrollBar* pasek = lista()->verticalScrollBar();
+    const std::vector<std::pair<const char*, std::function<void()>>> kroki = {
+        {"filtr", [&] { wybierz("rodzaj", "Tylko urodziny"); }},
+        {"porządek", [&] { wybierz("sortuj", "Opisie"); }},
+        {"kierunek", [&] { kliknij("BitSort"); }},
+        {"szukanie", [&] { szukaj("Ewa"); }},
+    };
+    for (const auto& [nazwa, krok] : kroki) {
+        lista()->scrollToBottom();
+        ASSERT_GT(pasek->value(), 0) << nazwa;
+        krok();
+        EXPECT_EQ(pasek->value(), 0) << nazwa;
+    }
+}
+
+// A description cut with "…" in its column shows the whole of it as the tool tip.
+TEST_F(StronaListyTest, UcietyOpisMaPodpowiedz) {
+    const QString dlugi = "Spotkanie z całą rodziną u cioci Basi, żeby sprawdzić, czy wszyscy dojadą na czas";
+    wpis(dlugi, "Urodziny", "1990-03-12");
+    strona->btn2Click();
+    const int r = wiersz(dlugi);
+    ASSERT_GE(r, 0);
+    const QRect k = lista()->visualRect(lista()->model()->index(r, ModelListy::Opis));
+    ASSERT_LT(k.width(), QFontMetrics(lista()->font()).horizontalAdvance(dlugi))
+        << "the test needs a cut text";
+    QHelpEvent e(QEvent::ToolTip, k.center(), lista()->viewport()->mapToGlobal(k.center()));
+    QApplication::sendEvent(lista()->viewport(), &e);
+    EXPECT_EQ(QToolTip::text(), dlugi);
+    QToolTip::hideText();
 }
 
 } // namespace
