@@ -2,7 +2,6 @@
 
 #include "wspolne/okna.h"
 
-#include "wspolne/pole_skracane.h"
 #include "wspolne/przycisk_kolorowy.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -36,6 +35,14 @@ int TpokazForm::S(int wartosc) const {
     return static_cast<int>(std::lround(wartosc * dpi / 96.0));
 }
 
+int TpokazForm::do96(int piksele) const {
+    return static_cast<int>(std::ceil(piksele * 96.0 / dpi));
+}
+
+int TpokazForm::szerokoscWartosci() const {
+    return S(kSzerokosc) - S(kWartosci) - S(kLewy);
+}
+
 TpokazForm::TpokazForm(QWidget* parent) : QDialog(parent, kFlagiOknaPodrzednego) {
     setObjectName(QStringLiteral("pokazForm"));
     setWindowTitle(QStringLiteral("Pokaż"));
@@ -55,11 +62,13 @@ TpokazForm::TpokazForm(QWidget* parent) : QDialog(parent, kFlagiOknaPodrzednego)
     PaintBoxRodzaj = new PoleRodzaju(PanelRodzaj);
     PaintBoxRodzaj->rysuj = [this](QPainter& p) { PaintBoxRodzajPaint(p); };
 
-    opis = new PoleSkracane;
+    // A long description wraps (the row grows) and can be selected and copied.
+    opis = new QLabel;
     opis->setObjectName(QStringLiteral("opis"));
-    opis->setFrame(false);
-    opis->setFont(pogrubiona);
-    opis->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    opis->setTextFormat(Qt::PlainText);
+    opis->setWordWrap(true);
+    opis->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    opis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PanelOpis = wiersz(QStringLiteral("Opis:"), opis);
 
     dataL = new QLabel;
@@ -67,7 +76,8 @@ TpokazForm::TpokazForm(QWidget* parent) : QDialog(parent, kFlagiOknaPodrzednego)
     dataZd = new QLabel;
     PanelDataZd = wiersz(QStringLiteral("Najbliższe zdarzenie:"), dataZd);
     zaDni = new QLabel;
-    PanelZaDni = wiersz(QString(), zaDni, &Label5);
+    // Its own caption: the row above already reads "Najbliższe zdarzenie:".
+    PanelZaDni = wiersz(QStringLiteral("Za ile dni:"), zaDni, &Label5);
     rocznica = new QLabel;
     PanelRocznica = wiersz(QStringLiteral("Rocznica:"), rocznica);
     godzina = new QLabel;
@@ -89,6 +99,10 @@ TpokazForm::TpokazForm(QWidget* parent) : QDialog(parent, kFlagiOknaPodrzednego)
     uwagi->setFrameShape(QFrame::NoFrame);
     uwagi->document()->setDocumentMargin(0);
     uwagi->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    // Notes wrap, even inside a long word or address: never a horizontal scroll bar.
+    uwagi->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    uwagi->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    uwagi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     PanelUwagi = wiersz(QStringLiteral("Uwagi:"), uwagi);
 
     PanelPrzycisk = new QWidget(this);
@@ -145,14 +159,12 @@ void TpokazForm::ulozWiersze() {
                 const bool calaSzerokosc = d == LabelPrzyp;
                 // The notes caption stands by the first line of the notes.
                 if (panel == PanelUwagi) static_cast<QLabel*>(d)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                // The caption of a wrapped description stands by its first line.
                 d->setGeometry(S(kLewy), 0, calaSzerokosc ? szer - 2 * S(kLewy) : S(kWartosci - kLewy - 4),
-                               h);
+                               panel == PanelOpis ? std::min(h, S(24)) : h);
             } else if (d == opis) {
-                // A line edit keeps a small inner margin; align its text with the labels below.
-                d->setGeometry(S(kWartosci) - 2, 0, szer - S(kWartosci) - S(kLewy) + 2, h);
-            } else if (d == zaDni) {
-                const int x = Label5->x() + Label5->fontMetrics().horizontalAdvance(Label5->text()) + S(5);
-                d->setGeometry(x, 0, szer - x - S(kLewy), h);
+                const int gora = std::max(0, (S(24) - opis->fontMetrics().height()) / 2);
+                d->setGeometry(S(kWartosci), gora, szerokoscWartosci(), std::max(0, h - gora));
             } else if (d == uwagi) {
                 d->setGeometry(S(kWartosci), 0, szer - S(kWartosci) - S(kLewy), h);
             } else if (d == PaintBoxRodzaj) {
@@ -174,7 +186,11 @@ int TpokazForm::liniiUwag() const {
     doc.setDefaultFont(uwagi->font());
     doc.setDocumentMargin(uwagi->document()->documentMargin());
     doc.setPlainText(uwagi->toPlainText());
-    doc.setTextWidth(S(kSzerokosc) - S(kWartosci) - S(kLewy));
+    QTextOption zawijanie = doc.defaultTextOption();
+    zawijanie.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    doc.setDefaultTextOption(zawijanie);
+    // The box's viewport keeps a cursor's width for itself.
+    doc.setTextWidth(szerokoscWartosci() - 2);
     doc.documentLayout()->documentSize();
     int linie = 0;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
@@ -198,14 +214,13 @@ void TpokazForm::wypelnij(const Szczegoly& s) {
     if (s.linijkaPrzyp) LabelPrzyp->setText(*s.linijkaPrzyp);
 
     opis->setText(s.opis);
-    opis->setCursorPosition(0);
+    ustawWysokosc(PanelOpis, std::max(24, do96(opis->heightForWidth(szerokoscWartosci()) + S(6))));
     uwagi->setPlainText(s.uwagi);
 
     godzina->setText(s.godzina.value_or(QString()));
     ustawWysokosc(PanelGodzina, s.godzina ? 24 : 0);
     dataL->setText(s.dataL);
     dataZd->setText(s.dataZd);
-    Label5->setText(s.Label5);
     zaDni->setText(s.zaDni);
     rocznica->setText(s.rocznica ? QString::number(*s.rocznica) : QString());
     ustawWysokosc(PanelRocznica, s.rocznica ? 24 : 0);
@@ -214,10 +229,11 @@ void TpokazForm::wypelnij(const Szczegoly& s) {
     if (s.dataWpisania) LabelDataWpisania->setText(*s.dataWpisania);
     ustawWysokosc(PanelWpisane, s.panelPrzyp && s.dataWpisania ? 24 : 0);
 
+    // The notes as tall as their lines, up to kMaksLiniiUwag; more scroll.
     int wysUwag = 0;
     if (!s.uwagi.isEmpty()) {
-        const int linie = liniiUwag();
-        wysUwag = linie <= 1 ? 20 : linie == 2 ? 40 : 60;
+        const int linie = std::min(liniiUwag(), kMaksLiniiUwag);
+        wysUwag = std::max(20, do96(linie * uwagi->fontMetrics().lineSpacing() + S(4)));
     }
     ustawWysokosc(PanelUwagi, wysUwag);
 

@@ -16,7 +16,6 @@ class QPlainTextEdit;
 
 namespace kt {
 
-class PoleSkracane;
 class PrzyciskKolorowy;
 
 class PoleRodzaju : public QWidget {
@@ -37,7 +36,7 @@ public:
     QWidget *PanelRodzaj, *PanelOpis, *PanelData, *PanelDataZd, *PanelZaDni, *PanelRocznica, *PanelGodzina,
         *PanelPrzypomnienie, *PanelWpisane, *PanelPrzyp, *PanelUwagi, *PanelPrzycisk;
     PoleRodzaju* PaintBoxRodzaj;
-    PoleSkracane* opis;
+    QLabel* opis; // wraps: a long description is shown whole
     QLabel *dataL, *dataZd, *Label5, *zaDni, *rocznica, *godzina, *LabelPrzyp, *LabelDataWpisania;
     QCheckBox* CheckBoxPrzyp;
     QPlainTextEdit* uwagi;
@@ -60,9 +59,14 @@ public:
 
     // Rows of notes the box shows at its width.
     int liniiUwag() const;
+    // The notes box grows with its lines up to this many, then scrolls.
+    static constexpr int kMaksLiniiUwag = 12;
 
 private:
     int S(int wartosc) const;
+    // Pixels at the window's density back to the 96 pixels per inch the heights are kept in.
+    int do96(int piksele) const;
+    int szerokoscWartosci() const;
     QWidget* wiersz(const QString& podpis, QWidget* wartosc, QLabel** etykieta = nullptr);
     void ustawWysokosc(QWidget* panel, int wysokosc96);
     void ulozWiersze();

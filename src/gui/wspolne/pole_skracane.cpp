@@ -3,9 +3,7 @@
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QHelpEvent>
-#include <QPainter>
 #include <QStyle>
-#include <QStyleOptionFrame>
 #include <QStyleOptionViewItem>
 #include <QToolTip>
 
@@ -13,33 +11,6 @@ namespace kt {
 
 namespace {
 const QString kZnacznik = QStringLiteral(" ●");
-}
-
-PoleSkracane::PoleSkracane(QWidget* parent) : QLineEdit(parent) {
-    setReadOnly(true);
-}
-
-QString PoleSkracane::widocznyTekst() const {
-    if (hasFocus()) return text();
-    QStyleOptionFrame o;
-    initStyleOption(&o);
-    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &o, this);
-    return fontMetrics().elidedText(text(), Qt::ElideRight, r.width() - 4);
-}
-
-void PoleSkracane::paintEvent(QPaintEvent* e) {
-    if (hasFocus() || fontMetrics().horizontalAdvance(text()) <= contentsRect().width() - 4) {
-        QLineEdit::paintEvent(e);
-        return;
-    }
-    // The field's panel, then the shortened text in the place of the whole one.
-    QStyleOptionFrame o;
-    initStyleOption(&o);
-    QPainter p(this);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &o, &p, this);
-    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &o, this).adjusted(2, 0, -2, 0);
-    p.setPen(palette().color(QPalette::Text));
-    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, widocznyTekst());
 }
 
 QString skrocZZnacznikiem(const QFontMetrics& fm, const QString& tekst, int szerokosc) {

@@ -1,8 +1,6 @@
 #pragma once
-// Texts that may not fit their place: a read-only field that ends a long text with "…" until the user
-// clicks into it (then it scrolls and copies the whole text), and the cut of a list text that keeps
-// its notes marker " ●" in view.
-#include <QLineEdit>
+// Texts that may not fit their place: the cut of a list text that keeps its notes marker " ●" in
+// view, and the whole text of a cut cell as its tool tip.
 #include <QString>
 
 class QAbstractItemView;
@@ -12,17 +10,6 @@ class QModelIndex;
 class QStyleOptionViewItem;
 
 namespace kt {
-
-class PoleSkracane : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit PoleSkracane(QWidget* parent = nullptr);
-    // The text as drawn now ("…" at the end when it does not fit and the field has no focus).
-    QString widocznyTekst() const;
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-};
 
 // `tekst` cut with "…" to `szerokosc` pixels; a trailing " ●" stays after the cut.
 QString skrocZZnacznikiem(const QFontMetrics& fm, const QString& tekst, int szerokosc);

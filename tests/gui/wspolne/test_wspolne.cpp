@@ -44,13 +44,6 @@ TEST(TekstySkracane, ZnacznikUwagZostajeWidoczny) {
     const QString skrocony = skrocZZnacznikiem(fm, dlugi, fm.horizontalAdvance("xxxxxxxxxx"));
     EXPECT_TRUE(skrocony.endsWith(QStringLiteral("… ●"))) << skrocony.toStdString();
     EXPECT_EQ(skrocZZnacznikiem(fm, "krótki ●", 400), "krótki ●");
-
-    PoleSkracane pole;
-    pole.resize(120, 24);
-    pole.setText(QString(80, QChar('y')));
-    pole.show();
-    EXPECT_TRUE(pole.widocznyTekst().endsWith(QStringLiteral("…")));
-    EXPECT_EQ(pole.text(), QString(80, QChar('y'))) << "the whole text stays to be copied";
 }
 
 TEST(Aplikacja, PolskieTekstyQtIBezNazwyWTytulach) {
