@@ -8,6 +8,7 @@
 #include "list/model_listy.h"
 #include "list/wiersze_listy.h"
 #include "wspolne/krawedz.h"
+#include "wspolne/odnosnik.h"
 #include "wspolne/pole_skracane.h"
 #include "wspolne/przycisk_kolorowy.h"
 #include "wspolne/wiadomosc.h"
@@ -453,15 +454,10 @@ void StronaListy::zbudujPrzyciski() {
         QFontMetrics(pogrubiona).horizontalAdvance(QStringLiteral("Filtr wyłączony")) + 2);
     LabelFiltr->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rzad->addWidget(LabelFiltr);
-    LabelWylacz = new QLabel(QStringLiteral("Wyłącz filtr"), this);
+    LabelWylacz = new Odnosnik(QStringLiteral("Wyłącz filtr"), QUrl(), this);
     LabelWylacz->setObjectName(QStringLiteral("LabelWylacz"));
-    LabelWylacz->setCursor(Qt::PointingHandCursor);
-    QPalette p = LabelWylacz->palette();
-    p.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
-    LabelWylacz->setPalette(p);
-    LabelWylaczMouse(false);
     zachowajMiejsce(LabelWylacz);
-    LabelWylacz->installEventFilter(this);
+    connect(LabelWylacz, &Odnosnik::otwarto, this, [this] { wykonaj(&ZapytanieListy::LabelWylaczClick); });
     rzad->addSpacing(8);
     rzad->addWidget(LabelWylacz);
 
@@ -664,12 +660,6 @@ void StronaListy::listMouseDown(const QPoint& pozycja) {
     PopupMenuLista->popup(list->viewport()->mapToGlobal(pozycja));
 }
 
-void StronaListy::LabelWylaczMouse(bool nad) {
-    QFont f = LabelWylacz->font();
-    f.setUnderline(!nad);
-    LabelWylacz->setFont(f);
-}
-
 bool StronaListy::eventFilter(QObject* obj, QEvent* e) {
     if (obj == list && e->type() == QEvent::KeyPress && list->currentIndex().isValid()) {
         const auto* k = static_cast<QKeyEvent*>(e);
@@ -688,16 +678,6 @@ bool StronaListy::eventFilter(QObject* obj, QEvent* e) {
         const auto* m = static_cast<QMouseEvent*>(e);
         if (m->button() == Qt::RightButton) {
             listMouseDown(m->position().toPoint());
-            return true;
-        }
-    } else if (obj == LabelWylacz) {
-        if (e->type() == QEvent::Enter) {
-            LabelWylaczMouse(true);
-        } else if (e->type() == QEvent::Leave) {
-            LabelWylaczMouse(false);
-        } else if (e->type() == QEvent::MouseButtonRelease &&
-                   static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            wykonaj(&ZapytanieListy::LabelWylaczClick);
             return true;
         }
     }

@@ -28,6 +28,7 @@ namespace kt {
 
 class BazaDanych;
 class ModelListy;
+class Odnosnik;
 class PrzyciskKolorowy;
 
 class StronaListy : public QWidget {
@@ -101,7 +102,6 @@ private:
     // Column widths from the texts of the rows; "Opis" takes the rest.
     void dopasujKolumny();
     void listMouseDown(const QPoint& pozycja);
-    void LabelWylaczMouse(bool nad);
 
     BazaDanych& m_baza;
     Foldery m_foldery;
@@ -134,7 +134,8 @@ private:
     QList<QWidget*> m_filtrDaty; // the day/month/year controls and their labels
     // The list and what is below it.
     QTableView* list;
-    QLabel *razem, *LabelFiltr, *LabelWylacz;
+    QLabel *razem, *LabelFiltr;
+    Odnosnik* LabelWylacz; // "Wyłącz filtr"
     PrzyciskKolorowy *pokaz, *dodaj, *edytuj, *usun;
     QMenu* PopupMenuLista;
 };

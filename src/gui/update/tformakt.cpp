@@ -1,5 +1,6 @@
 #include "update/tformakt.h"
 
+#include "wspolne/odnosnik.h"
 #include "wspolne/okna.h"
 #include "wspolne/przycisk_kolorowy.h"
 #include "wspolne/skala.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr int kSzerokosc = 460;
 constexpr int kMargines = 20;
 const QColor kTlo(0xC7, 0xD8, 0xED);
-const QColor kLink(0x00, 0x00, 0xFF);
-const QColor kLinkPodMysza(0x00, 0x00, 0x80);
 
 QLabel* etykieta(const QString& tekst, const char* nazwa, QWidget* rodzic, bool gruba = false) {
     auto* l = new QLabel(tekst, rodzic);
@@ -71,10 +70,8 @@ TFormAkt::TFormAkt(const Foldery& foldery, QWidget* parent)
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     recznie = etykieta(kPobierzRecznie, "recznie", oferta);
-    link = etykieta(QString(), "link", oferta);
-    link->setCursor(Qt::PointingHandCursor);
-    link->installEventFilter(this);
-    ustawWygladLinku(false);
+    link = new Odnosnik(QString(), adresStrony(), oferta);
+    link->setObjectName(QStringLiteral("link"));
 
     // Card 1: two lines of text.
     auto* wiadomosc = new QWidget;
@@ -193,29 +190,7 @@ void TFormAkt::reject() {
 }
 
 void TFormAkt::linkClick() {
-    // Tests must not start a browser.
-    if (!Wiadomosci::testowy()) QDesktopServices::openUrl(adresStrony());
-}
-
-void TFormAkt::ustawWygladLinku(bool podMysza) {
-    QFont f = link->font();
-    f.setUnderline(!podMysza);
-    link->setFont(f);
-    QPalette p = link->palette();
-    p.setColor(QPalette::WindowText, podMysza ? kLinkPodMysza : kLink);
-    link->setPalette(p);
-}
-
-bool TFormAkt::eventFilter(QObject* obj, QEvent* e) {
-    if (obj == link) {
-        if (e->type() == QEvent::Enter) ustawWygladLinku(true);
-        if (e->type() == QEvent::Leave) ustawWygladLinku(false);
-        if (e->type() == QEvent::MouseButtonRelease) {
-            const auto* m = static_cast<QMouseEvent*>(e);
-            if (m->button() == Qt::LeftButton && link->rect().contains(m->position().toPoint())) linkClick();
-        }
-    }
-    return QDialog::eventFilter(obj, e);
+    link->otworz();
 }
 
 } // namespace kt

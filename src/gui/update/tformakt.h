@@ -14,6 +14,7 @@ class QStackedWidget;
 
 namespace kt {
 
+class Odnosnik;
 class Pobieranie;
 class SprawdzanieAktualizacji;
 
@@ -50,15 +51,11 @@ signals:
     // The window shows the outcome of a check.
     void sprawdzono(const kt::WynikSprawdzenia& wynik);
 
-protected:
-    bool eventFilter(QObject* obj, QEvent* e) override;
-
 private:
     void pokazWynik(const WynikSprawdzenia& w);
     // Window height, card panel height, and the top of the picture and of "Zamknij", all through
     // Scale with `ppi`; the controls are placed with the same density.
     void ustawWysokosci(int okno, int panel, int dol, int ppi);
-    void ustawWygladLinku(bool podMysza);
     int biezaceDpi() const;
 
     QString m_plikWersji;
@@ -68,7 +65,8 @@ private:
 
     QStackedWidget* karty;
     QLabel *kom, *kom2;
-    QLabel *naglowek, *LabelPobieranie, *recznie, *link, *Image1;
+    QLabel *naglowek, *LabelPobieranie, *recznie, *Image1;
+    Odnosnik* link;
     QPushButton *AutoPobierz, *BitOK;
     QProgressBar* ProgressBar1;
 };

@@ -369,8 +369,7 @@ TEST_F(StronaListyTest, LinkWylaczFiltraTraciPodkreslenieNadMysza) {
     szukaj("Boże");
     QLabel* link = el<QLabel>("LabelWylacz");
     EXPECT_TRUE(link->font().underline());
-    QEvent wejscie(QEvent::Enter);
-    QCoreApplication::sendEvent(link, &wejscie);
+    QTest::mouseMove(link, link->rect().center());
     EXPECT_FALSE(link->font().underline());
     QEvent wyjscie(QEvent::Leave);
     QCoreApplication::sendEvent(link, &wyjscie);
@@ -527,6 +526,23 @@ TEST_F(StronaListyTest, UcietyOpisMaPodpowiedz) {
     QApplication::sendEvent(lista()->viewport(), &e);
     EXPECT_EQ(QToolTip::text(), dlugi);
     QToolTip::hideText();
+}
+
+} // namespace
+} // namespace kt
+
+namespace kt {
+namespace {
+
+// "Wyłącz filtr" is a link the keyboard reaches: Tab stops on it and Enter turns the filter off.
+TEST_F(StronaListyTest, LinkWylaczFiltrZKlawiatury) {
+    wybierz("rodzaj", "Tylko urodziny");
+    ASSERT_TRUE(filtrWlaczony());
+    QLabel* link = el<QLabel>("LabelWylacz");
+    EXPECT_TRUE(link->focusPolicy() & Qt::TabFocus);
+    link->setFocus();
+    QTest::keyClick(link, Qt::Key_Return);
+    EXPECT_FALSE(filtrWlaczony());
 }
 
 } // namespace
