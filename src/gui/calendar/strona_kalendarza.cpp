@@ -15,6 +15,7 @@
 #include "wspolne/krawedz.h"
 #include "wspolne/pole_skracane.h"
 #include "wspolne/przycisk_kolorowy.h"
+#include "wspolne/straz_zakresu.h"
 #include "wspolne/wiadomosc.h"
 #include "wspolne/wybor.h"
 
@@ -126,6 +127,7 @@ StronaKalendarza::StronaKalendarza(BazaDanych& baza, Ustawienia& ust, QString fo
     rok_e->setValue(1900);
     rok_e->setAlignment(Qt::AlignCenter);
     rok_e->setGeometry(240, 12, 86, 30);
+    new StrazZakresu(rok_e, QStringLiteral("Rok"));
     for (QWidget* w : {static_cast<QWidget*>(lewo), static_cast<QWidget*>(prawo)}) {
         QFont f;
         f.setBold(true);

@@ -8,6 +8,7 @@
 #include "store/baza_danych.h"
 #include "wspolne/krawedz.h"
 #include "wspolne/przycisk_kolorowy.h"
+#include "wspolne/straz_zakresu.h"
 #include "wspolne/wiadomosc.h"
 
 #include <QAbstractItemView>
@@ -121,6 +122,7 @@ Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, QWidget* parent)
     data->setMinimumDate(QDate(1601, 1, 1));
     data->setFixedWidth(140);
     data->setDate(Zegar::dzisiaj());
+    m_strazDaty = new StrazZakresu(data, QStringLiteral("Data"));
     LabelMiesiac = etykieta(QStringLiteral("Miesiąc"), m_wierszDaty);
     miesiac = new QComboBox(m_wierszDaty);
     miesiac->setObjectName(QStringLiteral("miesiac"));
@@ -572,6 +574,9 @@ void Tdodajform::dodajbttClick() {
     // The button's rule also guards calls from code.
     opisChange();
     if (!dodajbtt->isEnabled()) return;
+    // The click that took the focus from a date the field refused: the user did not mean the date
+    // the field went back to; its message comes next.
+    if (m_strazDaty->czeka()) return;
 
     SkladWpisu wpis = skomponujWpis(wejscie());
     if (!m_kodZachowany.isEmpty() && RadioButton2->isChecked() && ComboPowtarzaj->currentIndex() < 0 &&

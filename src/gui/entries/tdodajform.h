@@ -19,6 +19,7 @@ namespace kt {
 
 class BazaDanych;
 class PrzyciskKolorowy;
+class StrazZakresu;
 
 // Where an edit was started: the re-selection after the save depends on it.
 enum class ZrodloEdycji { Brak, Kalendarz, Lista };
@@ -101,6 +102,7 @@ private:
     QLabel *Label3, *LabelData, *LabelMiesiac, *LabelDzien, *Label1, *Label2, *LabelGodzina;
     QComboBox *rodzaj, *miesiac, *dzien, *opis, *ComboPowtarzaj;
     QDateEdit* data;
+    StrazZakresu* m_strazDaty;
     QTimeEdit* Godzina;
     QPlainTextEdit* uwagi;
     QCheckBox *CheckPrzypomnij, *CheckBoxGodzina;

@@ -11,6 +11,7 @@
 #include "wspolne/odnosnik.h"
 #include "wspolne/pole_skracane.h"
 #include "wspolne/przycisk_kolorowy.h"
+#include "wspolne/straz_zakresu.h"
 #include "wspolne/wiadomosc.h"
 #include "wspolne/wybor.h"
 
@@ -253,6 +254,7 @@ void StronaListy::zbudujFiltry() {
         d->setObjectName(QString::fromLatin1(nazwa));
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         d->setCalendarPopup(true);
+        new StrazZakresu(d, QStringLiteral("Data"));
         return d;
     };
     dataWpisOd = pole("dataWpisOd");

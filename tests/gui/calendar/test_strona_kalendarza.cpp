@@ -6,6 +6,7 @@
 #include "store/ustawienia.h"
 #include "wspolne/kontrolki.h"
 #include "wspolne/srodowisko.h"
+#include "wspolne/wiadomosc.h"
 #include "wspolne/zegar_testowy.h"
 
 #include <QAction>
@@ -322,6 +323,27 @@ TEST_F(StronaKalendarzaTest, EnterDwuklikIDeleteWTabeliDnia) {
     ASSERT_EQ(usuwane.count(), 1);
     EXPECT_EQ(usuwane.at(0).at(0).toString(), id);
     EXPECT_EQ(usuwane.at(0).at(1).toInt(), 1);
+}
+
+} // namespace
+} // namespace kt
+
+namespace kt {
+namespace {
+
+// Year 0100 in the year field (1000 to 3000): said, and the shown year stays.
+TEST_F(StronaKalendarzaTest, RokSpozaZakresuPolaMowiOTym) {
+    Wiadomosci::trybTestowy(true);
+    pokaz(2024, 6);
+    auto* rok = el<QSpinBox>("rok_e");
+    rok->setFocus();
+    rok->selectAll();
+    QTest::keyClicks(rok, "0100");
+    QTest::keyClick(rok, Qt::Key_Return);
+    ASSERT_FALSE(Wiadomosci::historia().empty()) << rok->text().toStdString();
+    EXPECT_EQ(Wiadomosci::historia().back().tytul, "Rok");
+    EXPECT_TRUE(Wiadomosci::historia().back().tresc.contains("<b>0100</b>"));
+    EXPECT_EQ(rok->value(), 2024);
 }
 
 } // namespace

@@ -283,6 +283,48 @@ TEST_F(DialogDodawania, TabWUwagachPrzechodziDoNastepnegoPola) {
     EXPECT_EQ(pole("opis = \"Ola\"", "opis2"), "kwiaty");
 }
 
+// A year the date field cannot take (it starts in 1601) is refused aloud, not by quietly going
+// back to the old date; Enter then saves nothing, nor does a click on "Dodaj" that leaves the field.
+TEST_F(DialogDodawania, RokPozaZakresemPolaMowiOTym) {
+    auto* data = k<QDateEdit>("data");
+    auto wpiszRok = [&](const char* rok) {
+        data->setFocus();
+        data->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(data, rok);
+        return data->text(); // as the field shows it: it drops the digits that cannot begin a year
+    };
+    otworz(dzis);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d(); }));
+    wybierzRodzaj("Urodziny");
+    opis()->setEditText("Ola");
+    for (const char* rok : {"0000", "0100"}) {
+        SCOPED_TRACE(rok);
+        Wiadomosci::trybTestowy(true);
+        const QString wpisany = wpiszRok(rok);
+        QTest::keyClick(data, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_FALSE(Wiadomosci::historia().empty()) << wpisany.toStdString();
+        EXPECT_EQ(Wiadomosci::historia().back().tytul, "Data");
+        EXPECT_TRUE(Wiadomosci::historia().back().tresc.contains("<b>" + wpisany + "</b>"))
+            << Wiadomosci::historia().back().tresc.toStdString();
+        EXPECT_EQ(data->date(), dzis);
+        EXPECT_TRUE(d().isVisible());
+        EXPECT_EQ(ile("opis = \"Ola\""), 0) << "nothing is saved with a date the user did not mean";
+
+        Wiadomosci::trybTestowy(true);
+        wpiszRok(rok);
+        kliknij(dodajbtt());
+        QApplication::processEvents();
+        ASSERT_FALSE(Wiadomosci::historia().empty());
+        EXPECT_EQ(Wiadomosci::historia().back().tytul, "Data");
+        EXPECT_EQ(ile("opis = \"Ola\""), 0);
+        EXPECT_TRUE(d().isVisible());
+    }
+    // Once said, the field's date is the one saved.
+    kliknij(dodajbtt());
+    EXPECT_EQ(pole("opis = \"Ola\"", "data"), dzis.toString(Qt::ISODate));
+}
+
 TEST_F(DialogDodawania, DzienBezDatyNicNieRobi) {
     wpisy->dodajClick(QDate());
     EXPECT_FALSE(d().isVisible());
