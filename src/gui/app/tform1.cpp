@@ -562,6 +562,11 @@ void Tform1::zbudujStrony() {
         m_lista->wypelnijPrzyciskClick();
     });
     connect(new Wznowienie(this), &Wznowienie::wznowiono, this, &Tform1::OnPowerEvent);
+    // At midnight the calendar page and the list's days follow the date.
+    connect(m_przypomnienia.get(), &Przypomnienia::nowyDzien, this, [this](const QDate& wczoraj) {
+        naKrawedzi(QStringLiteral("Kalendarz"), [&] { m_kalendarz->nowyDzien(wczoraj); });
+        m_lista->wypelnijPrzyciskClick();
+    });
 }
 
 bool Tform1::zapiszZrzut(const QString& plik) {

@@ -335,6 +335,17 @@ void StronaKalendarza::ustawKorekty(int szerokosc, int wysokosc) {
     ZygaKalendarz->setKorektaHeight(wysokosc);
 }
 
+void StronaKalendarza::nowyDzien(const QDate& wczoraj) {
+    if (wybranaData() == wczoraj || !wybranaData().isValid()) {
+        ustawnadzisiaj();
+        return;
+    }
+    const int wiersz = listagrid->currentRow();
+    naKrawedzi(QStringLiteral("Kalendarz"), [&] { StringGrid1Click(); });
+    if (wiersz >= 0 && wiersz < listagrid->rowCount()) listagrid->selectRow(wiersz);
+    ZygaKalendarz->update();
+}
+
 void StronaKalendarza::zaznaczWiersz(int wiersz) {
     const int r = wiersz < listagrid->rowCount() ? wiersz : wiersz - 1;
     if (r >= 0) listagrid->selectRow(r);

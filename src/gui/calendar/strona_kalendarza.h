@@ -48,6 +48,9 @@ public:
     void ustawKorekty(int szerokosc, int wysokosc);
     // After an edit from this page: row `wiersz` of the day table, or the one above when it is gone.
     void zaznaczWiersz(int wiersz);
+    // The date changed from `wczoraj`: a page that showed today shows the new today; on a page
+    // showing another day the "today" frame and the day's distances move.
+    void nowyDzien(const QDate& wczoraj);
 
     void wypelnij();
     void PobierzDane();

@@ -51,6 +51,7 @@ Przypomnienia::Przypomnienia(BazaDanych& baza, Ustawienia& ust, PlikIni& INI, Fo
     m_timerCzarnySpr = zegar(1000, true, &Przypomnienia::TimerCzarnySprTimer);
 
     godzina = Zegar::teraz().time().hour();
+    m_dzien = Zegar::dzisiaj();
     m_timer3->start();
 }
 
@@ -126,6 +127,13 @@ void Przypomnienia::Timer4Timer() {
 }
 
 void Przypomnienia::Timer1Timer() {
+    // The views that show "today" follow the date at the moment of the midnight check, also when
+    // that check is switched off.
+    if (const QDate dzis = Zegar::dzisiaj(); dzis != m_dzien) {
+        const QDate wczoraj = m_dzien;
+        m_dzien = dzis;
+        emit nowyDzien(wczoraj);
+    }
     const DecyzjaGodzinowa d = tykniecieGodzinowe(Zegar::teraz(), godzina, m_ust, m_godziny);
     if (!d.dziala) return;
     godzina = d.godzina;

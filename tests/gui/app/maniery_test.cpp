@@ -2,6 +2,9 @@
 // main window, a message stands over the window that raised it, Escape closes every window, the
 // pages switch from the keyboard wherever the focus is.
 #include "app/tform1.h"
+#include "calendar/strona_kalendarza.h"
+#include "calendar/zyga_kalendarz.h"
+#include "dates/daty.h"
 #include "entries/tdodajform.h"
 #include "entries/topisyokno.h"
 #include "entries/tpokazform.h"
@@ -23,6 +26,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -428,6 +432,43 @@ TEST_F(Maniery, StronaListyNieDrgaGdyPrzyciskBierzeFokus) {
             break;
         }
     }
+}
+
+// At midnight the calendar page follows the date, also with the midnight check switched off: the
+// page that showed today shows the new today (here in a new month), and on a page showing another
+// day the "today" frame and the distances move.
+TEST_F(Maniery, OPolnocyKalendarzIdzieZaData) {
+    okno->ust().stSprZmiana = "Nie";
+    StronaKalendarza* k = okno->kalendarz();
+    auto* dni = test::kontrolka<QLabel>(k, "LabelDni");
+    auto* siatka = test::kontrolka<TZygaKalendarz>(k, "ZygaKalendarz");
+    ASSERT_EQ(k->wybranaData(), QDate(2024, 6, 15));
+    ASSERT_EQ(dni->text(), "Dzisiaj");
+
+    ZegarTestowy::ustaw(QDate(2024, 6, 30), QTime(23, 59, 55));
+    okno->Timer1Timer();
+    ZegarTestowy::ustaw(QDate(2024, 7, 1), QTime(0, 0, 5));
+    okno->Timer1Timer();
+    EXPECT_EQ(k->wybranaData(), QDate(2024, 7, 1));
+    EXPECT_EQ(dni->text(), "Dzisiaj");
+    EXPECT_EQ(k->miesiacPokazany(), 7);
+
+    // Another day chosen: it stays chosen, its distance and the frame of today move.
+    int c = 0, r = 0;
+    ASSERT_TRUE(siatka->ZnajdzKomorke("20", &c, &r));
+    siatka->Zaznacz(c, r);
+    k->StringGrid1Click();
+    const QString przed = dni->text();
+    ZegarTestowy::ustaw(QDate(2024, 7, 2), QTime(0, 0, 5));
+    okno->Timer1Timer();
+    EXPECT_EQ(k->wybranaData(), QDate(2024, 7, 20));
+    EXPECT_EQ(dni->text(), tekstIleDni(QDate(2024, 7, 20), QDate(2024, 7, 2)));
+    EXPECT_NE(dni->text(), przed);
+    ASSERT_TRUE(siatka->ZnajdzKomorke("2", &c, &r));
+    const QImage obraz = siatka->grab().toImage();
+    const QRect komorka = siatka->CellRect(c, r);
+    EXPECT_EQ(obraz.pixelColor(komorka.left() + 2, komorka.center().y()), QColor(0xFF, 0x00, 0x00))
+        << "the red frame stands round the new today";
 }
 
 } // namespace
