@@ -13,6 +13,7 @@
 #include "update/tformakt.h"
 #include "wspolne/krawedz.h"
 #include "wspolne/wiadomosc.h"
+#include "wspolne/wyglad.h"
 
 #include "clock/zegar.h"
 #include "dates/wielkanoc.h"
@@ -88,9 +89,19 @@ QString wolnaNazwa(const QString& sciezka) {
     return nazwa;
 }
 
-const char* const kStylGrup =
-    "QGroupBox{border:1px solid #B5C9E4;border-radius:6px;margin-top:9px;padding-top:4px;background:#F8FBFF;}"
-    "QGroupBox::title{subcontrol-origin:margin;left:10px;padding:0 4px;color:#2B4F81;}";
+// Group boxes: a near-white panel on a light desktop; on a dark one the palette's own colours, so
+// the texts in them (in the palette's text colour) stay readable.
+QString stylGrup() {
+    if (ciemnyMotyw())
+        return QStringLiteral("QGroupBox{border:1px solid palette(midlight);border-radius:6px;margin-top:9px;"
+                              "padding-top:4px;background:palette(window);}"
+                              "QGroupBox::title{subcontrol-origin:margin;left:10px;padding:0 4px;"
+                              "color:palette(window-text);}");
+    return QStringLiteral(
+        "QGroupBox{border:1px solid "
+        "#B5C9E4;border-radius:6px;margin-top:9px;padding-top:4px;background:#F8FBFF;}"
+        "QGroupBox::title{subcontrol-origin:margin;left:10px;padding:0 4px;color:#2B4F81;}");
+}
 } // namespace
 
 int Tform1::Scale(int wartosc, int ppi) {
@@ -219,8 +230,12 @@ QWidget* Tform1::zbudujPanelBoczny() {
     panel->setObjectName(QStringLiteral("panelBoczny"));
     panel->setAttribute(Qt::WA_StyledBackground);
     panel->setFixedWidth(164);
-    panel->setStyleSheet(QStringLiteral("QWidget#panelBoczny{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,"
-                                        "stop:0 #E3ECF8,stop:1 #C6D8EF);border-right:1px solid #A9C1E0;}"));
+    // The side buttons keep their blues with dark captions; the panel follows a dark palette.
+    panel->setStyleSheet(
+        ciemnyMotyw() ? QStringLiteral("QWidget#panelBoczny{background:palette(base);border-right:1px solid "
+                                       "palette(midlight);}")
+                      : QStringLiteral("QWidget#panelBoczny{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,"
+                                       "stop:0 #E3ECF8,stop:1 #C6D8EF);border-right:1px solid #A9C1E0;}"));
     auto* uklad = new QVBoxLayout(panel);
     uklad->setContentsMargins(10, 12, 10, 12);
     uklad->setSpacing(8);
@@ -251,7 +266,8 @@ QWidget* Tform1::zbudujPanelBoczny() {
     uklad->addWidget(logo);
     auto* nazwa = new QLabel(QStringLiteral("Kalendarz &amp;<br>Terminolik"));
     nazwa->setAlignment(Qt::AlignHCenter);
-    nazwa->setStyleSheet(QStringLiteral("color:#2B4F81;font-weight:bold;"));
+    nazwa->setStyleSheet(ciemnyMotyw() ? QStringLiteral("font-weight:bold;")
+                                       : QStringLiteral("color:#2B4F81;font-weight:bold;"));
     uklad->addWidget(nazwa);
     return panel;
 }
@@ -495,7 +511,7 @@ void Tform1::zbudujStrony() {
     m_page->insertTab(5, TabKopia, QStringLiteral("Kopia zapasowa"));
     m_stronaZProgramu = false;
     for (QGroupBox* g : m_page->findChildren<QGroupBox*>())
-        g->setStyleSheet(QString::fromLatin1(kStylGrup));
+        g->setStyleSheet(stylGrup());
 
     m_wpisy = std::make_unique<Wpisy>(*m_baza, *m_ini, m_foldery, this);
     m_wpisy->ustawRokKalendarza(m_kalendarz->rokPokazany());

@@ -97,6 +97,8 @@ signals:
 
 private:
     QString tekstWybranej() const;
+    // The accessible name of the month grid: the chosen day and the kinds marked on it.
+    void nazwijDzien();
     std::optional<QString> wybranyWpis(const QString& tytul) const;
     void zbudujPanelDnia();
     void zbudujTabele();

@@ -10,6 +10,7 @@
 #include "wspolne/przycisk_kolorowy.h"
 #include "wspolne/straz_zakresu.h"
 #include "wspolne/wiadomosc.h"
+#include "wspolne/wyglad.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -99,10 +100,7 @@ Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, QWidget* parent)
     // A secondary window closing must never end the program (the main window may sit in the tray).
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(450, 600);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kTloOkna);
-    setPalette(pal);
+    tloOkna(this, kTloOkna);
     setFont(QFont(QStringLiteral("Tahoma"), 10));
 
     auto* uklad = new QVBoxLayout(this);
@@ -166,6 +164,8 @@ Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, QWidget* parent)
     btn2->setIconSize(QSize(16, 16));
     btn2->setObjectName(QStringLiteral("btn2"));
     btn2->setToolTip(QStringLiteral("Edytuj Szybkie Opisy"));
+    // A picture only: a screen reader says what it opens.
+    btn2->setAccessibleName(QStringLiteral("Szybkie opisy"));
     btn2->setFixedSize(32, 28);
     wOpis->addWidget(Label1);
     wOpis->addWidget(opis, 1);
@@ -196,8 +196,12 @@ Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, QWidget* parent)
     auto* ramka = new QFrame(this);
     m_ramka = ramka;
     ramka->setObjectName(QStringLiteral("ramkaPrzypomnienia"));
-    ramka->setStyleSheet(QStringLiteral("#ramkaPrzypomnienia { border: 1px solid #9DB7DA; border-radius: 6px;"
-                                        " background-color: #D6E3F3; }"));
+    ramka->setStyleSheet(
+        ciemnyMotyw()
+            ? QStringLiteral("#ramkaPrzypomnienia { border: 1px solid palette(midlight); border-radius: 6px;"
+                             " background-color: palette(alternate-base); }")
+            : QStringLiteral("#ramkaPrzypomnienia { border: 1px solid #9DB7DA; border-radius: 6px;"
+                             " background-color: #D6E3F3; }"));
     auto* wRamka = new QVBoxLayout(ramka);
     wRamka->setContentsMargins(12, 8, 12, 8);
     wRamka->setSpacing(6);

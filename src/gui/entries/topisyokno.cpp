@@ -6,6 +6,7 @@
 #include "store/plik_ini.h"
 #include "wspolne/przycisk_kolorowy.h"
 #include "wspolne/wiadomosc.h"
+#include "wspolne/wyglad.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -31,10 +32,7 @@ TOpisyOkno::TOpisyOkno(Foldery foldery, PlikIni& INI, QWidget* parent)
     setWindowTitle(QStringLiteral("Szybkie opisy"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(643, 563);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(QStringLiteral("#C7D8ED")));
-    setPalette(pal);
+    tloOkna(this, QColor(QStringLiteral("#C7D8ED")));
     setFont(QFont(QStringLiteral("Tahoma"), 10));
 
     auto* uklad = new QVBoxLayout(this);
@@ -46,8 +44,11 @@ TOpisyOkno::TOpisyOkno(Foldery foldery, PlikIni& INI, QWidget* parent)
     opis = new QLineEdit(this);
     opis->setObjectName(QStringLiteral("opis"));
     opis->setMinimumHeight(30);
-    opis->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #7F9DC7; border-radius: 10px;"
-                                       " padding: 2px 8px; background: white; }"));
+    opis->setStyleSheet(ciemnyMotyw()
+                            ? QStringLiteral("QLineEdit { border: 1px solid palette(midlight); "
+                                             "border-radius: 10px; padding: 2px 8px; }")
+                            : QStringLiteral("QLineEdit { border: 1px solid #7F9DC7; border-radius: 10px;"
+                                             " padding: 2px 8px; background: white; }"));
     dodajbtt = new PrzyciskKolorowy(QStringLiteral("Dodaj"), kSpoczynek, kPodMysza, this);
     dodajbtt->setObjectName(QStringLiteral("dodajbtt"));
     wOpis->addWidget(Label1);
@@ -69,8 +70,12 @@ TOpisyOkno::TOpisyOkno(Foldery foldery, PlikIni& INI, QWidget* parent)
 
     auto* ramka = new QFrame(this);
     ramka->setObjectName(QStringLiteral("ramkaReakcji"));
-    ramka->setStyleSheet(QStringLiteral("#ramkaReakcji { border: 1px solid #9DB7DA; border-radius: 6px;"
-                                        " background-color: #D6E3F3; }"));
+    ramka->setStyleSheet(
+        ciemnyMotyw()
+            ? QStringLiteral("#ramkaReakcji { border: 1px solid palette(midlight); border-radius: 6px;"
+                             " background-color: palette(alternate-base); }")
+            : QStringLiteral("#ramkaReakcji { border: 1px solid #9DB7DA; border-radius: 6px;"
+                             " background-color: #D6E3F3; }"));
     auto* wRadio = new QVBoxLayout(ramka);
     wRadio->setContentsMargins(12, 8, 12, 8);
     RadioOpis1 = new QRadioButton(QStringLiteral("Pytaj, czy dodać opis do listy szybkich opisów"), ramka);

@@ -3,6 +3,7 @@
 #include "wspolne/okna.h"
 
 #include "wspolne/przycisk_kolorowy.h"
+#include "wspolne/wyglad.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
@@ -47,11 +48,7 @@ TpokazForm::TpokazForm(QWidget* parent) : QDialog(parent, kFlagiOknaPodrzednego)
     setObjectName(QStringLiteral("pokazForm"));
     setWindowTitle(QStringLiteral("Pokaż"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kTloOkna);
-    pal.setColor(QPalette::Base, kTloOkna);
-    setPalette(pal);
+    tloOkna(this, kTloOkna);
     setFont(QFont(QStringLiteral("Tahoma"), 10));
     dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
 
@@ -84,7 +81,9 @@ TpokazForm::TpokazForm(QWidget* parent) : QDialog(parent, kFlagiOknaPodrzednego)
     PanelGodzina = wiersz(QStringLiteral("Godzina:"), godzina);
     PanelPrzypomnienie = wiersz(QStringLiteral("Przypomnienie"), nullptr, &LabelPrzyp);
     LabelPrzyp->setFont(pogrubiona);
-    LabelPrzyp->setStyleSheet(QStringLiteral("color: #1D4F91;"));
+    QPalette niebieski = LabelPrzyp->palette();
+    niebieski.setColor(QPalette::WindowText, wgMotywu(QColor(0x1D, 0x4F, 0x91), QColor(0x8A, 0xB4, 0xF8)));
+    LabelPrzyp->setPalette(niebieski);
     LabelDataWpisania = new QLabel;
     PanelWpisane = wiersz(QStringLiteral("Data wprowadzenia:"), LabelDataWpisania);
     LabelDataWpisania->setFont(font());
@@ -207,6 +206,8 @@ void TpokazForm::wypelnij(const Szczegoly& s) {
         rodzajTlo = QColor(QRgb(kolorRodzaju(*s.wyglad)));
     }
     PaintBoxRodzaj->update();
+    // Painted: a screen reader gets the kind as the strip's name.
+    PaintBoxRodzaj->setAccessibleName(QStringLiteral("Rodzaj: ") + rodzajKolor);
 
     Przypominaj = s.przyp;
     Usun_przyp = s.usun;
@@ -267,13 +268,15 @@ void TpokazForm::PaintBoxRodzajPaint(QPainter& p) {
     const QFontMetrics fm(f);
     const int w1 = fm.horizontalAdvance(podpis);
     const int h = fm.height();
-    p.fillRect(QRect(QPoint(0, S(5)), QPoint(w1 + S(10), h + S(15))), kTloOkna);
+    p.fillRect(QRect(QPoint(0, S(5)), QPoint(w1 + S(10), h + S(15))), palette().color(QPalette::Window));
+    p.setPen(palette().color(QPalette::WindowText));
     p.drawText(QRect(0, S(10), w1 + S(10), h), Qt::AlignLeft | Qt::AlignTop, podpis);
 
     f.setBold(true);
     p.setFont(f);
     const int w2 = QFontMetrics(f).horizontalAdvance(rodzajKolor);
     p.fillRect(QRect(QPoint(w1 + S(10), S(5)), QPoint(w1 + w2 + S(30), h + S(15))), rodzajTlo);
+    p.setPen(Qt::black); // on the kind's colour
     p.drawText(QRect(w1 + S(20), S(10), w2 + S(10), h), Qt::AlignLeft | Qt::AlignTop, rodzajKolor);
 }
 

@@ -14,6 +14,7 @@
 #include "wspolne/straz_zakresu.h"
 #include "wspolne/wiadomosc.h"
 #include "wspolne/wybor.h"
+#include "wspolne/wyglad.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -596,7 +597,10 @@ void StronaListy::pokazKontrolki() {
     SpinRok->setValue(k.SpinRok);
     LabelFiltr->setText(k.LabelFiltrTekst());
     QPalette p = LabelFiltr->palette();
-    p.setColor(QPalette::WindowText, k.filtrWlaczony ? QColor(0xFF, 0x00, 0x00) : QColor(0x00, 0x80, 0x00));
+    // Red and green; lighter ones on a dark desktop, where these two would not stand out.
+    p.setColor(QPalette::WindowText, k.filtrWlaczony
+                                         ? wgMotywu(QColor(0xFF, 0x00, 0x00), QColor(0xFF, 0x7B, 0x7B))
+                                         : wgMotywu(QColor(0x00, 0x80, 0x00), QColor(0x7B, 0xD6, 0x7B)));
     LabelFiltr->setPalette(p);
     LabelWylacz->setVisible(k.filtrWlaczony);
 }

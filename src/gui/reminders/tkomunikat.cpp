@@ -6,6 +6,7 @@
 #include "wspolne/okna.h"
 #include "wspolne/pole_skracane.h"
 #include "wspolne/skala.h"
+#include "wspolne/wyglad.h"
 
 #include "clock/zegar.h"
 
@@ -84,7 +85,8 @@ Tkomunikat::Tkomunikat(PlikIni& ini, const QString& plikLupy, QWidget* parent)
     setWindowTitle(QStringLiteral("Kalendarz. & Terminolik - Przypomnienie"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#Tkomunikat{background:#C7D8ED;}"));
+    // A dark desktop keeps its own colours; the kind cells keep theirs, with dark text.
+    if (!ciemnyMotyw()) setStyleSheet(QStringLiteral("QWidget#Tkomunikat{background:#C7D8ED;}"));
     QFont f = font();
     f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
     f.setPixelSize(13);
@@ -106,8 +108,11 @@ Tkomunikat::Tkomunikat(PlikIni& ini, const QString& plikLupy, QWidget* parent)
     StringGridKomunikat->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGridKomunikat->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     StringGridKomunikat->setStyleSheet(
-        QStringLiteral("QTableWidget{background:white;gridline-color:#B5C9E4;border:1px solid #7DA0CF;"
-                       "selection-background-color:#DCE8F7;selection-color:black;}"));
+        ciemnyMotyw()
+            ? QStringLiteral("QTableWidget{gridline-color:palette(midlight);border:1px solid "
+                             "palette(midlight);}")
+            : QStringLiteral("QTableWidget{background:white;gridline-color:#B5C9E4;border:1px solid "
+                             "#7DA0CF;selection-background-color:#DCE8F7;selection-color:black;}"));
     StringGridKomunikat->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StringGridKomunikat->verticalHeader()->setMinimumSectionSize(1);
     StringGridKomunikat->horizontalHeader()->setMinimumSectionSize(0);
@@ -169,7 +174,7 @@ void Tkomunikat::wypelnij(const std::vector<WierszPrzypomnienia>& wiersze) {
         QTableWidgetItem* n = komorka(naglowki.value(k));
         n->setFont(gruby);
         if (k == ZaDni || k == Godzina || k == Pokaz) n->setTextAlignment(Qt::AlignCenter);
-        n->setBackground(QColor(0xE3, 0xEC, 0xF8));
+        n->setBackground(ciemnyMotyw() ? palette().color(QPalette::AlternateBase) : QColor(0xE3, 0xEC, 0xF8));
         g->setItem(0, k, n);
     }
     int r = 1;
@@ -180,6 +185,8 @@ void Tkomunikat::wypelnij(const std::vector<WierszPrzypomnienia>& wiersze) {
             if (k == Rodzaj_ && w.rodzaj)
                 item->setData(kRolaKoloru, QColor::fromRgb(kolorRodzaju(*w.rodzaj)));
             if (k == ZaDni || k == Godzina) item->setTextAlignment(Qt::AlignCenter);
+            // The magnifier is a picture: a screen reader says the command.
+            if (k == Pokaz) item->setData(Qt::AccessibleTextRole, QStringLiteral("Pokaż"));
             g->setItem(r, k, item);
         }
         ++r;

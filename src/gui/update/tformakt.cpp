@@ -5,6 +5,7 @@
 #include "wspolne/przycisk_kolorowy.h"
 #include "wspolne/skala.h"
 #include "wspolne/wiadomosc.h"
+#include "wspolne/wyglad.h"
 
 #include "pobieranie.h"
 
@@ -33,7 +34,7 @@ QLabel* etykieta(const QString& tekst, const char* nazwa, QWidget* rodzic, bool 
         f.setBold(true);
         f.setPixelSize(15);
         l->setFont(f);
-        l->setStyleSheet(QStringLiteral("color:#10243F;"));
+        if (!ciemnyMotyw()) l->setStyleSheet(QStringLiteral("color:#10243F;"));
     }
     return l;
 }
@@ -48,10 +49,7 @@ TFormAkt::TFormAkt(const Foldery& foldery, QWidget* parent)
     f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
     f.setPixelSize(13);
     setFont(f);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, kTlo);
-    setPalette(p);
-    setAutoFillBackground(true);
+    tloOkna(this, kTlo);
 
     karty = new QStackedWidget(this);
     karty->setObjectName(QStringLiteral("karty"));

@@ -1,5 +1,8 @@
 #include "wspolne/wyglad.h"
 
+#include <QApplication>
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +10,22 @@ namespace kt {
 
 bool ciemnaPaleta(const QPalette& p) {
     return p.color(QPalette::Window).lightnessF() < p.color(QPalette::WindowText).lightnessF();
+}
+
+bool ciemnyMotyw() {
+    return ciemnaPaleta(QApplication::palette());
+}
+
+void tloOkna(QWidget* okno, const QColor& jasne) {
+    okno->setAutoFillBackground(true);
+    if (ciemnyMotyw()) return;
+    QPalette p = okno->palette();
+    p.setColor(QPalette::Window, jasne);
+    okno->setPalette(p);
+}
+
+QColor wgMotywu(const QColor& jasny, const QColor& ciemny) {
+    return ciemnyMotyw() ? ciemny : jasny;
 }
 
 QColor kolorOdnosnika(const QPalette& p, bool podMysza) {

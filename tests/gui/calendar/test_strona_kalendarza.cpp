@@ -168,7 +168,11 @@ TEST_F(StronaKalendarzaTest, TrzyRodzajeDniaWKolejnosciWierszy) {
 
     kliknij(3);
     EXPECT_EQ(el<QLabel>("stale")->text(), "Święto Narodowe Trzeciego Maja");
-    EXPECT_EQ(el<QLabel>("stale")->palette().color(QPalette::WindowText), kSwieto);
+    // The kind's colour marks the label; its text keeps the page's readable colour.
+    const QImage etykieta = el<QLabel>("stale")->grab().toImage();
+    EXPECT_EQ(etykieta.pixelColor(2, etykieta.height() / 2), kSwieto);
+    EXPECT_EQ(el<QLabel>("stale")->palette().color(QPalette::WindowText),
+              strona->palette().color(QPalette::WindowText));
     EXPECT_TRUE(el<QLabel>("stale2")->text().isEmpty());
     EXPECT_EQ(kolumna(0), (QStringList{"Ala ●", "Ola"}));
 }
