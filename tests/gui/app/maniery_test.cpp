@@ -210,6 +210,19 @@ TEST_F(Maniery, OknaPodrzedneNalezaDoOknaGlownego) {
     }
 }
 
+// Owned, not swallowed: hiding the main window to the notification area leaves the open windows
+// open, with what the user entered.
+TEST_F(Maniery, OknaZostajaGdyOknoGlowneIdzieDoZasobnika) {
+    std::vector<Okno> okna = oknaPodrzedne();
+    okna.pop_back(); // the black screen goes by its own timer
+    for (const Okno& o : okna)
+        o.otworz();
+    okno->close();
+    ASSERT_FALSE(okno->isVisible());
+    for (const Okno& o : okna)
+        EXPECT_TRUE(o.okno->isVisible()) << o.nazwa;
+}
+
 TEST_F(Maniery, OknoPrzypomnienPrzyUkrytymOknieGlownymStoiSamo) {
     // In the notification area the main window is not shown: a reminder window tied to it could be
     // kept out of sight by the window manager.

@@ -198,7 +198,7 @@ protected:
     QPalette m_paleta;
 };
 
-TEST_F(Wyglad, CiemnaPaletaCzytelnaNaStronachIWOknach) {
+TEST_F(Wyglad, CiemnaPaletaCzytelnaIZrzuty) {
     uruchom(true);
     {
         SCOPED_TRACE("kalendarz");
