@@ -9,10 +9,7 @@
 
 #include "pobieranie.h"
 
-#include <QDesktopServices>
-#include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QScreen>
