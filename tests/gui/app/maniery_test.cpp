@@ -118,11 +118,14 @@ void oczekujCalychEtykiet(QWidget* obszar) {
             continue;
         }
         EXPECT_GE(l->width(), l->sizeHint().width()) << nazwa;
-        const QRect r(l->mapTo(okno, QPoint(0, 0)), l->size());
-        EXPECT_TRUE(okno->rect().contains(r)) << nazwa;
-        for (QWidget* p = l->parentWidget(); p && p != okno; p = p->parentWidget())
-            EXPECT_TRUE(QRect(QPoint(0, 0), p->size()).contains(QRect(l->mapTo(p, QPoint(0, 0)), l->size())))
+        // Where the text stands in the label: its own width, at the side it is aligned to.
+        const int w = std::min(l->width(), l->sizeHint().width());
+        const QRect tekst((l->alignment() & Qt::AlignRight) ? l->width() - w : 0, 0, w, l->height());
+        for (QWidget* p = l->parentWidget(); p; p = p->parentWidget()) {
+            EXPECT_TRUE(QRect(QPoint(0, 0), p->size()).contains(tekst.translated(l->mapTo(p, QPoint(0, 0)))))
                 << nazwa << " outside " << p->objectName().toStdString();
+            if (p == okno) break;
+        }
     }
 }
 
@@ -482,6 +485,21 @@ TEST_F(Maniery, OPolnocyKalendarzIdzieZaData) {
     const QRect komorka = siatka->CellRect(c, r);
     EXPECT_EQ(obraz.pixelColor(komorka.left() + 2, komorka.center().y()), QColor(0xFF, 0x00, 0x00))
         << "the red frame stands round the new today";
+}
+
+// The labels of the calendar page and of the secondary windows show their whole texts too.
+TEST_F(Maniery, EtykietyCaleWOknach) {
+    {
+        SCOPED_TRACE("kalendarz");
+        oczekujCalychEtykiet(okno->kalendarz());
+    }
+    for (const Okno& o : oknaPodrzedne()) {
+        SCOPED_TRACE(o.nazwa);
+        o.otworz();
+        QApplication::processEvents();
+        oczekujCalychEtykiet(o.okno);
+        o.okno->hide();
+    }
 }
 
 } // namespace
