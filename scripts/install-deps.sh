@@ -11,6 +11,7 @@ pkgs=(
   desktop-file-utils appstream dbus faketime unzip remind strace
   python3 python3-icalendar python3-recurring-ical-events
   fonts-dejavu-core
+  xvfb openbox xdotool x11-utils
 )
 missing=()
 for p in "${pkgs[@]}"; do

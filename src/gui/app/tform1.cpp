@@ -13,6 +13,7 @@
 #include "update/tformakt.h"
 #include "wspolne/krawedz.h"
 #include "wspolne/wiadomosc.h"
+#include "wspolne/wyglad.h"
 
 #include "clock/zegar.h"
 #include "dates/wielkanoc.h"
@@ -38,6 +39,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -91,9 +93,19 @@ QString wolnaNazwa(const QString& sciezka) {
     return nazwa;
 }
 
-const char* const kStylGrup =
-    "QGroupBox{border:1px solid #B5C9E4;border-radius:6px;margin-top:9px;padding-top:4px;background:#F8FBFF;}"
-    "QGroupBox::title{subcontrol-origin:margin;left:10px;padding:0 4px;color:#2B4F81;}";
+// Group boxes: a near-white panel on a light desktop; on a dark one the palette's own colours, so
+// the texts in them (in the palette's text colour) stay readable.
+QString stylGrup() {
+    if (ciemnyMotyw())
+        return QStringLiteral("QGroupBox{border:1px solid palette(midlight);border-radius:6px;margin-top:9px;"
+                              "padding-top:4px;background:palette(window);}"
+                              "QGroupBox::title{subcontrol-origin:margin;left:10px;padding:0 4px;"
+                              "color:palette(window-text);}");
+    return QStringLiteral(
+        "QGroupBox{border:1px solid "
+        "#B5C9E4;border-radius:6px;margin-top:9px;padding-top:4px;background:#F8FBFF;}"
+        "QGroupBox::title{subcontrol-origin:margin;left:10px;padding:0 4px;color:#2B4F81;}");
+}
 } // namespace
 
 int Tform1::Scale(int wartosc, int ppi) {
@@ -155,6 +167,18 @@ Tform1::Tform1(Foldery foldery, QStringList argumenty, QWidget* parent)
     connect(m_page, &QTabWidget::currentChanged, this, [this](int i) {
         if (!m_stronaZProgramu) pageChange(i);
     });
+    // Ctrl+Tab and Ctrl+PageDown switch pages from any field, also from a date field, which takes
+    // PageDown for itself; the pages go round. As a picked tab, the page's side button follows.
+    const auto przelaczaj = [this](QKeySequence klawisze, int krok) {
+        connect(new QShortcut(klawisze, this), &QShortcut::activated, this, [this, krok] {
+            const int n = m_page->count();
+            if (n > 0) m_page->setCurrentIndex((m_page->currentIndex() + krok + n) % n);
+        });
+    };
+    przelaczaj(QKeySequence(Qt::CTRL | Qt::Key_Tab), 1);
+    przelaczaj(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
+    przelaczaj(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1);
+    przelaczaj(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
     connect(btn1, &QPushButton::clicked, this, [this] { btn1Click(btn1); });
     connect(btn2, &QPushButton::clicked, this, [this] { btn2Click(btn2); });
     connect(btn3, &QPushButton::clicked, this, [this] { btn3Click(btn3); });
@@ -210,8 +234,12 @@ QWidget* Tform1::zbudujPanelBoczny() {
     panel->setObjectName(QStringLiteral("panelBoczny"));
     panel->setAttribute(Qt::WA_StyledBackground);
     panel->setFixedWidth(164);
-    panel->setStyleSheet(QStringLiteral("QWidget#panelBoczny{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,"
-                                        "stop:0 #E3ECF8,stop:1 #C6D8EF);border-right:1px solid #A9C1E0;}"));
+    // The side buttons keep their blues with dark captions; the panel follows a dark palette.
+    panel->setStyleSheet(
+        ciemnyMotyw() ? QStringLiteral("QWidget#panelBoczny{background:palette(base);border-right:1px solid "
+                                       "palette(midlight);}")
+                      : QStringLiteral("QWidget#panelBoczny{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,"
+                                       "stop:0 #E3ECF8,stop:1 #C6D8EF);border-right:1px solid #A9C1E0;}"));
     auto* uklad = new QVBoxLayout(panel);
     uklad->setContentsMargins(10, 12, 10, 12);
     uklad->setSpacing(8);
@@ -242,7 +270,8 @@ QWidget* Tform1::zbudujPanelBoczny() {
     uklad->addWidget(logo);
     auto* nazwa = new QLabel(QStringLiteral("Kalendarz &amp;<br>Terminolik"));
     nazwa->setAlignment(Qt::AlignHCenter);
-    nazwa->setStyleSheet(QStringLiteral("color:#2B4F81;font-weight:bold;"));
+    nazwa->setStyleSheet(ciemnyMotyw() ? QStringLiteral("font-weight:bold;")
+                                       : QStringLiteral("color:#2B4F81;font-weight:bold;"));
     uklad->addWidget(nazwa);
     return panel;
 }
@@ -561,7 +590,7 @@ void Tform1::zbudujStrony() {
     m_page->insertTab(5, TabKopia, QStringLiteral("Kopia zapasowa"));
     m_stronaZProgramu = false;
     for (QGroupBox* g : m_page->findChildren<QGroupBox*>())
-        g->setStyleSheet(QString::fromLatin1(kStylGrup));
+        g->setStyleSheet(stylGrup());
 
     m_wpisy = std::make_unique<Wpisy>(*m_baza, *m_ini, m_foldery, this);
     m_wpisy->ustawRokKalendarza(m_kalendarz->rokPokazany());
@@ -613,20 +642,32 @@ void Tform1::zbudujStrony() {
         MogeSkonczyc = true;
         emit koniecProgramu();
     });
-    m_akt = std::make_unique<TFormAkt>(m_foldery);
+    m_akt = std::make_unique<TFormAkt>(m_foldery, this);
     connect(m_ustawienia, &StronaUstawien::aktualizacjaZadana, this, &Tform1::SprAktClick);
 
     // Reminders: the check, the hourly tick and their windows; resume from sleep through logind.
-    m_przypomnienia = std::make_unique<Przypomnienia>(*m_baza, m_ust, *m_ini, m_foldery, zapytanie1);
+    m_przypomnienia = std::make_unique<Przypomnienia>(*m_baza, m_ust, *m_ini, m_foldery, zapytanie1, this);
     m_przypomnienia->ustawGodzinyUzytkownika(m_ustawienia->godzinyUzytkownika());
     connect(m_ustawienia, &StronaUstawien::godzinyZmienione, m_przypomnienia.get(),
             &Przypomnienia::ustawGodzinyUzytkownika);
     connect(&m_przypomnienia->komunikat(), &Tkomunikat::pokazZadany, m_wpisy.get(), &Wpisy::PokazOkno);
+    connect(&m_przypomnienia->komunikat(), &Tkomunikat::usunZadany, this, [this](const QString& id) {
+        if (!m_wpisy->usunWpisZPytaniem(id)) return;
+        m_przypomnienia->komunikat().usunWiersze(id);
+        m_lista->wypelnijPrzyciskClick();
+    });
     connect(new Wznowienie(this), &Wznowienie::wznowiono, this, &Tform1::OnPowerEvent);
+    // At midnight the calendar page and the list's days follow the date.
+    connect(m_przypomnienia.get(), &Przypomnienia::nowyDzien, this, [this](const QDate& wczoraj) {
+        naKrawedzi(QStringLiteral("Kalendarz"), [&] { m_kalendarz->nowyDzien(wczoraj); });
+        m_lista->wypelnijPrzyciskClick();
+    });
 }
 
 bool Tform1::zapiszZrzut(const QString& plik) {
     ensurePolished();
+    // Laid out for the texts just set (the list's count), as the event loop would before painting.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return grab().save(plik);
 }
 
