@@ -341,7 +341,22 @@ void BazaDanych::utrzymanieSchematu() {
     // Only the shipped day: a user's own reminder of that name stays a reminder.
     wykonaj(QStringLiteral(
         "UPDATE zyga SET rodzaj=\"swieto\" WHERE opis=\"Wigilia Bożego Narodzenia\" AND rodzaj2=\"stale\""));
+    zapewnijTabeleSynchronizacji();
     t.zatwierdz();
+}
+
+void BazaDanych::zapewnijTabeleSynchronizacji() {
+    // One row per object of the server: its UID, where it lives, the ETag of the version the
+    // entry id_wpisu was last made equal to, and that version itself.
+    wykonaj(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS caldav_wpisy (uid TEXT PRIMARY KEY NOT NULL, href TEXT "
+                       "NOT NULL, etag TEXT, id_wpisu INTEGER, dodano TEXT, odcisk TEXT, tylko_odczyt "
+                       "INTEGER NOT NULL DEFAULT 0, dane TEXT)"));
+    wykonaj(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS idx_caldav_href ON caldav_wpisy(href)"));
+    wykonaj(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS idx_caldav_wpis ON caldav_wpisy(id_wpisu)"));
+    wykonaj(QStringLiteral("CREATE TABLE IF NOT EXISTS caldav_stan (id INTEGER PRIMARY KEY CHECK (id = 1), "
+                           "uzytkownik TEXT, adres TEXT, kolekcja TEXT, nazwa TEXT, token TEXT, ctag TEXT, "
+                           "sync_collection INTEGER, ostatnia TEXT, wynik TEXT, udana INTEGER)"));
 }
 
 void BazaDanych::ponumerujDuplikaty() {

@@ -351,11 +351,9 @@ QStringList kategorie(icalcomponent* ev) {
     return k;
 }
 
-// The kind of a yearly all-day event: the program's own category, else what the summary says;
-// an anniversary when nothing does.
-Rodzaj rodzajRoczny(icalcomponent* ev, const QString& tytul) {
-    const QStringList k = kategorie(ev);
-    for (const QString& c : k) {
+// The kind a category names: the program's own, or the usual English ones.
+std::optional<Rodzaj> rodzajKategorii(icalcomponent* ev) {
+    for (const QString& c : kategorie(ev)) {
         if (c == QLatin1String("urodziny") || c == QLatin1String("birthday")) return Rodzaj::Urodziny;
         if (c == QLatin1String("imieniny")) return Rodzaj::Imieniny;
         if (c == QLatin1String("rocznica") || c == QLatin1String("rocznice") ||
@@ -363,6 +361,12 @@ Rodzaj rodzajRoczny(icalcomponent* ev, const QString& tytul) {
             return Rodzaj::Rocznice;
         if (c == QLatin1String("przypomnienie")) return Rodzaj::Przypomnienie;
     }
+    return std::nullopt;
+}
+
+// The kind of a yearly all-day event without a category: what the summary says, an anniversary
+// when it says nothing.
+Rodzaj rodzajRoczny(const QString& tytul) {
     const QString t = tytul.toLower();
     if (t.contains(QLatin1String("urodzin")) || t.contains(QLatin1String("birthday")))
         return Rodzaj::Urodziny;
@@ -419,7 +423,8 @@ OdczytZdarzenia odczytajZdarzenie(icalcomponent* ev, icalcomponent* kalendarz, b
     }
 
     WpisIcs w;
-    w.opis = o.tytul.isEmpty() ? QStringLiteral("(bez tytułu)") : o.tytul;
+    // As written: an entry's own description comes back unchanged.
+    w.opis = o.tytul.isEmpty() ? QStringLiteral("(bez tytułu)") : tekstWlasciwosci(ev, ICAL_SUMMARY_PROPERTY);
     w.opis.replace(QLatin1Char('\n'), QLatin1Char(' '));
     w.uwagi = tekstWlasciwosci(ev, ICAL_DESCRIPTION_PROPERTY);
     if (przytnij(w.opis, kNajdluzszyOpis)) o.braki << QStringLiteral("tytuł dłuższy niż 99 znaków");
@@ -470,9 +475,11 @@ OdczytZdarzenia odczytajZdarzenie(icalcomponent* ev, icalcomponent* kalendarz, b
     const int krok = reguly == 1 && bezKonca && !dodatkoweDaty ? krokMiesiecy(r, start.data) : 0;
     if (reguly == 1 && bezKonca && !dodatkoweDaty && prostyCoRok(r, start.data)) {
         if (start.dzien()) {
-            w.rodzaj = rodzajRoczny(ev, o.tytul);
-            // A birthday or an anniversary still to come is a yearly reminder in the program.
-            if ((w.rodzaj == Rodzaj::Urodziny || w.rodzaj == Rodzaj::Rocznice) && w.data > dzis)
+            const std::optional<Rodzaj> kategoria = rodzajKategorii(ev);
+            w.rodzaj = kategoria.value_or(rodzajRoczny(o.tytul));
+            // A birthday or an anniversary still to come is a yearly reminder in the program,
+            // unless the event says it is one.
+            if (!kategoria && (w.rodzaj == Rodzaj::Urodziny || w.rodzaj == Rodzaj::Rocznice) && w.data > dzis)
                 w.rodzaj = Rodzaj::Przypomnienie;
         } else {
             w.rodzaj = Rodzaj::Przypomnienie;
