@@ -37,7 +37,8 @@ void MagazynHaselSystemu::czytaj(const QString& klucz, GotowyOdczyt gotowe) {
     QObject::connect(z, &QKeychain::Job::finished, [gotowe](QKeychain::Job* j) {
         auto* odczyt = static_cast<QKeychain::ReadPasswordJob*>(j);
         const Stan s = stan(j);
-        gotowe({s, s == Stan::Gotowe ? odczyt->textData() : QString(), s == Stan::Blad ? j->errorString() : QString()});
+        gotowe({s, s == Stan::Gotowe ? odczyt->textData() : QString(),
+                s == Stan::Blad ? j->errorString() : QString()});
     });
     z->start();
 }

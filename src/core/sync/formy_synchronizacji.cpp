@@ -67,13 +67,14 @@ int importuj(const QStringList& argumenty, const Foldery& foldery, QTextStream& 
 
 } // namespace
 
-int synchronizujZWierszaPolecen(const Foldery& foldery, MagazynHasel& magazyn, QTextStream& out, QTextStream& err,
-                                int czekajMs) {
+int synchronizujZWierszaPolecen(const Foldery& foldery, MagazynHasel& magazyn, QTextStream& out,
+                                QTextStream& err, int czekajMs) {
     const UstawieniaSynchronizacji u =
         czytajUstawieniaSynchronizacji(PlikIni(foldery.danych(QStringLiteral("ustawienia.ini"))));
     if (!u.skonfigurowana()) {
         err << kTytulSynchronizacji
-            << QStringLiteral(": brak adresu serwera CalDAV (Ustawienia, grupa „Synchronizacja (CalDAV)”)") << Qt::endl;
+            << QStringLiteral(": brak adresu serwera CalDAV (Ustawienia, grupa „Synchronizacja (CalDAV)”)")
+            << Qt::endl;
         return kStatusBlad;
     }
     const QString sciezkaBazy = foldery.danych(QStringLiteral("baza.db"));
@@ -149,16 +150,16 @@ void dodajFormySynchronizacji(std::function<std::unique_ptr<MagazynHasel>()> mag
                [](const QStringList& a, const Foldery& f, QTextStream& out, QTextStream& err) {
                    return importuj(a, f, out, err, RodzajImportu::Vcf);
                });
-    ustawAkcje(QStringLiteral("--synchronizuj"),
-               [](const QStringList& a, const Foldery& f, QTextStream& out, QTextStream& err) {
-                   if (a.size() != 1) {
-                       err << QStringLiteral("datolik: --synchronizuj nie przyjmuje argumentów\n");
-                       return kStatusArgumenty;
-                   }
-                   std::unique_ptr<MagazynHasel> m =
-                       fabrykaMagazynu() ? fabrykaMagazynu()() : std::make_unique<MagazynHaselWPamieci>(false);
-                   return synchronizujZWierszaPolecen(f, *m, out, err);
-               });
+    ustawAkcje(QStringLiteral("--synchronizuj"), [](const QStringList& a, const Foldery& f, QTextStream& out,
+                                                    QTextStream& err) {
+        if (a.size() != 1) {
+            err << QStringLiteral("datolik: --synchronizuj nie przyjmuje argumentów\n");
+            return kStatusArgumenty;
+        }
+        std::unique_ptr<MagazynHasel> m =
+            fabrykaMagazynu() ? fabrykaMagazynu()() : std::make_unique<MagazynHaselWPamieci>(false);
+        return synchronizujZWierszaPolecen(f, *m, out, err);
+    });
 }
 
 } // namespace kt

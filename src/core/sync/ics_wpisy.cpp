@@ -621,15 +621,16 @@ QByteArray uidEksportu(const WpisIcs& w) {
 }
 
 QByteArray odciskWpisu(const WpisIcs& w) {
-    // Name days travel by month and day alone; a reminder's repeat code only for reminders.
+    // Name days travel by month and day alone; a reminder's repeat code only for reminders. Texts
+    // without the blanks at their ends, which libical's reader drops.
     const QString data = w.rodzaj == Rodzaj::Imieniny ? w.data.toString(QStringLiteral("MM-dd"))
                                                       : w.data.toString(QStringLiteral("yyyy-MM-dd"));
     const QString tekst = tekstRodzaju(w.rodzaj) + QLatin1Char('\x1f') +
                           (w.rodzaj == Rodzaj::Przypomnienie ? tekstPowtarzania(w.powtarzanie) : QString()) +
                           QLatin1Char('\x1f') + data + QLatin1Char('\x1f') +
                           (w.godzina.isValid() ? w.godzina.toString(QStringLiteral("HH:mm")) : QString()) +
-                          QLatin1Char('\x1f') + QString::fromUtf8(tekstIcs(w.opis)) + QLatin1Char('\x1f') +
-                          QString::fromUtf8(tekstIcs(w.uwagi));
+                          QLatin1Char('\x1f') + QString::fromUtf8(tekstIcs(w.opis)).trimmed() +
+                          QLatin1Char('\x1f') + QString::fromUtf8(tekstIcs(w.uwagi)).trimmed();
     return QCryptographicHash::hash(tekst.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
 }
 

@@ -58,7 +58,8 @@ QString KoordynatorSynchronizacji::kluczHasla(const UstawieniaSynchronizacji& u)
     return MagazynHasel::klucz(u.uzytkownik, adresZTekstu(u.adres).host());
 }
 
-PolaczenieDav KoordynatorSynchronizacji::polaczenie(const UstawieniaSynchronizacji& u, const QString& haslo) const {
+PolaczenieDav KoordynatorSynchronizacji::polaczenie(const UstawieniaSynchronizacji& u,
+                                                    const QString& haslo) const {
     PolaczenieDav p;
     p.adres = adresZTekstu(u.adres);
     p.uzytkownik = u.uzytkownik;
@@ -79,7 +80,8 @@ void KoordynatorSynchronizacji::zHaslem(bool reczna, std::function<void(std::opt
         if (o.stan == MagazynHasel::Stan::Gotowe) return dalej(o.haslo);
         ja->m_bezMagazynu = o.stan == MagazynHasel::Stan::BrakMagazynu || o.stan == MagazynHasel::Stan::Blad;
         if (!reczna && ja->m_automatyczneWstrzymane) return dalej(std::nullopt);
-        const QString dla = QStringLiteral("%1 na serwerze %2").arg(u.uzytkownik, adresZTekstu(u.adres).host());
+        const QString dla =
+            QStringLiteral("%1 na serwerze %2").arg(u.uzytkownik, adresZTekstu(u.adres).host());
         const QString tekst =
             ja->m_bezMagazynu
                 ? QStringLiteral("Na tym pulpicie nie ma magazynu haseł (keyring), więc hasło nie zostanie "
@@ -180,7 +182,8 @@ void KoordynatorSynchronizacji::sprawdzPolaczenie(const QString& haslo) {
 
 void KoordynatorSynchronizacji::wybierzKalendarz(const KalendarzDav& kalendarz) {
     const UstawieniaSynchronizacji u = czytajUstawieniaSynchronizacji(m_ini);
-    ustawKolekcje(m_baza, u.uzytkownik, adresZTekstu(u.adres).toString(), kalendarz.url.toString(), kalendarz.nazwa);
+    ustawKolekcje(m_baza, u.uzytkownik, adresZTekstu(u.adres).toString(), kalendarz.url.toString(),
+                  kalendarz.nazwa);
 }
 
 void KoordynatorSynchronizacji::zapiszHaslo(const QString& haslo) {
@@ -196,12 +199,13 @@ void KoordynatorSynchronizacji::zapiszHaslo(const QString& haslo) {
         }
         ja->m_bezMagazynu = true;
         ja->m_hasloSesji = haslo;
-        emit ja->hasloZnane(false, s == MagazynHasel::Stan::BrakMagazynu
-                                       ? QStringLiteral("Na tym pulpicie nie ma magazynu haseł (keyring): hasło "
-                                                        "nie zostanie zapamiętane po zamknięciu programu.")
-                                       : QStringLiteral("Magazyn haseł nie przyjął hasła (%1): nie zostanie "
-                                                        "zapamiętane po zamknięciu programu.")
-                                             .arg(blad));
+        emit ja->hasloZnane(false,
+                            s == MagazynHasel::Stan::BrakMagazynu
+                                ? QStringLiteral("Na tym pulpicie nie ma magazynu haseł (keyring): hasło "
+                                                 "nie zostanie zapamiętane po zamknięciu programu.")
+                                : QStringLiteral("Magazyn haseł nie przyjął hasła (%1): nie zostanie "
+                                                 "zapamiętane po zamknięciu programu.")
+                                      .arg(blad));
     });
 }
 
@@ -220,8 +224,9 @@ void KoordynatorSynchronizacji::sprawdzHaslo() {
             break;
         default:
             ja->m_bezMagazynu = true;
-            emit ja->hasloZnane(false, QStringLiteral("Na tym pulpicie nie ma magazynu haseł (keyring): program "
-                                                      "zapyta o hasło przy synchronizacji."));
+            emit ja->hasloZnane(false,
+                                QStringLiteral("Na tym pulpicie nie ma magazynu haseł (keyring): program "
+                                               "zapyta o hasło przy synchronizacji."));
             break;
         }
     });

@@ -44,7 +44,8 @@ struct OpoznieniaSynchronizacji {
 class KoordynatorSynchronizacji : public QObject {
     Q_OBJECT
 public:
-    KoordynatorSynchronizacji(BazaDanych& baza, PlikIni& ini, MagazynHasel& magazyn, QObject* parent = nullptr);
+    KoordynatorSynchronizacji(BazaDanych& baza, PlikIni& ini, MagazynHasel& magazyn,
+                              QObject* parent = nullptr);
     ~KoordynatorSynchronizacji() override;
 
     // Asks the user for the password (the text says for what); nothing when cancelled.
@@ -98,7 +99,7 @@ private:
     std::unique_ptr<KlientDav> m_sprawdzanie;
     QTimer m_okresowo, m_poZmianie;
     bool m_automatycznie = false;
-    bool m_ponownie = false;      // another run asked for while one is under way
+    bool m_ponownie = false; // another run asked for while one is under way
     bool m_ponownieReczna = false;
     std::optional<QString> m_hasloSesji; // without a keyring: kept for this run of the program only
     bool m_bezMagazynu = false;

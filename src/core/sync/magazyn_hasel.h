@@ -12,10 +12,10 @@ namespace kt {
 class MagazynHasel {
 public:
     enum class Stan {
-        Gotowe,        // read or written
-        Brak,          // nothing kept under the key
-        BrakMagazynu,  // the desktop has no keyring the program can use
-        Blad,          // the keyring refused (access denied, locked, failed)
+        Gotowe,       // read or written
+        Brak,         // nothing kept under the key
+        BrakMagazynu, // the desktop has no keyring the program can use
+        Blad,         // the keyring refused (access denied, locked, failed)
     };
     struct Odczyt {
         Stan stan = Stan::Brak;

@@ -11,8 +11,13 @@ namespace kt {
 namespace {
 
 struct Kolumny {
-    QString data, rok, miesiac, dzien, usun, godzina;
+    QString data, rok, miesiac, dzien, usun, godzina, uwagi;
 };
+
+// Empty text, as the dialog writes it, never NULL.
+QString tekst(const QString& t) {
+    return t.isNull() ? QStringLiteral("") : t;
+}
 
 Kolumny kolumny(const WpisIcs& w, const QDate& dzis) {
     Kolumny k;
@@ -21,9 +26,11 @@ Kolumny kolumny(const WpisIcs& w, const QDate& dzis) {
     k.miesiac = DodajZero(w.data.month());
     k.dzien = DodajZero(w.data.day());
     k.usun = w.rodzaj == Rodzaj::Przypomnienie ? tekstPowtarzania(w.powtarzanie) : QString();
-    k.godzina = w.rodzaj == Rodzaj::Przypomnienie && w.godzina.isValid()
-                    ? w.godzina.toString(QStringLiteral("HH:mm"))
-                    : QString();
+    k.godzina = tekst(w.rodzaj == Rodzaj::Przypomnienie && w.godzina.isValid()
+                          ? w.godzina.toString(QStringLiteral("HH:mm"))
+                          : QString());
+    k.usun = tekst(k.usun);
+    k.uwagi = tekst(w.uwagi);
     return k;
 }
 
@@ -76,7 +83,7 @@ std::optional<WpisIcs> wstawWpis(BazaDanych& baza, WpisIcs w, const QDateTime& t
                                 "data_dodania, usun, zapas1) VALUES (:opis, :opis2, :data, :rodzaj, :rok, "
                                 ":miesiac, :dzien, :przyp, :data_dodania, :usun, :zapas1)"),
                  {{QStringLiteral("opis"), w.opis},
-                  {QStringLiteral("opis2"), w.uwagi},
+                  {QStringLiteral("opis2"), k.uwagi},
                   {QStringLiteral("data"), k.data},
                   {QStringLiteral("rodzaj"), tekstRodzaju(w.rodzaj)},
                   {QStringLiteral("rok"), k.rok},
@@ -106,7 +113,7 @@ WynikZmianyWpisu zmienWpis(BazaDanych& baza, qlonglong id, const WpisIcs& w, con
         QStringLiteral("UPDATE zyga SET opis=:opis, opis2=:opis2, rodzaj=:rodzaj, data=:data, rok=:rok, "
                        "miesiac=:miesiac, dzien=:dzien, usun=:usun, zapas1=:zapas1 WHERE id=:id"),
         {{QStringLiteral("opis"), w.opis},
-         {QStringLiteral("opis2"), w.uwagi},
+         {QStringLiteral("opis2"), k.uwagi},
          {QStringLiteral("rodzaj"), tekstRodzaju(w.rodzaj)},
          {QStringLiteral("data"), k.data},
          {QStringLiteral("rok"), k.rok},

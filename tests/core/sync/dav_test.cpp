@@ -8,11 +8,16 @@
 
 using namespace kt;
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
+
+// Texts compared as std::string: gtest then prints them readably (a PrintTo for QString would
+// have to be seen by every test file of the binary).
+inline std::string t(const QString& s) {
+    return s.toStdString();
+}
+inline std::string t(const QStringList& l) {
+    return l.join(QStringLiteral(" ¦ ")).toStdString();
+}
 
 TEST(AdresDav, TylkoHttpsPozaTymKomputeremIBezHaslaWAdresie) {
     struct P {
@@ -53,7 +58,8 @@ TEST(Multistatus, RaportZmianUsunieteINieudaneWlasciwosci) {
         "<?xml version=\"1.0\"?><D:multistatus xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\">"
         "<D:response><D:href>/cal/jan/a%20b.ics</D:href><D:propstat><D:prop><D:getetag>\"e1\"</D:getetag>"
         "<C:calendar-data>BEGIN:VCALENDAR&#13;\nEND:VCALENDAR</C:calendar-data></D:prop>"
-        "<D:status>HTTP/1.1 200 OK</D:status></D:propstat><D:propstat><D:prop><D:displayname>x</D:displayname>"
+        "<D:status>HTTP/1.1 200 "
+        "OK</D:status></D:propstat><D:propstat><D:prop><D:displayname>x</D:displayname>"
         "</D:prop><D:status>HTTP/1.1 404 Not Found</D:status></D:propstat></D:response>"
         "<D:response><D:href>https://serwer/cal/jan/c.ics</D:href><D:status>HTTP/1.1 404 Not Found</D:status>"
         "</D:response><D:sync-token>tok-2</D:sync-token></D:multistatus>";
@@ -62,13 +68,14 @@ TEST(Multistatus, RaportZmianUsunieteINieudaneWlasciwosci) {
     ASSERT_EQ(m.zasoby.size(), 2u);
     EXPECT_EQ(m.token, "tok-2");
     const QUrl baza("https://serwer/cal/jan/");
-    EXPECT_EQ(sciezkaZasobu(baza, m.zasoby[0].href), "/cal/jan/a b.ics");
+    EXPECT_EQ(t(sciezkaZasobu(baza, m.zasoby[0].href)), t("/cal/jan/a b.ics"));
     EXPECT_EQ(m.zasoby[0].etag, "\"e1\"");
     EXPECT_TRUE(m.zasoby[0].dane.startsWith("BEGIN:VCALENDAR\r\n"));
     EXPECT_TRUE(m.zasoby[0].nazwa.isEmpty()); // under a 404 status
     EXPECT_EQ(m.zasoby[1].status, 404);
-    EXPECT_EQ(sciezkaZasobu(baza, m.zasoby[1].href), "/cal/jan/c.ics");
-    EXPECT_EQ(adresZasobu(baza, "/cal/jan/a b.ics").toString(QUrl::FullyEncoded), "https://serwer/cal/jan/a%20b.ics");
+    EXPECT_EQ(t(sciezkaZasobu(baza, m.zasoby[1].href)), t("/cal/jan/c.ics"));
+    EXPECT_EQ(t(adresZasobu(baza, "/cal/jan/a b.ics").toString(QUrl::FullyEncoded)),
+              t("https://serwer/cal/jan/a%20b.ics"));
 
     EXPECT_FALSE(czytajMultistatus("<html>błąd</html>").poprawny);
 }

@@ -8,11 +8,16 @@
 
 using namespace kt;
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
+
+// Texts compared as std::string: gtest then prints them readably (a PrintTo for QString would
+// have to be seen by every test file of the binary).
+inline std::string t(const QString& s) {
+    return s.toStdString();
+}
+inline std::string t(const QStringList& l) {
+    return l.join(QStringLiteral(" ¦ ")).toStdString();
+}
 
 const QDate kDzis(2025, 3, 11);
 
@@ -78,12 +83,14 @@ class ZdarzeniaObce : public ::testing::TestWithParam<Obce> {};
 
 TEST_P(ZdarzeniaObce, NajblizszyRodzajWpisu) {
     const Obce& p = GetParam();
-    const QByteArray kal = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//x//EN\r\nBEGIN:VEVENT\r\nUID:u1\r\n"
-                           "DTSTAMP:20250101T000000Z\r\nSUMMARY:Wydarzenie\r\n" +
-                           p.wlasciwosci + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const QByteArray kal =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//x//EN\r\nBEGIN:VEVENT\r\nUID:u1\r\n"
+        "DTSTAMP:20250101T000000Z\r\n" +
+        (p.wlasciwosci.contains("SUMMARY:") ? QByteArray() : QByteArray("SUMMARY:Wydarzenie\r\n")) +
+        p.wlasciwosci + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     const std::vector<OdczytZdarzenia> o = odczytajKalendarz(kal, kDzis);
     ASSERT_EQ(o.size(), 1u);
-    EXPECT_EQ(opis(o[0]), p.oczekiwany);
+    EXPECT_EQ(t(opis(o[0])), t(p.oczekiwany));
     EXPECT_EQ(!o[0].braki.isEmpty(), p.braki) << o[0].braki.join(", ").toStdString();
     EXPECT_EQ(o[0].minione, p.minione);
 }
@@ -95,11 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
              "Rocznice||2010-06-19|"},
         Obce{"urodziny_z_tytulu", "DTSTART;VALUE=DATE:19900815\r\nRRULE:FREQ=YEARLY\r\nSUMMARY:Urodziny Ani",
              "Urodziny||1990-08-15|"},
-        Obce{"urodziny_z_kategorii_birthday",
-             "DTSTART;VALUE=DATE:19900815\r\nRRULE:FREQ=YEARLY;BYMONTH=8;BYMONTHDAY=15\r\nCATEGORIES:BIRTHDAY",
-             "Urodziny||1990-08-15|"},
-        Obce{"urodziny_przyszle_to_przypomnienie", "DTSTART;VALUE=DATE:20260101\r\nRRULE:FREQ=YEARLY\r\n"
-                                                   "SUMMARY:Urodziny wnuka",
+        Obce{
+            "urodziny_z_kategorii_birthday",
+            "DTSTART;VALUE=DATE:19900815\r\nRRULE:FREQ=YEARLY;BYMONTH=8;BYMONTHDAY=15\r\nCATEGORIES:BIRTHDAY",
+            "Urodziny||1990-08-15|"},
+        Obce{"urodziny_przyszle_to_przypomnienie",
+             "DTSTART;VALUE=DATE:20260101\r\nRRULE:FREQ=YEARLY\r\n"
+             "SUMMARY:Urodziny wnuka",
              "Przypomnienie|nie|2026-01-01|"},
         Obce{"jednorazowe_caly_dzien", "DTSTART;VALUE=DATE:20250401", "Przypomnienie|tak|2025-04-01|"},
         Obce{"godzina_innej_strefy_w_strefie_uzytkownika", "DTSTART;TZID=America/New_York:20250402T090000",
@@ -128,13 +137,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MapowanieIcs, ZadanieIZmienioneWystapieniaSaNazwane) {
     const QByteArray kal =
-        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:t1\r\nSUMMARY:Kupić mleko\r\nEND:VTODO\r\n"
-        "BEGIN:VEVENT\r\nUID:s1\r\nDTSTART;VALUE=DATE:20250101\r\nRRULE:FREQ=YEARLY\r\nSUMMARY:Seria\r\nEND:VEVENT\r\n"
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:t1\r\nSUMMARY:Kupić "
+        "mleko\r\nEND:VTODO\r\n"
+        "BEGIN:VEVENT\r\nUID:s1\r\nDTSTART;VALUE=DATE:20250101\r\nRRULE:FREQ=YEARLY\r\nSUMMARY:Seria\r\nEND:"
+        "VEVENT\r\n"
         "BEGIN:VEVENT\r\nUID:s1\r\nRECURRENCE-ID;VALUE=DATE:20260101\r\nDTSTART;VALUE=DATE:20260102\r\n"
         "SUMMARY:Seria\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     const std::vector<OdczytZdarzenia> o = odczytajKalendarz(kal, kDzis);
     ASSERT_EQ(o.size(), 2u);
-    EXPECT_EQ(o[0].powodPominiecia, "zadanie");
+    EXPECT_EQ(t(o[0].powodPominiecia), t("zadanie"));
     EXPECT_FALSE(o[0].wpis);
     ASSERT_TRUE(o[1].wpis);
     EXPECT_TRUE(o[1].braki.contains("zmienione pojedyncze wystąpienia"));
@@ -143,12 +154,13 @@ TEST(MapowanieIcs, ZadanieIZmienioneWystapieniaSaNazwane) {
 TEST(MapowanieIcs, ZmianaZProgramuZachowujeReszteObiektuSerwera) {
     const QByteArray serwera =
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Telefon//PL\r\nBEGIN:VEVENT\r\nUID:tel-1\r\n"
-        "DTSTAMP:20250101T000000Z\r\nDTSTART;VALUE=DATE:20250401\r\nSUMMARY:Stara nazwa\r\nLOCATION:Kraków\r\n"
+        "DTSTAMP:20250101T000000Z\r\nDTSTART;VALUE=DATE:20250401\r\nSUMMARY:Stara "
+        "nazwa\r\nLOCATION:Kraków\r\n"
         "SEQUENCE:4\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:x\r\nTRIGGER:-PT1H\r\nEND:VALARM\r\n"
         "END:VEVENT\r\nEND:VCALENDAR\r\n";
     const QByteArray nowy =
-        obiektIcs(wpis(Rodzaj::Przypomnienie, Powtarzanie::Jednorazowe, {2025, 4, 2}, {10, 0}, "Nowa nazwa"), "tel-1",
-                  serwera);
+        obiektIcs(wpis(Rodzaj::Przypomnienie, Powtarzanie::Jednorazowe, {2025, 4, 2}, {10, 0}, "Nowa nazwa"),
+                  "tel-1", serwera);
     EXPECT_TRUE(nowy.contains("LOCATION:Kraków"));
     EXPECT_TRUE(nowy.contains("TRIGGER:-PT1H"));
     EXPECT_TRUE(nowy.contains("SEQUENCE:5"));
@@ -156,8 +168,8 @@ TEST(MapowanieIcs, ZmianaZProgramuZachowujeReszteObiektuSerwera) {
     EXPECT_FALSE(nowy.contains("METHOD"));
     const std::vector<OdczytZdarzenia> o = odczytajKalendarz(nowy, kDzis);
     ASSERT_EQ(o.size(), 1u);
-    EXPECT_EQ(opis(o[0]), "Przypomnienie|tak|2025-04-02|10:00");
-    EXPECT_EQ(o[0].wpis->opis, "Nowa nazwa");
+    EXPECT_EQ(t(opis(o[0])), t("Przypomnienie|tak|2025-04-02|10:00"));
+    EXPECT_EQ(t(o[0].wpis->opis), t("Nowa nazwa"));
 }
 
 } // namespace

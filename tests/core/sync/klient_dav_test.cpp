@@ -14,6 +14,13 @@ using namespace kt::test;
 
 namespace {
 
+inline std::string t(const QString& s) {
+    return s.toStdString();
+}
+inline std::string t(const QStringList& l) {
+    return l.join(QStringLiteral(" ¦ ")).toStdString();
+}
+
 OdpowiedzDav wyslij(const PolaczenieDav& p, const QUrl& url) {
     KlientDav k(p);
     std::optional<OdpowiedzDav> o;
@@ -65,9 +72,9 @@ TEST(KlientDavSiec, PrzekierowaniaBezHaslaWAdresieIBezHttpNaZewnatrz) {
     const PolaczenieDav p = polaczenie(s.adres("/a"));
     OdpowiedzDav o = wyslij(p, s.adres("/a"));
     EXPECT_EQ(o.kod, 207);
-    EXPECT_EQ(o.url.path(), "/b");
+    EXPECT_EQ(t(o.url.path()), t("/b"));
     EXPECT_TRUE(o.url.password().isEmpty());
-    EXPECT_EQ(s.zadania, (QStringList{"/a", "/b"}));
+    EXPECT_EQ(t(s.zadania), t((QStringList{"/a", "/b"})));
 
     o = wyslij(p, s.adres("/c"));
     EXPECT_EQ(o.kod, 0);
@@ -90,7 +97,8 @@ TEST(KlientDavSiec, OgraniczonePonowieniaILimitCzasu) {
     // A server that takes the connection and never answers.
     QTcpServer cichy;
     ASSERT_TRUE(cichy.listen(QHostAddress::LocalHost));
-    PolaczenieDav doCichego = polaczenie(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(cichy.serverPort())));
+    PolaczenieDav doCichego =
+        polaczenie(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(cichy.serverPort())));
     doCichego.limitCzasuMs = 200;
     const OdpowiedzDav c = wyslij(doCichego, doCichego.adres);
     EXPECT_EQ(c.kod, 0);

@@ -13,12 +13,16 @@
 #include <memory>
 #include <ostream>
 
-// Readable QString values in the messages of failed checks.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace kt::test {
+
+// Texts compared as std::string: gtest then prints them readably (a PrintTo for QString would
+// have to be seen by every test file of the binary).
+inline std::string t(const QString& s) {
+    return s.toStdString();
+}
+inline std::string t(const QStringList& l) {
+    return l.join(QStringLiteral(" ¦ ")).toStdString();
+}
 
 inline const QString kUzytkownik = QStringLiteral("jan");
 inline const QString kUzytkownik2 = QStringLiteral("ewa"); // a user with one calendar

@@ -158,24 +158,24 @@ TEST_F(SynchronizacjaRadicale, PierwszaSynchronizacjaLaczyObieStronyIDrugaToJedn
     EXPECT_EQ(w.wyslane, 4);
     // What the program cannot keep is taken as far as it goes, named, and left alone on the server.
     ASSERT_EQ(w.pominiete.size(), 1u);
-    EXPECT_EQ(w.pominiete[0].nazwa, "Trening");
+    EXPECT_EQ(t(w.pominiete[0].nazwa), t("Trening"));
     EXPECT_TRUE(w.tekst.contains("Pominięto 1 wydarzenie")) << w.tekst.toStdString();
-    EXPECT_EQ(
-        wpisy(),
-        (QStringList{"Czynsz|Przypomnienie|2025-01-31|n01|09:30|",
-                     "Dentysta|Przypomnienie|2025-04-02|tak|14:15|", "Jan|Imieniny|1604-06-24|||",
-                     "Lekarz|Przypomnienie|2025-03-20|tak|08:15|", "Mama|Urodziny|1960-05-04|||kwiaty\nróże",
-                     "Trening|Przypomnienie|2025-03-17|tak|18:00|", "Urodziny Ani|Urodziny|1990-08-15|||",
-                     "Ślub|Rocznice|2010-06-19|||"}));
-    EXPECT_EQ(naSerwerze(), (QStringList{"Czynsz", "Dentysta", "Jan", "Lekarz", "Mama", "Minione", "Trening",
-                                         "Urodziny Ani", "Ślub"}));
+    EXPECT_EQ(t(wpisy()),
+              t((QStringList{"Czynsz|Przypomnienie|2025-01-31|n01|09:30|",
+                             "Dentysta|Przypomnienie|2025-04-02|tak|14:15|", "Jan|Imieniny|1604-06-24|||",
+                             "Lekarz|Przypomnienie|2025-03-20|tak|08:15|",
+                             "Mama|Urodziny|1960-05-04|||kwiaty\nróże",
+                             "Trening|Przypomnienie|2025-03-17|tak|18:00|",
+                             "Urodziny Ani|Urodziny|1990-08-15|||", "Ślub|Rocznice|2010-06-19|||"})));
+    EXPECT_EQ(t(naSerwerze()), t((QStringList{"Czynsz", "Dentysta", "Jan", "Lekarz", "Mama", "Minione",
+                                              "Trening", "Urodziny Ani", "Ślub"})));
     const QByteArray treningPrzed = serwer->wyslij("GET", obiekt("trening.ics")).cialo;
 
     // Nothing changed on either side: one request, nothing written to the server.
     const WynikSynchronizacji cisza = synchronizuj();
     EXPECT_TRUE(cisza.ok) << cisza.tekst.toStdString();
     EXPECT_EQ(cisza.zadania, 1);
-    EXPECT_EQ(cisza.tekst, "Synchronizacja zakończona: bez zmian.");
+    EXPECT_EQ(t(cisza.tekst), t("Synchronizacja zakończona: bez zmian."));
     EXPECT_EQ(naSerwerze().size(), 9);
 
     // An edit of the entry the weekly event became does not touch the event.
@@ -192,13 +192,13 @@ TEST_F(SynchronizacjaRadicale, ZmianyZTelefonuDochodzaDoProgramu) {
     WynikSynchronizacji w = synchronizuj();
     ASSERT_TRUE(w.ok) << w.tekst.toStdString();
     EXPECT_TRUE(w.zmienionoWpisy);
-    EXPECT_EQ(wpisy(), QStringList{"Urodziny Kasi|Urodziny|1995-02-03|||"});
+    EXPECT_EQ(t(wpisy()), t(QStringList{"Urodziny Kasi|Urodziny|1995-02-03|||"}));
 
     telefonZapisz(
         "kasia.ics", "kasia@telefon",
         "DTSTART;VALUE=DATE:19950204\r\nRRULE:FREQ=YEARLY\r\nSUMMARY:Urodziny Kasi\r\nDESCRIPTION:tort");
     ASSERT_TRUE(synchronizuj().ok);
-    EXPECT_EQ(wpisy(), QStringList{"Urodziny Kasi|Urodziny|1995-02-04|||tort"});
+    EXPECT_EQ(t(wpisy()), t(QStringList{"Urodziny Kasi|Urodziny|1995-02-04|||tort"}));
 
     serwer->wyslij("DELETE", obiekt("kasia.ics"));
     w = synchronizuj();
@@ -258,9 +258,9 @@ TEST_F(SynchronizacjaRadicale, KonfliktZachowujeObieWersje) {
     ASSERT_TRUE(w.ok) << w.tekst.toStdString();
     ASSERT_EQ(w.konflikty.size(), 1);
     EXPECT_TRUE(w.tekst.contains("zachowano obie wersje")) << w.tekst.toStdString();
-    EXPECT_EQ(wpisy(), (QStringList{"Rocznica ślubu|Rocznice|2001-07-07|||teatr",
-                                    "Rocznica ślubu (2)|Rocznice|2001-07-07|||kino"}));
-    EXPECT_EQ(naSerwerze(), (QStringList{"Rocznica ślubu", "Rocznica ślubu (2)"}));
+    EXPECT_EQ(t(wpisy()), t((QStringList{"Rocznica ślubu|Rocznice|2001-07-07|||teatr",
+                                         "Rocznica ślubu (2)|Rocznice|2001-07-07|||kino"})));
+    EXPECT_EQ(t(naSerwerze()), t((QStringList{"Rocznica ślubu", "Rocznica ślubu (2)"})));
 }
 
 TEST_F(SynchronizacjaRadicale, UsuniecieNaJednejStronieNieZabieraZmienionegoNaDrugiej) {
@@ -279,9 +279,9 @@ TEST_F(SynchronizacjaRadicale, UsuniecieNaJednejStronieNieZabieraZmienionegoNaDr
 
     const WynikSynchronizacji w = synchronizuj();
     ASSERT_TRUE(w.ok) << w.tekst.toStdString();
-    EXPECT_EQ(wpisy(), (QStringList{"Kasa|Przypomnienie|2025-05-01|nie||PIT",
-                                    "Ogród i sad|Przypomnienie|2025-06-01|tak||"}));
-    EXPECT_EQ(naSerwerze(), (QStringList{"Kasa", "Ogród i sad"}));
+    EXPECT_EQ(t(wpisy()), t((QStringList{"Kasa|Przypomnienie|2025-05-01|nie||PIT",
+                                         "Ogród i sad|Przypomnienie|2025-06-01|tak||"})));
+    EXPECT_EQ(t(naSerwerze()), t((QStringList{"Kasa", "Ogród i sad"})));
 }
 
 TEST_F(SynchronizacjaRadicale, SerwerZatrzymanyWTrakcieNicNieGubi) {
@@ -335,7 +335,7 @@ TEST_F(SynchronizacjaRadicale, ZleHasloMowiCoJestZle) {
     // The password is never repeated to the user.
     EXPECT_FALSE(w.tekst.contains("zle-haslo"));
     EXPECT_TRUE(naSerwerze().isEmpty());
-    EXPECT_EQ(czytajStanSynchronizacji(*baza).wynik, w.tekst);
+    EXPECT_EQ(t(czytajStanSynchronizacji(*baza).wynik), t(w.tekst));
 }
 
 TEST_F(SynchronizacjaRadicale, BrakujacyKalendarzMaWlasnyKomunikat) {
@@ -358,7 +358,7 @@ TEST_F(SynchronizacjaRadicale, AdresSerweraProwadziDoKalendarzaUzytkownika) {
     dodaj("Start", "Przypomnienie", "2025-04-01", "nie");
     w = synchronizuj();
     ASSERT_TRUE(w.ok) << w.tekst.toStdString();
-    EXPECT_EQ(czytajStanSynchronizacji(*baza).kolekcja, jedyny.toString());
+    EXPECT_EQ(t(czytajStanSynchronizacji(*baza).kolekcja), t(jedyny.toString()));
     EXPECT_EQ(serwer->obiekty(jedyny, kUzytkownik2).size(), 1);
 }
 
@@ -416,7 +416,7 @@ TEST_F(SynchronizacjaRadicale, JednorazowePoTerminieZostajeNaSerwerze) {
     const WynikSynchronizacji w = synchronizuj();
     ASSERT_TRUE(w.ok) << w.tekst.toStdString();
     EXPECT_EQ(w.usunieteNaSerwerze, 0);
-    EXPECT_EQ(naSerwerze(), QStringList{"Paczka"});
+    EXPECT_EQ(t(naSerwerze()), t(QStringList{"Paczka"}));
     EXPECT_TRUE(wpisy().isEmpty());
 }
 
