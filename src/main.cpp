@@ -2,7 +2,9 @@
 #include "app/tform1.h"
 #include "app/wiersz_polecen.h"
 #include "jedna_instancja.h"
+#include "magazyn_hasel_systemu.h"
 #include "sygnaly.h"
+#include "sync/formy_synchronizacji.h"
 #include "uruchamianie.h"
 
 #include <QCoreApplication>
@@ -20,6 +22,7 @@ std::optional<int> polecenieBezOkna(int argc, char** argv) {
     QTextStream out(stdout), err(stderr);
     kt::czyProgramDziala() = [] { return kt::JednaInstancja::czyDziala(); };
     kt::dodajFormyKopii();
+    kt::dodajFormySynchronizacji([] { return std::make_unique<kt::MagazynHaselSystemu>(); });
     return kt::wykonajPolecenie(argumenty, kt::Foldery::dla(QCoreApplication::applicationDirPath()), out,
                                 err);
 }
