@@ -15,13 +15,16 @@ bool bialy(char c) {
     return c == ' ' || c == '\t';
 }
 
-// The part before the value: name and parameters, up to the first colon outside quotes.
+// The part before the value: name and parameters, up to the first colon outside the quotes of a
+// parameter value (a quote in the name itself quotes nothing).
 qsizetype koniecNazwy(const QByteArray& linia) {
-    bool cudzyslow = false;
+    bool cudzyslow = false, parametry = false;
     for (qsizetype i = 0; i < linia.size(); ++i) {
         const char c = linia[i];
-        if (c == '"')
+        if (c == '"' && parametry)
             cudzyslow = !cudzyslow;
+        else if (c == ';')
+            parametry = true;
         else if (c == ':' && !cudzyslow)
             return i;
     }
@@ -88,13 +91,14 @@ QString bezDaszkow(const QString& t) {
     return w;
 }
 
-// Splits on `sep` outside double quotes.
-QList<QByteArray> podziel(const QByteArray& t, char sep) {
+// Splits on `sep` outside double quotes; with `nazwaNaPoczatku` the first part is a name, which
+// quotes nothing.
+QList<QByteArray> podziel(const QByteArray& t, char sep, bool nazwaNaPoczatku = false) {
     QList<QByteArray> czesci;
     QByteArray biezaca;
     bool cudzyslow = false;
     for (const char c : t) {
-        if (c == '"') cudzyslow = !cudzyslow;
+        if (c == '"' && !(nazwaNaPoczatku && czesci.isEmpty())) cudzyslow = !cudzyslow;
         if (c == sep && !cudzyslow) {
             czesci << biezaca;
             biezaca.clear();
@@ -136,7 +140,7 @@ QString wCharsecie(const QByteArray& bajty, const QString& charset) {
 
 WlasciwoscVcard wlasciwosc(const QByteArray& linia, qsizetype dwukropek) {
     WlasciwoscVcard w;
-    const QList<QByteArray> czesci = podziel(linia.left(dwukropek), ';');
+    const QList<QByteArray> czesci = podziel(linia.left(dwukropek), ';', true);
     QByteArray nazwa = czesci.value(0).trimmed();
     if (const qsizetype kropka = nazwa.indexOf('.'); kropka >= 0) {
         w.grupa = QString::fromLatin1(nazwa.left(kropka)).toUpper();

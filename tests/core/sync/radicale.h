@@ -47,6 +47,8 @@ public:
     const QString& blad() const { return m_blad; }
 
     QUrl adres(const QString& sciezka = QStringLiteral("/")) const;
+    // Radicale's own storage: collection-root/<user>/<calendar>/<object>.ics.
+    QString folderDanych() const { return m_folder.path() + QStringLiteral("/dane"); }
     // A new empty calendar of the user, named uniquely; its address ends in "/".
     QUrl nowyKalendarz(const QString& uzytkownik = kUzytkownik);
 

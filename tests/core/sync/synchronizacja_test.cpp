@@ -4,14 +4,23 @@
 
 #include "clock/zegar.h"
 #include "store/baza_danych.h"
+#include "store/plik_ini.h"
+#include "sync/blokada.h"
+#include "sync/formy_synchronizacji.h"
 #include "sync/ics_wpisy.h"
+#include "sync/koordynator.h"
+#include "sync/magazyn_hasel.h"
 #include "sync/synchronizacja.h"
 #include "sync/tozsamosc.h"
+#include "wspolne/serwer_testowy.h"
 #include "wspolne/srodowisko.h"
 #include "wspolne/zegar_testowy.h"
 
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
+#include <QTextStream>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -418,6 +427,106 @@ TEST_F(SynchronizacjaRadicale, JednorazowePoTerminieZostajeNaSerwerze) {
     EXPECT_EQ(w.usunieteNaSerwerze, 0);
     EXPECT_EQ(t(naSerwerze()), t(QStringList{"Paczka"}));
     EXPECT_TRUE(wpisy().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+class KoordynatorRadicale : public SynchronizacjaRadicale {
+protected:
+    void SetUp() override {
+        SynchronizacjaRadicale::SetUp();
+        plikIni = std::make_unique<PlikIni>(nowyFolder() + "/ustawienia.ini");
+        plikIni->zapiszTekst("Main", kKluczAdresuCaldav, kalendarz.toString());
+        plikIni->zapiszTekst("Main", kKluczUzytkownikaCaldav, kUzytkownik);
+    }
+    std::unique_ptr<KoordynatorSynchronizacji> koordynator(MagazynHasel& m) {
+        auto k = std::make_unique<KoordynatorSynchronizacji>(*baza, *plikIni, m);
+        k->opoznienia = {10, 10, 60000};
+        k->dostosujPolaczenie = [](PolaczenieDav& p) { p.przerwaMs = 20; };
+        k->podajHaslo = [this](const QString&) -> std::optional<QString> {
+            ++pytaniaOHaslo;
+            return kHaslo;
+        };
+        QObject::connect(k.get(), &KoordynatorSynchronizacji::zakonczona,
+                         [this](const WynikSynchronizacji& w) { wyniki.push_back(w); });
+        return k;
+    }
+    std::unique_ptr<PlikIni> plikIni;
+    std::vector<WynikSynchronizacji> wyniki;
+    int pytaniaOHaslo = 0;
+};
+
+TEST_F(KoordynatorRadicale, HasloZMagazynuAutomatyczniePoZmianie) {
+    MagazynHaselWPamieci magazyn;
+    magazyn.zapisz(MagazynHasel::klucz(kUzytkownik, "127.0.0.1"), kHaslo, [](auto, auto) {});
+    plikIni->zapiszTekst("Main", kKluczAutomatycznieCaldav, "Tak");
+    auto k = koordynator(magazyn);
+    // At the start, shortly after.
+    k->start();
+    ASSERT_TRUE(czekaj([&] { return wyniki.size() == 1; }));
+    EXPECT_TRUE(wyniki[0].ok) << t(wyniki[0].tekst);
+    // After a change of an entry, shortly after; two changes close together make one run.
+    dodaj("Nowy", "Przypomnienie", "2025-04-01", "nie");
+    k->zmianaLokalna();
+    k->zmianaLokalna();
+    ASSERT_TRUE(czekaj([&] { return wyniki.size() == 2; }));
+    EXPECT_EQ(wyniki[1].wyslane, 1);
+    EXPECT_EQ(pytaniaOHaslo, 0);
+    EXPECT_EQ(t(naSerwerze()), t(QStringList{"Nowy"}));
+    // The switch off: changes wait for "Synchronizuj teraz".
+    k->ustawAutomatycznie(false);
+    k->zmianaLokalna();
+    EXPECT_FALSE(czekaj([&] { return wyniki.size() == 3; }, 200));
+}
+
+TEST_F(KoordynatorRadicale, BezMagazynuPytaPrzyKazdejRecznejAutomatyczneUzywajaPodanego) {
+    MagazynHaselWPamieci brak(false);
+    auto k = koordynator(brak);
+    k->ustawAutomatycznie(true);
+    for (int i = 1; i <= 2; ++i) {
+        k->synchronizujTeraz();
+        ASSERT_TRUE(czekaj([&] { return int(wyniki.size()) == i; }));
+        EXPECT_TRUE(wyniki.back().ok) << t(wyniki.back().tekst);
+        EXPECT_EQ(pytaniaOHaslo, i);
+    }
+    k->zmianaLokalna();
+    ASSERT_TRUE(czekaj([&] { return wyniki.size() == 3; }));
+    EXPECT_EQ(pytaniaOHaslo, 2);
+    // Nowhere on disk.
+    EXPECT_FALSE(czytajPlik(plikIni->sciezka()).contains(kHaslo.toUtf8()));
+    EXPECT_FALSE(czytajPlik(baza->sciezka()).contains(kHaslo.toUtf8()));
+}
+
+TEST_F(KoordynatorRadicale, WierszPolecenCzekaNaTrwajacaSynchronizacje) {
+    dodaj("Z terminala", "Przypomnienie", "2025-04-01", "nie");
+    Foldery f;
+    f.PathAppData = QFileInfo(baza->sciezka()).path();
+    QFile::copy(plikIni->sciezka(), f.danych("ustawienia.ini"));
+    MagazynHaselWPamieci magazyn;
+    magazyn.zapisz(MagazynHasel::klucz(kUzytkownik, "127.0.0.1"), kHaslo, [](auto, auto) {});
+    QString wyjscie, bledy;
+    QTextStream out(&wyjscie), err(&bledy);
+    {
+        // The program with its window synchronises meanwhile.
+        BlokadaSynchronizacji trwajaca;
+        ASSERT_TRUE(trwajaca.zajmij());
+        EXPECT_EQ(synchronizujZWierszaPolecen(f, magazyn, out, err, 600), 1);
+        err.flush();
+        EXPECT_TRUE(bledy.contains("Trwa już inna synchronizacja")) << t(bledy);
+    }
+    EXPECT_EQ(synchronizujZWierszaPolecen(f, magazyn, out, err), 0);
+    out.flush();
+    EXPECT_TRUE(wyjscie.contains("wysłano 1")) << t(wyjscie);
+    EXPECT_EQ(t(naSerwerze()), t(QStringList{"Z terminala"}));
+
+    // No password in the keyring and no terminal to ask at: a message, nothing sent.
+    MagazynHaselWPamieci pusty;
+    bledy.clear();
+    EXPECT_EQ(synchronizujZWierszaPolecen(f, pusty, out, err), 1);
+    err.flush();
+    EXPECT_TRUE(bledy.contains("nie ma hasła")) << t(bledy);
 }
 
 } // namespace
