@@ -245,7 +245,7 @@ void Synchronizacja::poLiscie(const Multistatus& m, const QUrl& url, bool pelna)
     }
     std::vector<TozsamoscWpisu> tozsamosci;
     try {
-        tozsamosci = czytajTozsamosci(m_baza);
+        tozsamosci = czytajTozsamosci(m_baza, false);
     } catch (const BladBazy& e) {
         return blad(opisBleduBazy(e));
     }
@@ -303,6 +303,12 @@ void Synchronizacja::zastosujPobrane() {
     const QDateTime teraz = Zegar::teraz();
     const QDate dzis = teraz.date();
     try {
+        // A quiet server: nothing to read or write here, not even a transaction.
+        if (m_usuniete.isEmpty() && m_pobrane.empty() &&
+            (m_nowyToken.isEmpty() || m_nowyToken == m_stan.token) &&
+            (m_nowyCtag.isEmpty() || m_nowyCtag == m_stan.ctag) &&
+            czytajStanSynchronizacji(m_baza).syncCollection == m_stan.syncCollection)
+            return wyslijZmiany();
         std::map<qlonglong, WpisIcs> lokalne;
         for (WpisIcs& w : wczytajWpisyIcs(m_baza))
             lokalne.emplace(w.id, std::move(w));
@@ -348,11 +354,6 @@ void Synchronizacja::zastosujPobrane() {
         }
 
         const bool zmianySerwera = !m_usuniete.isEmpty() || !m_pobrane.empty();
-        // A quiet server: nothing to write, not even a transaction.
-        if (!zmianySerwera && (m_nowyToken.isEmpty() || m_nowyToken == m_stan.token) &&
-            (m_nowyCtag.isEmpty() || m_nowyCtag == m_stan.ctag) &&
-            czytajStanSynchronizacji(m_baza).syncCollection == m_stan.syncCollection)
-            return wyslijZmiany();
         Transakcja t(m_baza);
         bool zmiany = false;
         // Occurrences are generated anew at the end: none stands in the way of an entry meanwhile.
@@ -520,7 +521,8 @@ void Synchronizacja::wyslijZmiany() {
     const QDate dzis = Zegar::dzisiaj();
     try {
         const std::vector<WpisIcs> lokalne = wczytajWpisyIcs(m_baza);
-        std::vector<TozsamoscWpisu> tozsamosci = czytajTozsamosci(m_baza);
+        // The server's objects only where an upload or a deletion needs them.
+        std::vector<TozsamoscWpisu> tozsamosci = czytajTozsamosci(m_baza, false);
         QHash<qlonglong, const TozsamoscWpisu*> poWpisie;
         QSet<QByteArray> uidy;
         for (const TozsamoscWpisu& t : tozsamosci) {
@@ -548,6 +550,7 @@ void Synchronizacja::wyslijZmiany() {
             } else {
                 wysylka->rodzaj = Wysylka::Rodzaj::Zmiana;
                 wysylka->tozsamosc = *t;
+                wysylka->tozsamosc.dane = daneTozsamosci(m_baza, t->uid);
             }
             m_wysylki.push_back(std::move(wysylka));
         }
@@ -559,6 +562,7 @@ void Synchronizacja::wyslijZmiany() {
             if (!t.idWpisu) continue;
             ++polaczone;
             if (obecne.contains(*t.idWpisu)) continue;
+            t.dane = daneTozsamosci(m_baza, t.uid);
             // A one-off reminder the program let go after its day, or an object it never wrote to,
             // stays on the server as it is.
             const std::optional<QDate> jednorazowe = dataJednorazowego(t.dane);

@@ -73,10 +73,12 @@ void ustawKolekcje(BazaDanych& baza, const QString& uzytkownik, const QString& a
     t.zatwierdz();
 }
 
-std::vector<TozsamoscWpisu> czytajTozsamosci(BazaDanych& baza) {
+std::vector<TozsamoscWpisu> czytajTozsamosci(BazaDanych& baza, bool zDanymi) {
     std::vector<TozsamoscWpisu> wynik;
-    QSqlQuery q = baza.zapytanie(QStringLiteral("SELECT uid, href, etag, id_wpisu, dodano, odcisk, "
-                                                "tylko_odczyt, dane FROM caldav_wpisy ORDER BY uid"));
+    QSqlQuery q =
+        baza.zapytanie(QStringLiteral("SELECT uid, href, etag, id_wpisu, dodano, odcisk, tylko_odczyt, %1 "
+                                      "FROM caldav_wpisy ORDER BY uid")
+                           .arg(zDanymi ? QStringLiteral("dane") : QStringLiteral("NULL")));
     while (q.next()) {
         TozsamoscWpisu t;
         t.uid = q.value(0).toString().toUtf8();
@@ -90,6 +92,14 @@ std::vector<TozsamoscWpisu> czytajTozsamosci(BazaDanych& baza) {
         wynik.push_back(std::move(t));
     }
     return wynik;
+}
+
+QByteArray daneTozsamosci(BazaDanych& baza, const QByteArray& uid) {
+    return baza
+        .wartosc(QStringLiteral("SELECT dane FROM caldav_wpisy WHERE uid = :uid"),
+                 {{QStringLiteral("uid"), QString::fromUtf8(uid)}})
+        .toString()
+        .toUtf8();
 }
 
 void zapiszTozsamosc(BazaDanych& baza, const TozsamoscWpisu& t) {

@@ -48,7 +48,10 @@ void zapiszStanSynchronizacji(BazaDanych& baza, const StanSynchronizacji& s);
 void ustawKolekcje(BazaDanych& baza, const QString& uzytkownik, const QString& adres, const QString& kolekcja,
                    const QString& nazwa);
 
-std::vector<TozsamoscWpisu> czytajTozsamosci(BazaDanych& baza);
+// Every identity; without `zDanymi` the server's objects are left out (a quiet run needs none).
+std::vector<TozsamoscWpisu> czytajTozsamosci(BazaDanych& baza, bool zDanymi = true);
+// The server's object kept with one identity.
+QByteArray daneTozsamosci(BazaDanych& baza, const QByteArray& uid);
 // Writes the identity under its UID; another row of the same href or the same entry goes.
 void zapiszTozsamosc(BazaDanych& baza, const TozsamoscWpisu& t);
 void usunTozsamosc(BazaDanych& baza, const QByteArray& uid);
