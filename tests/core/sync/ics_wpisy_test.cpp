@@ -72,6 +72,10 @@ struct Obce {
     bool braki = false;
     bool minione = false;
 };
+// Cases named by their name in test lists and failures.
+void PrintTo(const Obce& p, std::ostream* os) {
+    *os << p.nazwa;
+}
 
 QString opis(const OdczytZdarzenia& o) {
     if (!o.wpis) return "-";

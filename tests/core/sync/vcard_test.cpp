@@ -27,6 +27,10 @@ struct Przypadek {
     QString urodziny; // "yyyy-MM-dd", "bez roku MM-dd", or empty for none
     QString rocznica;
 };
+// Cases named by their name in test lists and failures.
+void PrintTo(const Przypadek& p, std::ostream* os) {
+    *os << p.nazwa;
+}
 
 QString tekst(const std::optional<DataVcard>& d) {
     if (!d) return {};
