@@ -336,6 +336,45 @@ TEST_F(SynchronizacjaRadicale, SerwerZatrzymanyWTrakcieNicNieGubi) {
     EXPECT_TRUE(synchronizuj().tekst.contains("bez zmian"));
 }
 
+TEST_F(SynchronizacjaRadicale, NiewaznyTokenToPelnePorownanieANieBrakZmian) {
+    dodaj("Zostaje", "Przypomnienie", "2025-04-01", "nie");
+    telefonZapisz("znika.ics", "znika@telefon", "DTSTART;VALUE=DATE:20250501\r\nSUMMARY:Znika");
+    ASSERT_TRUE(synchronizuj().ok);
+    StanSynchronizacji s = czytajStanSynchronizacji(*baza);
+    s.token = "http://radicale.org/ns/sync/nieznany";
+    zapiszStanSynchronizacji(*baza, s);
+    serwer->wyslij("DELETE", obiekt("znika.ics"));
+    telefonZapisz("nowe.ics", "nowe@telefon", "DTSTART;VALUE=DATE:20250601\r\nSUMMARY:Nowe");
+    const WynikSynchronizacji w = synchronizuj();
+    ASSERT_TRUE(w.ok) << t(w.tekst);
+    EXPECT_EQ(t(wpisy()), t(QStringList{"Nowe|Przypomnienie|2025-06-01|tak||",
+                                        "Zostaje|Przypomnienie|2025-04-01|nie||"}));
+}
+
+TEST_F(SynchronizacjaRadicale, BezSyncCollectionPorownujeCtagIEtagi) {
+    // A server without the report: the collection's getctag, then its objects' ETags.
+    dodaj("Stare", "Rocznice", "2000-01-01");
+    ASSERT_TRUE(synchronizuj().ok);
+    StanSynchronizacji s = czytajStanSynchronizacji(*baza);
+    s.syncCollection = false;
+    s.token.clear();
+    zapiszStanSynchronizacji(*baza, s);
+    ASSERT_TRUE(synchronizuj().ok);
+    EXPECT_EQ(synchronizuj().zadania, 1);
+
+    const std::optional<QPair<QString, QByteArray>> o = obiektWpisu("Stare");
+    ASSERT_TRUE(o);
+    QByteArray zmieniony = o->second;
+    zmieniony.replace("SUMMARY:Stare", "SUMMARY:Zmienione");
+    serwer->wyslij("PUT", serwer->adres(o->first), zmieniony, {{"Content-Type", "text/calendar"}});
+    telefonZapisz("inne.ics", "inne@telefon", "DTSTART;VALUE=DATE:20250601\r\nSUMMARY:Inne");
+    const WynikSynchronizacji w = synchronizuj();
+    ASSERT_TRUE(w.ok) << t(w.tekst);
+    EXPECT_EQ(w.pobrane, 2);
+    EXPECT_EQ(t(wpisy()),
+              t(QStringList{"Inne|Przypomnienie|2025-06-01|tak||", "Zmienione|Rocznice|2000-01-01|||"}));
+}
+
 TEST_F(SynchronizacjaRadicale, ZleHasloMowiCoJestZle) {
     dodaj("Tajne", "Przypomnienie", "2025-04-01", "nie");
     const WynikSynchronizacji w = synchronizuj(std::nullopt, "zle-haslo");
