@@ -20,6 +20,11 @@ CREATE UNIQUE INDEX idx_unikalny_cykl ON zyga(opis, rok, miesiac, dzien);
 -- index costs more there than a scan of the table saves in the few reads by kind.
 -- Marks of a month on the calendar page, read from the index alone.
 CREATE INDEX idx_zyga_znaczniki ON zyga(miesiac, dzien, rodzaj, rok, usun);
+-- CalDAV synchronisation: the server's objects of the entries and the state of the collection.
+CREATE TABLE caldav_wpisy (uid TEXT PRIMARY KEY NOT NULL, href TEXT NOT NULL, etag TEXT, id_wpisu INTEGER, dodano TEXT, odcisk TEXT, tylko_odczyt INTEGER NOT NULL DEFAULT 0, dane TEXT);
+CREATE UNIQUE INDEX idx_caldav_href ON caldav_wpisy(href);
+CREATE UNIQUE INDEX idx_caldav_wpis ON caldav_wpisy(id_wpisu);
+CREATE TABLE caldav_stan (id INTEGER PRIMARY KEY, uzytkownik TEXT, adres TEXT, kolekcja TEXT, nazwa TEXT, token TEXT, ctag TEXT, sync_collection INTEGER, ostatnia TEXT, wynik TEXT, udana INTEGER);
 
 -- Fixed public holidays (days off) and well-known important days. The year 2000 is only a past
 -- year with every month and day; the base query counts the next yearly occurrence from it.

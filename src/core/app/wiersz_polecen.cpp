@@ -124,6 +124,29 @@ std::vector<FormaPolecenia>& formy() {
          D::Rowne,
          false,
          {}},
+        {QStringLiteral("--importuj-ics"),
+         QStringLiteral("--importuj-ics PLIK"),
+         QStringLiteral("dodaje wydarzenia kalendarza z pliku iCalendar (.ics); najpierw\n"
+                        "pokazuje, ile wpisów jakiego rodzaju doda i co pominie; wpisów,\n"
+                        "które już są (ten sam opis i data), nie podwaja"),
+         D::Rowne,
+         false,
+         {}},
+        {QStringLiteral("--importuj-vcf"),
+         QStringLiteral("--importuj-vcf PLIK"),
+         QStringLiteral("dodaje urodziny i rocznice kontaktów z pliku vCard (.vcf), tak\n"
+                        "samo jak --importuj-ics"),
+         D::Rowne,
+         false,
+         {}},
+        {QStringLiteral("--synchronizuj"),
+         QStringLiteral("--synchronizuj"),
+         QStringLiteral("synchronizuje wpisy z kalendarzem CalDAV z ustawień (bez okna,\n"
+                        "np. dla systemd lub crona); działa także obok uruchomionego\n"
+                        "programu, nigdy dwie synchronizacje naraz"),
+         D::Rowne,
+         false,
+         {}},
         {QStringLiteral("--help"), QStringLiteral("--help"), QStringLiteral("ten opis"), D::Rowne, false,
          pomoc},
     };

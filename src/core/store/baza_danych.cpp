@@ -387,7 +387,17 @@ void BazaDanych::utrzymanieSchematu() {
     // Only the shipped day: a user's own reminder of that name stays a reminder.
     wykonaj(QStringLiteral(
         "UPDATE zyga SET rodzaj=\"swieto\" WHERE opis=\"Wigilia Bożego Narodzenia\" AND rodzaj2=\"stale\""));
+    zapewnijTabeleSynchronizacji();
     t.zatwierdz();
+}
+
+void BazaDanych::zapewnijTabeleSynchronizacji() {
+    // As the schema list makes them; a file of an older version gains them here.
+    for (const ObiektSchematu& o : schematBazy())
+        if (o.nazwa.startsWith(QLatin1String("caldav_")) || o.tabela.startsWith(QLatin1String("caldav_")))
+            wykonaj(QString(o.sql)
+                        .replace(QLatin1String("CREATE TABLE "), QLatin1String("CREATE TABLE IF NOT EXISTS "))
+                        .replace(QLatin1String("INDEX "), QLatin1String("INDEX IF NOT EXISTS ")));
 }
 
 void BazaDanych::ponumerujDuplikaty() {

@@ -89,8 +89,12 @@ public:
     void zatwierdz();
     void wycofaj();
 
-    // Schema upkeep at every start: renumber duplicate keys, unique index, Wigilia as a holiday.
+    // Schema upkeep at every start: renumber duplicate keys, unique index, Wigilia as a holiday,
+    // the synchronisation's tables.
     void utrzymanieSchematu();
+    // The CalDAV synchronisation's tables (identity of each synchronised entry, state of the
+    // collection) when they are missing: a look at the schema, no scan.
+    void zapewnijTabeleSynchronizacji();
     // Deletes one-off reminders whose day is over.
     void usun_przyp_klik();
     // Deletes the user's own entries; public days stay.

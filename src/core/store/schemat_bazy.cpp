@@ -52,6 +52,42 @@ const std::vector<ObiektSchematu>& schematBazy() {
           QStringLiteral("usun")},
          false,
          QStringLiteral("CREATE INDEX idx_zyga_znaczniki ON zyga(miesiac, dzien, rodzaj, rok, usun)")},
+        // CalDAV: one row per object of the server (its UID, where it lives, the ETag of the version
+        // the entry id_wpisu was last made equal to, and that version itself), and the state of the
+        // collection.
+        {T::Tabela,
+         QStringLiteral("caldav_wpisy"),
+         {},
+         {QStringLiteral("uid"), QStringLiteral("href"), QStringLiteral("etag"), QStringLiteral("id_wpisu"),
+          QStringLiteral("dodano"), QStringLiteral("odcisk"), QStringLiteral("tylko_odczyt"),
+          QStringLiteral("dane")},
+         false,
+         QStringLiteral("CREATE TABLE caldav_wpisy (uid TEXT PRIMARY KEY NOT NULL, href TEXT NOT NULL, etag "
+                        "TEXT, id_wpisu INTEGER, dodano TEXT, odcisk TEXT, tylko_odczyt INTEGER NOT NULL "
+                        "DEFAULT 0, dane TEXT)")},
+        {T::Indeks,
+         QStringLiteral("idx_caldav_href"),
+         QStringLiteral("caldav_wpisy"),
+         {QStringLiteral("href")},
+         true,
+         QStringLiteral("CREATE UNIQUE INDEX idx_caldav_href ON caldav_wpisy(href)")},
+        {T::Indeks,
+         QStringLiteral("idx_caldav_wpis"),
+         QStringLiteral("caldav_wpisy"),
+         {QStringLiteral("id_wpisu")},
+         true,
+         QStringLiteral("CREATE UNIQUE INDEX idx_caldav_wpis ON caldav_wpisy(id_wpisu)")},
+        {T::Tabela,
+         QStringLiteral("caldav_stan"),
+         {},
+         {QStringLiteral("id"), QStringLiteral("uzytkownik"), QStringLiteral("adres"), QStringLiteral("kolekcja"),
+          QStringLiteral("nazwa"), QStringLiteral("token"), QStringLiteral("ctag"),
+          QStringLiteral("sync_collection"), QStringLiteral("ostatnia"), QStringLiteral("wynik"),
+          QStringLiteral("udana")},
+         false,
+         QStringLiteral("CREATE TABLE caldav_stan (id INTEGER PRIMARY KEY, uzytkownik TEXT, adres TEXT, "
+                        "kolekcja TEXT, nazwa TEXT, token TEXT, ctag TEXT, sync_collection INTEGER, ostatnia "
+                        "TEXT, wynik TEXT, udana INTEGER)")},
         // Indexes of older versions of the template.
         {T::Indeks,
          QStringLiteral("idx_zyga_usun"),

@@ -8,6 +8,7 @@
 #include "namedays/strona_imienin.h"
 #include "reminders/sprawdzanie_przypomnien.h"
 #include "reminders/tkomunikat.h"
+#include "settings/grupa_synchronizacji.h"
 #include "settings/strona_ustawien.h"
 #include "strona_info.h"
 #include "update/tformakt.h"
@@ -21,8 +22,10 @@
 #include "store/plik_ini.h"
 #include "store/pliki_bezpieczne.h"
 #include "store/pliki_tekstowe.h"
+#include "sync/koordynator.h"
 
 #include "autostart.h"
+#include "magazyn_hasel_systemu.h"
 #include "wznowienie.h"
 
 #include <QApplication>
@@ -110,6 +113,13 @@ QString stylGrup() {
 
 int Tform1::Scale(int wartosc, int ppi) {
     return static_cast<int>(std::lround(wartosc * ppi / 96.0));
+}
+
+std::function<std::unique_ptr<MagazynHasel>()>& Tform1::magazynHasel() {
+    static std::function<std::unique_ptr<MagazynHasel>()> f = [] {
+        return std::make_unique<MagazynHaselSystemu>();
+    };
+    return f;
 }
 
 std::optional<bool>& Tform1::trayWymuszony() {
@@ -222,7 +232,9 @@ Tform1::Tform1(Foldery foldery, QStringList argumenty, QWidget* parent)
 
 Tform1::~Tform1() {
     if (Wiadomosci::rodzic() == this) Wiadomosci::rodzic() = nullptr;
-    // The windows and pages go before the connection they read.
+    // The windows and pages go before the connection they read; a synchronisation under way stops
+    // (both sides stay consistent).
+    m_synchronizacja.reset();
     m_przypomnienia.reset();
     m_wpisy.reset();
     delete m_page;
@@ -479,6 +491,9 @@ Tform1::Start Tform1::FormCreate() {
         m_kalendarz->stalelabel();
     });
 
+    // After the upkeep, which creates the synchronisation's tables.
+    m_synchronizacja->start();
+
     dpi = screen() ? qRound(screen()->logicalDotsPerInch()) : 96;
     m_kalendarz->ustawKorekty(Scale(10, dpi), Scale(12, dpi));
     m_przypomnienia->komunikat().dpi = dpi;
@@ -662,6 +677,35 @@ void Tform1::zbudujStrony() {
         naKrawedzi(QStringLiteral("Kalendarz"), [&] { m_kalendarz->nowyDzien(wczoraj); });
         m_lista->wypelnijPrzyciskClick();
     });
+
+    // CalDAV: a run shortly after every change of an entry; the views follow runs that changed some.
+    m_magazynHasel = magazynHasel()();
+    m_synchronizacja = std::make_unique<KoordynatorSynchronizacji>(*m_baza, *m_ini, *m_magazynHasel);
+    m_synchronizacja->pytanie = [](const QString& tekst) -> std::optional<bool> {
+        return Wiadomosc(kTytulSynchronizacji,
+                         bezpiecznyTekst(tekst).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    };
+    m_ustawienia->synchronizacja()->podlacz(*m_synchronizacja, *m_baza);
+    connect(m_wpisy.get(), &Wpisy::zapisano, m_synchronizacja.get(),
+            [this] { m_synchronizacja->zmianaLokalna(); });
+    connect(m_wpisy.get(), &Wpisy::usunieto, m_synchronizacja.get(),
+            [this] { m_synchronizacja->zmianaLokalna(); });
+    connect(m_kopia, &StronaKopii::wpisyZmienione, this, [this] {
+        wpisyZmienioneZZewnatrz();
+        m_synchronizacja->zmianaLokalna();
+    });
+    connect(m_synchronizacja.get(), &KoordynatorSynchronizacji::zakonczona, this,
+            [this](const WynikSynchronizacji& w) {
+                if (w.zmienionoWpisy) wpisyZmienioneZZewnatrz();
+            });
+}
+
+void Tform1::wpisyZmienioneZZewnatrz() {
+    m_lista->wypelnijPrzyciskClick();
+    naKrawedzi(QStringLiteral("Kalendarz"), [&] {
+        m_kalendarz->StringGrid1Click();
+        m_kalendarz->PobierzDane();
+    });
 }
 
 bool Tform1::zapiszZrzut(const QString& plik) {
@@ -728,7 +772,8 @@ void Tform1::usunWszystkoClick() {
                    QStringLiteral("Czy napewno chcesz skasować całą bazę danych ?? Wszystkie rekordy zostaną "
                                   "usunięte ??")))
         return;
-    naKrawedzi(QStringLiteral("Kasowanie"), [&] { m_baza->usunWszystko(); });
+    if (naKrawedzi(QStringLiteral("Kasowanie"), [&] { m_baza->usunWszystko(); }) && m_synchronizacja)
+        m_synchronizacja->zmianaLokalna();
 }
 
 // ---- Pages ----

@@ -159,7 +159,8 @@ TEST(Proces, ImportOdmawiaPrzyZajetejBlokadzie) {
 }
 
 // The forms without a window as the user runs them: `datolik` answers --przypomnienia itself and
-// hands --ics, whose libraries it does not load, to the program with its windows; no window opens.
+// hands --ics, the imports and --synchronizuj, whose libraries it does not load, to the program
+// with its windows; no window opens.
 TEST(Proces, FormyBezOknaZPlikuWykonywalnego) {
     const QString dom = kt::test::nowyFolder();
     const QString program = kt::test::folderProgramu() + "datolik";
@@ -193,9 +194,22 @@ TEST(Proces, FormyBezOknaZPlikuWykonywalnego) {
     EXPECT_EQ(statusBezPliku, 2);
     EXPECT_TRUE(errBezPliku.contains("--ics PLIK"));
 
+    // The import and the synchronisation are handed on too; without a terminal the import follows
+    // its preview, and a synchronisation without a server says so.
+    const QString vcf = dom + "/kontakty.vcf";
+    kt::test::zapiszPlik(vcf,
+                         "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ewa Kontakt\r\nBDAY:1990-02-03\r\nEND:VCARD\r\n");
+    const auto [statusVcf, outVcf, errVcf] = uruchom({"--importuj-vcf", vcf});
+    EXPECT_EQ(statusVcf, 0) << errVcf.toStdString();
+    EXPECT_TRUE(outVcf.contains("Dodano wpisów: 1")) << outVcf.toStdString();
+    const auto [statusSync, outSync, errSync] = uruchom({"--synchronizuj"});
+    EXPECT_EQ(statusSync, 1);
+    EXPECT_TRUE(errSync.contains("brak adresu serwera CalDAV")) << errSync.toStdString();
+
     const auto [statusListy, lista, errListy] = uruchom({"--przypomnienia", "--dni", "400"});
     EXPECT_EQ(statusListy, 0) << errListy.toStdString();
     EXPECT_TRUE(lista.contains("Jan Testowy"));
+    EXPECT_TRUE(lista.contains("Ewa Kontakt"));
     EXPECT_FALSE(QFileInfo::exists(dom + "/kalendarz-terminolik.sock"));
 }
 
