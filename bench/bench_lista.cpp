@@ -115,7 +115,7 @@ BENCHMARK(BM_OdswiezenieListy) KT_ROZMIARY;
 BENCHMARK(BM_Regeneracja) KT_ROZMIARY;
 BENCHMARK(BM_SamoZapytanie) KT_ROZMIARY;
 BENCHMARK(BM_SprawdzeniePrzypomnien) KT_ROZMIARY;
-BENCHMARK(BM_Szukanie)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Szukanie) KT_ROZMIARY;
 
 } // namespace
 

@@ -18,6 +18,11 @@ CREATE TABLE zyga (
 CREATE UNIQUE INDEX idx_unikalny_cykl ON zyga(opis, rok, miesiac, dzien);
 -- Marks of a month on the calendar page, read from the index alone.
 CREATE INDEX idx_zyga_znaczniki ON zyga(miesiac, dzien, rodzaj, rok, usun);
+-- CalDAV synchronisation: the server's objects of the entries and the state of the collection.
+CREATE TABLE caldav_wpisy (uid TEXT PRIMARY KEY NOT NULL, href TEXT NOT NULL, etag TEXT, id_wpisu INTEGER, dodano TEXT, odcisk TEXT, tylko_odczyt INTEGER NOT NULL DEFAULT 0, dane TEXT);
+CREATE UNIQUE INDEX idx_caldav_href ON caldav_wpisy(href);
+CREATE UNIQUE INDEX idx_caldav_wpis ON caldav_wpisy(id_wpisu);
+CREATE TABLE caldav_stan (id INTEGER PRIMARY KEY, uzytkownik TEXT, adres TEXT, kolekcja TEXT, nazwa TEXT, token TEXT, ctag TEXT, sync_collection INTEGER, ostatnia TEXT, wynik TEXT, udana INTEGER);
 -- The rows the generators and the reminder check read by; the program's schema upkeep makes the same
 -- ones in older files. Partial, so that the thousands of generated occurrences a generator deletes
 -- and inserts are in none of them: the cyclic parents, the movable feasts and trading Sundays and

@@ -4,13 +4,14 @@ set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite qt6-multimedia-dev qt6-tools-dev libgl1-mesa-dev
-  libsqlite3-dev sqlite3 libzip-dev libssl-dev libical-dev openssl
+  libsqlite3-dev sqlite3 libzip-dev libssl-dev libical-dev openssl qtkeychain-qt6-dev
   qt6-translations-l10n gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
-  desktop-file-utils appstream dbus faketime unzip remind
-  python3 python3-icalendar python3-recurring-ical-events
+  desktop-file-utils appstream dbus faketime unzip remind strace
+  python3 python3-icalendar python3-recurring-ical-events radicale
   fonts-dejavu-core
+  xvfb openbox xdotool x11-utils
 )
 missing=()
 for p in "${pkgs[@]}"; do

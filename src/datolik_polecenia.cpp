@@ -28,6 +28,7 @@ std::optional<int> polecenieBezOkna(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList argumenty = app.arguments();
     argumenty.removeFirst();
+    kt::ustawArgumentyNatywne(argc, argv);
     QTextStream out(stdout), err(stderr);
     kt::czyProgramDziala() = [] { return kt::programDzialaAlboZajmij(); };
     return kt::wykonajPolecenie(argumenty, kt::Foldery::dla(QCoreApplication::applicationDirPath()), out,

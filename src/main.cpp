@@ -3,7 +3,9 @@
 #include "app/wiersz_polecen.h"
 #include "blokada_instancji.h"
 #include "jedna_instancja.h"
+#include "magazyn_hasel_systemu.h"
 #include "sygnaly.h"
+#include "sync/formy_synchronizacji.h"
 #include "uruchamianie.h"
 #include "wspolne/wiadomosc.h"
 
@@ -19,9 +21,11 @@ std::optional<int> polecenieBezOkna(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList argumenty = app.arguments();
     argumenty.removeFirst();
+    kt::ustawArgumentyNatywne(argc, argv);
     QTextStream out(stdout), err(stderr);
     kt::czyProgramDziala() = [] { return kt::programDzialaAlboZajmij(); };
     kt::dodajFormyKopii();
+    kt::dodajFormySynchronizacji([] { return std::make_unique<kt::MagazynHaselSystemu>(); });
     return kt::wykonajPolecenie(argumenty, kt::Foldery::dla(QCoreApplication::applicationDirPath()), out,
                                 err);
 }

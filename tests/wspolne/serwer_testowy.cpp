@@ -52,6 +52,7 @@ void SerwerTestowy::czytaj(QTcpSocket* s) {
     QByteArray naglowek = "HTTP/1.1 " + QByteArray::number(o.kod) + (o.kod == 200 ? " OK" : " Blad") + "\r\n";
     naglowek += "Content-Type: application/octet-stream\r\nConnection: close\r\n";
     if (!o.bezDlugosci) naglowek += "Content-Length: " + QByteArray::number(o.cialo.size()) + "\r\n";
+    naglowek += o.naglowki;
     s->write(naglowek + "\r\n");
     if (o.wstrzymajWPolowie) {
         // The end of the half comes a moment later: Qt reports progress at most every 100 ms.

@@ -20,6 +20,7 @@ struct Odpowiedz {
     QByteArray cialo;
     bool bezDlugosci = false;       // no Content-Length: the body ends when the connection closes
     bool wstrzymajWPolowie = false; // half the body now, the rest after dokoncz()
+    QByteArray naglowki = {};       // further header lines, each ended by "\r\n" (a Location)
 };
 
 class SerwerTestowy : public QTcpServer {

@@ -11,20 +11,21 @@ namespace kt {
 
 namespace {
 
-// The one argument PLIK of a form; nullopt (and the usage on stderr) when it is missing or extra.
-std::optional<QString> plikZArgumentow(const QStringList& argumenty, QTextStream& err) {
-    if (argumenty.size() == 2 && !argumenty[1].isEmpty()) return argumenty[1];
+// The one argument PLIK of a form, as the system's bytes; nullopt (and the usage on stderr) when it
+// is missing or extra.
+std::optional<QByteArray> plikZArgumentow(const QStringList& argumenty, QTextStream& err) {
+    if (argumenty.size() == 2 && !argumenty[1].isEmpty()) return argumentNatywny(argumenty, 1);
     err << QStringLiteral("datolik: podaj jeden plik\nUżycie: datolik %1 PLIK\n").arg(argumenty.value(0));
     return std::nullopt;
 }
 
 int eksport(const QStringList& argumenty, const Foldery& foldery, QTextStream&, QTextStream& err) {
-    const std::optional<QString> plik = plikZArgumentow(argumenty, err);
+    const std::optional<QByteArray> plik = plikZArgumentow(argumenty, err);
     return plik ? eksportujZWierszaPolecen(foldery, *plik, err) : kStatusArgumenty;
 }
 
 int import(const QStringList& argumenty, const Foldery& foldery, QTextStream&, QTextStream& err) {
-    const std::optional<QString> plik = plikZArgumentow(argumenty, err);
+    const std::optional<QByteArray> plik = plikZArgumentow(argumenty, err);
     if (!plik) return kStatusArgumenty;
     const auto& dziala = czyProgramDziala();
     return importujZWierszaPolecen(
@@ -32,7 +33,7 @@ int import(const QStringList& argumenty, const Foldery& foldery, QTextStream&, Q
 }
 
 int ics(const QStringList& argumenty, const Foldery& foldery, QTextStream&, QTextStream& err) {
-    const std::optional<QString> plik = plikZArgumentow(argumenty, err);
+    const std::optional<QByteArray> plik = plikZArgumentow(argumenty, err);
     return plik ? icsZWierszaPolecen(foldery, *plik, err) : kStatusArgumenty;
 }
 

@@ -7,6 +7,7 @@
 #include "store/pliki_tekstowe.h"
 #include "store/ustawienia.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <sqlite3.h>
@@ -44,6 +45,29 @@ QString pole(QString tekst) {
 
 } // namespace
 
+namespace {
+QList<QByteArray>& natywne() {
+    static QList<QByteArray> a;
+    return a;
+}
+} // namespace
+
+void ustawArgumentyNatywne(int argc, char** argv) {
+    natywne().clear();
+    for (int i = 1; i < argc; ++i)
+        natywne() << QByteArray(argv[i]);
+}
+
+QByteArray argumentNatywny(const QStringList& argumenty, qsizetype i) {
+    const QString& tekst = argumenty.at(i);
+    // Qt may take its own options out of the list: the element is looked for by its text, the same
+    // place first.
+    if (i < natywne().size() && QFile::decodeName(natywne()[i]) == tekst) return natywne()[i];
+    for (const QByteArray& a : std::as_const(natywne()))
+        if (QFile::decodeName(a) == tekst) return a;
+    return QFile::encodeName(tekst);
+}
+
 std::function<bool()>& czyProgramDziala() {
     static std::function<bool()> f;
     return f;
@@ -57,7 +81,8 @@ std::vector<FormaPolecenia>& formy() {
          QStringLiteral("wypisuje bez okna wpisy, które sprawdzenie przypomnień pokazałoby teraz,\n"
                         "jeden w wierszu, pola oddzielone tabulatorem: za ile dni, data, dzień\n"
                         "tygodnia, rodzaj, godzina, opis; --dni N: N dni naprzód zamiast ustawienia;\n"
-                        "niczego nie zapisuje i działa także obok uruchomionego programu"),
+                        "nie zmienia wpisów ani liczników przypomnień i działa także obok\n"
+                        "uruchomionego programu"),
          D::Rowne, false, wypiszPrzypomnienia},
         {QStringLiteral("ukryj"),
          QStringLiteral("/ukryj"),
@@ -96,6 +121,29 @@ std::vector<FormaPolecenia>& formy() {
          QStringLiteral("--ics PLIK"),
          QStringLiteral("zapisuje urodziny, imieniny, rocznice i przypomnienia do pliku\n"
                         "iCalendar (.ics) dla kalendarzy w telefonie i w sieci"),
+         D::Rowne,
+         false,
+         {}},
+        {QStringLiteral("--importuj-ics"),
+         QStringLiteral("--importuj-ics PLIK"),
+         QStringLiteral("dodaje wydarzenia kalendarza z pliku iCalendar (.ics); najpierw\n"
+                        "pokazuje, ile wpisów jakiego rodzaju doda i co pominie; wpisów,\n"
+                        "które już są (ten sam opis i data), nie podwaja"),
+         D::Rowne,
+         false,
+         {}},
+        {QStringLiteral("--importuj-vcf"),
+         QStringLiteral("--importuj-vcf PLIK"),
+         QStringLiteral("dodaje urodziny i rocznice kontaktów z pliku vCard (.vcf), tak\n"
+                        "samo jak --importuj-ics"),
+         D::Rowne,
+         false,
+         {}},
+        {QStringLiteral("--synchronizuj"),
+         QStringLiteral("--synchronizuj"),
+         QStringLiteral("synchronizuje wpisy z kalendarzem CalDAV z ustawień (bez okna,\n"
+                        "np. dla systemd lub crona); działa także obok uruchomionego\n"
+                        "programu, nigdy dwie synchronizacje naraz"),
          D::Rowne,
          false,
          {}},
@@ -146,6 +194,10 @@ std::optional<int> wykonajPolecenie(const QStringList& argumenty, const Foldery&
         // Its action is left out of this executable (see dodajFormyKopii): the program with its
         // windows has it.
         if (!f.akcja) return std::nullopt;
+        // What a killed import or export left is dealt with before any form reads the data folder.
+        if (f.nazwa != QLatin1String("--help"))
+            if (const QString komunikat = porzadkiStartowe(foldery.PathAppData); !komunikat.isEmpty())
+                err << QStringLiteral("datolik: ") << komunikat << QLatin1Char('\n');
         const int status = f.akcja(argumenty, foldery, out, err);
         out.flush();
         err.flush();

@@ -2,6 +2,7 @@
 // The forms of the command line. Some are normal starts of the program ("/ukryj", "/pid:…",
 // "--zrzut"); the others do their work without a window and end with an exit status. One table
 // holds every form: its pattern, its help text and, for a form without a window, its action.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -52,6 +53,13 @@ void ustawAkcje(const QString& nazwa, AkcjaPolecenia akcja);
 // `argumenty` are the arguments without the program name. Needs a QCoreApplication and no window.
 std::optional<int> wykonajPolecenie(const QStringList& argumenty, const Foldery& foldery, QTextStream& out,
                                     QTextStream& err);
+
+// The arguments as the system gave them (argv without the program name), for file names: a name
+// that is not UTF-8 has no QString that gives its bytes back. Set by the program's entry.
+void ustawArgumentyNatywne(int argc, char** argv);
+// The system's bytes of `argumenty[i]`: the matching element of argv when it was set and reads as
+// that text, else the text encoded.
+QByteArray argumentNatywny(const QStringList& argumenty, qsizetype i);
 
 // Whether a copy of the program with its windows runs now (the import refuses then). The program
 // sets it to the single-instance rule's answer; unset, nothing is taken to run.

@@ -21,13 +21,17 @@ inline const QString kEksportIcsUdany = QStringLiteral("Eksport zakończony sukc
 // Proposed name in the save dialog.
 inline const QString kNazwaPlikuIcs = QStringLiteral("Kalendarz Terminolik.ics");
 
-// Writes the calendar to `plik` (through QSaveFile: an existing file is replaced only by a complete
-// new one). False with a Polish sentence in `blad` when the database cannot be read or the file
-// cannot be written.
+// Writes the calendar to `plik` as it is built, entry by entry (mode 0600; an existing file is
+// replaced only by a complete new one). A target that is not a regular file, or a file of the data
+// folder (the database's folder), is refused. False with a Polish sentence in `blad` when the
+// database cannot be read or the file cannot be written. The name may be given as the system's
+// bytes (a name that is not UTF-8 is kept as it is).
 bool eksportujIcs(BazaDanych& baza, const QString& plik, QString* blad);
+bool eksportujIcs(BazaDanych& baza, const QByteArray& plik, QString* blad);
 
 // `datolik --ics PLIK`: the calendar of the user's database in the data folder. 0 on success;
 // otherwise a message on `err` and 1.
-int icsZWierszaPolecen(const Foldery& foldery, const QString& plik, QTextStream& err);
+// PLIK is the system's bytes of the name as the user gave it.
+int icsZWierszaPolecen(const Foldery& foldery, const QByteArray& plik, QTextStream& err);
 
 } // namespace kt

@@ -1,14 +1,15 @@
 #include "kopia.h"
 
 #include "dates/daty.h"
+#include "przelaczenie.h"
 #include "store/baza_danych.h"
+#include "store/pliki_bezpieczne.h"
+#include "store/schemat_bazy.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
@@ -17,7 +18,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kt {
 
@@ -33,8 +36,45 @@ QByteArray sciezkaPliku(const QString& sciezka) {
     return QFile::encodeName(QDir::toNativeSeparators(sciezka));
 }
 
+// libzip's reason in Polish, with the system's where a read or write failed.
 QString tekstBleduZip(zip_error_t* e) {
-    return QString::fromLocal8Bit(zip_error_strerror(e));
+    const int sys = zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0;
+    switch (zip_error_code_zip(e)) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("to nie jest archiwum ZIP albo jest ono niekompletne");
+    case ZIP_ER_EXISTS:
+        return QStringLiteral("archiwum zawiera dwa pliki o tej samej nazwie");
+    case ZIP_ER_INCONS:
+        return QStringLiteral("archiwum jest niespójne (uszkodzone)");
+    case ZIP_ER_CRC:
+        return QStringLiteral("suma kontrolna się nie zgadza, plik jest uszkodzony");
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("skompresowane dane są uszkodzone");
+    case ZIP_ER_EOF:
+        return QStringLiteral("archiwum jest niekompletne");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("nieobsługiwana metoda kompresji");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("plik jest zaszyfrowany");
+    case ZIP_ER_MULTIDISK:
+        return QStringLiteral("archiwum wieloczęściowe nie jest obsługiwane");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("brak pamięci");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+    case ZIP_ER_OPEN:
+        return QStringLiteral("błąd odczytu (%1)").arg(powodBledu(sys));
+    case ZIP_ER_WRITE:
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_CLOSE:
+        return QStringLiteral("błąd zapisu (%1)").arg(powodBledu(sys));
+    default:
+        return QStringLiteral("błąd archiwum nr %1").arg(zip_error_code_zip(e));
+    }
 }
 
 QString tekstBleduZip(int kod) {
@@ -68,6 +108,7 @@ bool migawkaBazy(const QString& zrodlo, const QString& cel, QString* blad) {
     if (rc != SQLITE_OK)
         return koniec(QStringLiteral("Nie można otworzyć bazy danych %1:\n%2")
                           .arg(zrodlo, QString::fromUtf8(sqlite3_errmsg(z))));
+    zabezpieczPolaczenie(z);
     sqlite3_busy_timeout(z, 1000);
     rc = sqlite3_open_v2(sciezkaPliku(cel).constData(), &c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                          nullptr);
@@ -191,12 +232,10 @@ bool dowiazanie(zip_t* za, zip_uint64_t i) {
 }
 
 // Unpacks one entry into the staging folder; the reason of a failure, or nothing.
-QString rozpakuj(zip_t* za, zip_uint64_t i, const QString& nazwa, zip_uint64_t rozmiar, const QString& cel) {
+QString rozpakuj(zip_t* za, zip_uint64_t i, const QString& nazwa, zip_uint64_t rozmiar, const QString& cel,
+                 const QString& folderDanych) {
     const auto uszkodzone = [&](const QString& powod) {
         return QStringLiteral("Archiwum jest uszkodzone: plik %1 (%2).").arg(nazwa, powod);
-    };
-    const auto niezapisany = [&](const QString& powod) {
-        return QStringLiteral("Nie można zapisać pliku %1: %2").arg(cel, powod);
     };
     zip_file_t* f = zip_fopen_index(za, i, 0);
     if (!f) return uszkodzone(tekstBleduZip(zip_get_error(za)));
@@ -204,11 +243,12 @@ QString rozpakuj(zip_t* za, zip_uint64_t i, const QString& nazwa, zip_uint64_t r
         zip_file_t* f;
         ~Zamknij() { zip_fclose(f); }
     } zamknij{f};
-    QSaveFile wyjscie(cel);
-    // Unbuffered: QSaveFile commits even when its final flush fails (a full disk); written straight
-    // through, a failed write is seen here.
-    if (!wyjscie.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return niezapisany(wyjscie.errorString());
+    ZapisAtomowy wyjscie(sciezkaNatywna(cel));
+    const auto niezapisany = [&] {
+        return QStringLiteral("Nie można rozpakować pliku %1 do folderu danych %2: %3.")
+            .arg(nazwa, folderDanych, powodBledu(wyjscie.kod()));
+    };
+    if (!wyjscie.otworz()) return niezapisany();
     QByteArray bufor(64 * 1024, Qt::Uninitialized);
     zip_uint64_t razem = 0;
     zip_int64_t n;
@@ -216,11 +256,11 @@ QString rozpakuj(zip_t* za, zip_uint64_t i, const QString& nazwa, zip_uint64_t r
     while ((n = zip_fread(f, bufor.data(), zip_uint64_t(bufor.size()))) > 0) {
         razem += zip_uint64_t(n);
         if (razem > rozmiar) return uszkodzone(QStringLiteral("więcej danych niż w nagłówku"));
-        if (wyjscie.write(bufor.constData(), n) != n) return niezapisany(wyjscie.errorString());
+        if (!wyjscie.pisz(bufor.constData(), n)) return niezapisany();
     }
     if (n < 0) return uszkodzone(tekstBleduZip(zip_file_get_error(f)));
     if (razem != rozmiar) return uszkodzone(QStringLiteral("mniej danych niż w nagłówku"));
-    if (!wyjscie.commit()) return niezapisany(wyjscie.errorString());
+    if (!wyjscie.zatwierdz()) return niezapisany();
     return QString();
 }
 
@@ -233,77 +273,6 @@ bool ustawieniaCzytelne(const QByteArray& b) {
         if (l.trimmed().toLower() == "[main]") return true;
     }
     return false;
-}
-
-QString sprawdzBaze(const QString& sciezka) {
-    sqlite3* db = nullptr;
-    QString wynik;
-    if (sqlite3_open_v2(sciezkaPliku(sciezka).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        wynik = QStringLiteral("Plik baza.db z archiwum nie daje się otworzyć.");
-    } else {
-        sqlite3_stmt* s = nullptr;
-        int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(s);
-        const bool cale =
-            rc == SQLITE_ROW && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "ok") == 0;
-        sqlite3_finalize(s);
-        if (rc == SQLITE_NOTADB)
-            wynik = QStringLiteral("Plik baza.db z archiwum nie jest bazą danych SQLite.");
-        else if (!cale)
-            wynik = QStringLiteral("Plik baza.db z archiwum jest uszkodzony.");
-        else if (sqlite3_prepare_v2(
-                     db,
-                     "SELECT id, opis, opis2, data, rodzaj, rodzaj2, rok, miesiac, dzien, przyp, "
-                     "data_dodania, usun, zapas1, zapas2 FROM zyga LIMIT 0",
-                     -1, &s, nullptr) != SQLITE_OK)
-            wynik =
-                QStringLiteral("Plik baza.db z archiwum nie jest bazą danych programu (brak tabeli zyga).");
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
-    return wynik;
-}
-
-bool zamien(const QString& z, const QString& na) {
-    return std::rename(sciezkaPliku(z).constData(), sciezkaPliku(na).constData()) == 0;
-}
-
-QStringList plikiDziennikaBazy() {
-    return {QStringLiteral("baza.db-journal"), QStringLiteral("baza.db-wal"), QStringLiteral("baza.db-shm")};
-}
-
-// Copies the files about to be replaced into przed-importem/ (replacing the folder of the previous
-// import only once the new copy is complete).
-QString zachowajPoprzednie(const QString& folderDanych) {
-    QTemporaryDir nowy(folderDanych + QStringLiteral("/.przed-importem-XXXXXX"));
-    if (!nowy.isValid()) return QStringLiteral("Nie można utworzyć folderu w %1.").arg(folderDanych);
-    for (const QString& nazwa : plikiKopii() + plikiDziennikaBazy()) {
-        const QString z = folderDanych + QLatin1Char('/') + nazwa;
-        if (QFileInfo::exists(z) && !QFile::copy(z, nowy.filePath(nazwa)))
-            return QStringLiteral("Nie można zachować dotychczasowego pliku %1.").arg(nazwa);
-    }
-    const QString cel = folderDanych + QLatin1Char('/') + kFolderPrzedImportem;
-    if (QFileInfo::exists(cel) && !QDir(cel).removeRecursively())
-        return QStringLiteral("Nie można usunąć folderu %1.").arg(cel);
-    if (!zamien(nowy.path(), cel)) return QStringLiteral("Nie można utworzyć folderu %1.").arg(cel);
-    nowy.setAutoRemove(false);
-    return QString();
-}
-
-// Puts the files back as they were after a failed move (a rename inside one folder hardly fails,
-// but a half-replaced set would be worse than either whole one).
-void przywroc(const QString& folderDanych, const QStringList& przeniesione) {
-    const QString zapas = folderDanych + QLatin1Char('/') + kFolderPrzedImportem + QLatin1Char('/');
-    for (const QString& nazwa : przeniesione) {
-        const QString cel = folderDanych + QLatin1Char('/') + nazwa;
-        if (QFileInfo::exists(zapas + nazwa)) {
-            const QString tymczasowy = cel + QStringLiteral(".przywracany");
-            QFile::remove(tymczasowy);
-            if (QFile::copy(zapas + nazwa, tymczasowy)) zamien(tymczasowy, cel);
-        } else {
-            QFile::remove(cel);
-        }
-    }
 }
 
 WynikKopii bladImportu(const QString& powod) {
@@ -328,21 +297,40 @@ QString nazwaPlikuKopii(const QString& wybrana) {
 }
 
 WynikKopii eksportuj(const QString& folderDanych, const QString& plikKopii) {
+    return eksportuj(folderDanych, sciezkaNatywna(plikKopii));
+}
+
+WynikKopii eksportuj(const QString& folderDanych, const QByteArray& plikKopii) {
     const auto blad = [](const QString& powod) {
         return WynikKopii{false, kTytulEksportu, QStringLiteral("Eksport nie został wykonany.\n") + powod};
     };
+    if (const QString powod = sprawdzCelZapisu(plikKopii, folderDanych); !powod.isEmpty()) return blad(powod);
     QStringList zrodla, oryginaly;
     for (const QString& nazwa : plikiKopii()) {
         const QString p = folderDanych + QLatin1Char('/') + nazwa;
-        if (!QFileInfo(p).isFile())
+        const RodzajPliku r = rodzajPliku(sciezkaNatywna(p));
+        if (r == RodzajPliku::Brak)
             return blad(QStringLiteral("Brak pliku %1 w folderze danych %2.").arg(nazwa, folderDanych));
+        if (r != RodzajPliku::Zwykly)
+            return blad(QStringLiteral("W miejscu pliku %1 w folderze danych %2 jest %3.")
+                            .arg(nazwa, folderDanych, nazwaRodzaju(r)));
         zrodla << p;
         oryginaly << p;
     }
 
+    // Declared first, it goes last: a kill while the copy exists leaves the mark that names it.
+    std::optional<ZnacznikKopiiTymczasowej> znacznik;
     QTemporaryFile migawka(QDir::tempPath() + QStringLiteral("/kt-kopia-XXXXXX.db"));
-    if (!migawka.open()) return blad(QStringLiteral("Nie można utworzyć pliku tymczasowego."));
+    if (!migawka.open())
+        return blad(QStringLiteral("Nie można utworzyć pliku tymczasowego w folderze %1: %2.")
+                        .arg(QDir::tempPath(), powodBledu(errno)));
     migawka.close();
+    znacznik.emplace(folderDanych, migawka.fileName());
+    struct BezDziennika {
+        QString kopia;
+        // A failed copy may leave the engine's journal beside it.
+        ~BezDziennika() { QFile::remove(kopia + QStringLiteral("-journal")); }
+    } bezDziennika{migawka.fileName()};
     QString powod;
     if (!migawkaBazy(oryginaly[1], migawka.fileName(), &powod)) return blad(powod);
     zrodla[1] = migawka.fileName();
@@ -351,35 +339,52 @@ WynikKopii eksportuj(const QString& folderDanych, const QString& plikKopii) {
     if (!zbudujArchiwum(plikiKopii(), zrodla, oryginaly, &archiwum, &powod))
         return blad(QStringLiteral("Błąd tworzenia archiwum: %1").arg(powod));
 
-    QSaveFile f(plikKopii);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(archiwum) != archiwum.size() ||
-        !f.commit())
-        return blad(QStringLiteral("Nie można zapisać pliku %1:\n%2").arg(plikKopii, f.errorString()));
+    ZapisAtomowy f(bezwzglednaNatywna(plikKopii));
+    if (!f.otworz() || !f.pisz(archiwum) || !f.zatwierdz()) return blad(f.blad());
     return {true, kTytulEksportu, kEksportUdany};
 }
 
-WynikKopii importuj(const QString& folderDanych, const QString& plikKopii) {
-    if (!QFileInfo(plikKopii).isFile())
-        return bladImportu(QStringLiteral("Nie znaleziono pliku %1.").arg(plikKopii));
+WynikKopii importuj(const QString& folderDanych, const QString& plikKopii, int czekajMs) {
+    return importuj(folderDanych, sciezkaNatywna(plikKopii), czekajMs);
+}
+
+WynikKopii importuj(const QString& folderDanych, const QByteArray& plikKopii, int czekajMs) {
+    const QString nazwaKopii = sciezkaDoWyswietlenia(plikKopii);
+    errno = 0;
+    switch (const RodzajPliku r = rodzajPliku(plikKopii)) {
+    case RodzajPliku::Zwykly:
+        break;
+    case RodzajPliku::Brak:
+        if (errno != ENOENT && errno != 0)
+            return bladImportu(
+                QStringLiteral("Nie można odczytać pliku %1: %2.").arg(nazwaKopii, powodBledu(errno)));
+        return bladImportu(QStringLiteral("Nie ma pliku %1. Sprawdź nazwę pliku i folder.").arg(nazwaKopii));
+    case RodzajPliku::Folder:
+        return bladImportu(
+            QStringLiteral("%1 to folder, a nie plik kopii zapasowej. Podaj plik kopii (.wlk).")
+                .arg(nazwaKopii));
+    default:
+        return bladImportu(QStringLiteral("%1 to %2, a nie plik kopii zapasowej. Podaj plik kopii (.wlk).")
+                               .arg(nazwaKopii, nazwaRodzaju(r)));
+    }
     if (!QFileInfo(folderDanych).isDir())
         return bladImportu(QStringLiteral("Brak folderu danych %1.").arg(folderDanych));
-    // An import ended half-way (the program killed, the computer off) left its staging folders
-    // behind; what they hold is either in place already or was never put there.
-    for (const QString& n : QDir(folderDanych)
-                                .entryList({QStringLiteral(".import-*"), QStringLiteral(".przed-importem-*")},
-                                           QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        QDir(folderDanych + QLatin1Char('/') + n).removeRecursively();
+    // A switch of an import killed half-way is finished before anything else is replaced.
+    if (const QString poprzedni = dokonczPrzerwanyImport(folderDanych);
+        !poprzedni.isEmpty() && QFileInfo::exists(folderDanych + QLatin1Char('/') + kDziennikImportu))
+        return bladImportu(poprzedni);
+    usunPozostalosci(folderDanych);
 
     int kod = 0;
-    zip_t* za = zip_open(sciezkaPliku(plikKopii).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &kod);
+    zip_t* za = zip_open(plikKopii.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &kod);
     if (!za) {
         if (kod == ZIP_ER_NOZIP)
             return bladImportu(
                 QStringLiteral("Plik %1 nie jest kopią zapasową programu (to nie jest archiwum "
                                "ZIP albo jest ono niekompletne).")
-                    .arg(plikKopii));
+                    .arg(nazwaKopii));
         return bladImportu(
-            QStringLiteral("Nie można odczytać archiwum %1: %2.").arg(plikKopii, tekstBleduZip(kod)));
+            QStringLiteral("Nie można odczytać archiwum %1: %2.").arg(nazwaKopii, tekstBleduZip(kod)));
     }
     struct Zamknij {
         zip_t* za;
@@ -418,52 +423,68 @@ WynikKopii importuj(const QString& folderDanych, const QString& plikKopii) {
         if (!wpisy.contains(wymagany))
             return bladImportu(QStringLiteral("W archiwum brak pliku %1.").arg(wymagany));
 
-    QTemporaryDir etap(folderDanych + QStringLiteral("/.import-XXXXXX"));
-    if (!etap.isValid())
-        return bladImportu(QStringLiteral("Nie można utworzyć folderu w %1.").arg(folderDanych));
+    // The staging folder is held (locked) while it is in use: a start meanwhile leaves it alone.
+    QByteArray wzorEtapu = sciezkaNatywna(folderDanych + QStringLiteral("/.import-XXXXXX"));
+    if (!::mkdtemp(wzorEtapu.data()))
+        return bladImportu(QStringLiteral("Nie można utworzyć folderu w folderze danych %1: %2.")
+                               .arg(folderDanych, powodBledu(errno)));
+    const QString etap = sciezkaDoWyswietlenia(wzorEtapu);
+    struct Sprzatnij {
+        QString etap;
+        Blokada blokada;
+        ~Sprzatnij() {
+            if (!etap.isEmpty()) QDir(etap).removeRecursively();
+        }
+    } sprzatnij{etap, {}};
+    sprzatnij.blokada.wez(wzorEtapu);
+    const auto wEtapie = [&](const QString& nazwa) { return etap + QLatin1Char('/') + nazwa; };
+
     QStringList nowe;
     for (const QString& nazwa : plikiKopii()) {
         if (!wpisy.contains(nazwa)) continue;
-        if (const QString b = rozpakuj(za, wpisy[nazwa], nazwa, rozmiary[nazwa], etap.filePath(nazwa));
+        if (const QString b =
+                rozpakuj(za, wpisy[nazwa], nazwa, rozmiary[nazwa], wEtapie(nazwa), folderDanych);
             !b.isEmpty())
             return bladImportu(b);
         nowe << nazwa;
     }
 
-    if (const QString b = sprawdzBaze(etap.filePath(kBazaDb)); !b.isEmpty()) return bladImportu(b);
     {
-        QFile ini(etap.filePath(kUstawieniaIni));
+        QFile ini(wEtapie(kUstawieniaIni));
         if (!ini.open(QIODevice::ReadOnly) || !ustawieniaCzytelne(ini.readAll()))
             return bladImportu(QStringLiteral("Plik ustawienia.ini z archiwum nie daje się odczytać."));
     }
     for (const QString& nazwa : nowe) {
         if (!nazwa.endsWith(QLatin1String(".dan"))) continue;
-        QFile f(etap.filePath(nazwa));
+        QFile f(wEtapie(nazwa));
         if (!f.open(QIODevice::ReadOnly) || f.readAll().contains('\0'))
             return bladImportu(QStringLiteral("Plik %1 z archiwum nie jest plikiem tekstowym.").arg(nazwa));
     }
+    // The archive's database is only read: its rows go into a new file made by the program.
+    const QString nowaBaza = wEtapie(QStringLiteral("baza-nowa.db"));
+    if (const QString b = przepiszBaze(wEtapie(kBazaDb), nowaBaza, QStringLiteral("baza.db z archiwum"));
+        !b.isEmpty())
+        return bladImportu(b);
+    ::chmod(sciezkaNatywna(nowaBaza).constData(), 0600);
+    if (::rename(sciezkaNatywna(nowaBaza).constData(), sciezkaNatywna(wEtapie(kBazaDb)).constData()) != 0)
+        return bladImportu(QStringLiteral("Nie można przygotować bazy danych w folderze danych %1: %2.")
+                               .arg(folderDanych, powodBledu(errno)));
     // Done on the staged copy, so a failure here still leaves the data folder untouched.
     try {
-        BazaDanych baza(etap.filePath(kBazaDb));
+        BazaDanych baza(wEtapie(kBazaDb));
         baza.usun_przyp_klik();
     } catch (const BladBazy& e) {
-        return bladImportu(QStringLiteral("Plik baza.db z archiwum nie nadaje się do użycia: %1")
-                               .arg(QString::fromUtf8(e.what())));
+        return bladImportu(
+            QStringLiteral("Plik baza.db z archiwum nie nadaje się do użycia: %1").arg(opisBleduBazy(e)));
     }
 
-    if (const QString b = zachowajPoprzednie(folderDanych); !b.isEmpty()) return bladImportu(b);
-    // A journal left beside the old database would be played back into the new one.
-    for (const QString& dziennik : plikiDziennikaBazy())
-        QFile::remove(folderDanych + QLatin1Char('/') + dziennik);
-    QStringList przeniesione;
-    for (const QString& nazwa : nowe) {
-        const QString cel = folderDanych + QLatin1Char('/') + nazwa;
-        if (!zamien(etap.filePath(nazwa), cel)) {
-            const QString powod = QString::fromLocal8Bit(std::strerror(errno));
-            przywroc(folderDanych, przeniesione);
-            return bladImportu(QStringLiteral("Nie można zastąpić pliku %1: %2.").arg(cel, powod));
+    if (const QString b = przelaczPliki(folderDanych, etap, nowe, nazwaKopii, czekajMs); !b.isEmpty()) {
+        // Stopped half-way through the switch: the next start finishes it from the staging folder.
+        if (QFileInfo::exists(folderDanych + QLatin1Char('/') + kDziennikImportu)) {
+            sprzatnij.etap.clear();
+            return {false, kTytulImportu, QStringLiteral("Import nie został dokończony.\n%1").arg(b)};
         }
-        przeniesione << nazwa;
+        return bladImportu(b);
     }
     return {true, kTytulImportu, kImportUdany};
 }

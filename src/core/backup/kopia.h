@@ -39,14 +39,21 @@ struct WynikKopii {
     QString komunikat; // the success text, or what went wrong
 };
 
-// Writes the backup of `folderDanych` to exactly `plikKopii`, replacing an existing file only once
-// the new archive is complete. The database is copied as a consistent snapshot, so the program's
-// own connection may stay open.
+// Writes the backup of `folderDanych` to exactly `plikKopii` (mode 0600), replacing an existing
+// file only once the new archive is complete; a target that is not a regular file, or one of the
+// data folder's own files, is refused. The database is copied as a consistent snapshot, so the
+// program's own connection may stay open. The name may be given as the system's bytes (a name that
+// is not UTF-8 is kept as it is).
 WynikKopii eksportuj(const QString& folderDanych, const QString& plikKopii);
+WynikKopii eksportuj(const QString& folderDanych, const QByteArray& plikKopii);
 
-// Restores the data folder from a backup, all or nothing. The caller closes its database
-// connection first and reopens it (or restarts) after a success. The replaced files are kept in
-// `przed-importem/`. One-off reminders that are over are deleted from the restored database.
-WynikKopii importuj(const QString& folderDanych, const QString& plikKopii);
+// Restores the data folder from a backup, all or nothing, also when the process is killed half-way
+// (the next start finishes the switch). The caller closes its database connection first and
+// reopens it (or restarts) after a success. The replaced files are kept in `przed-importem/`. The
+// archive's database is never used as it is: its rows go into a new database made by the program.
+// One-off reminders that are over are deleted from it. Another program holding the live database
+// is waited for up to `czekajMs`, then the import is refused.
+WynikKopii importuj(const QString& folderDanych, const QString& plikKopii, int czekajMs = 5000);
+WynikKopii importuj(const QString& folderDanych, const QByteArray& plikKopii, int czekajMs = 5000);
 
 } // namespace kt

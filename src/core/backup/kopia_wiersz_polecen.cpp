@@ -1,8 +1,7 @@
 #include "kopia_wiersz_polecen.h"
 
 #include "kopia.h"
-
-#include <QFileInfo>
+#include "store/pliki_bezpieczne.h"
 
 namespace kt {
 
@@ -15,14 +14,14 @@ int zglos(QTextStream& err, const QString& tytul, const QString& tekst) {
 
 } // namespace
 
-int eksportujZWierszaPolecen(const Foldery& foldery, const QString& plik, QTextStream& err) {
+int eksportujZWierszaPolecen(const Foldery& foldery, const QByteArray& plik, QTextStream& err) {
     if (plik.isEmpty())
         return zglos(err, kTytulEksportu, QStringLiteral("podaj nazwę pliku kopii: --eksport PLIK"));
-    const WynikKopii w = eksportuj(foldery.PathAppData, QFileInfo(plik).absoluteFilePath());
+    const WynikKopii w = eksportuj(foldery.PathAppData, bezwzglednaNatywna(plik));
     return w.ok ? 0 : zglos(err, w.tytul, w.komunikat);
 }
 
-int importujZWierszaPolecen(const Foldery& foldery, const QString& plik, QTextStream& err,
+int importujZWierszaPolecen(const Foldery& foldery, const QByteArray& plik, QTextStream& err,
                             const std::function<bool()>& programDziala) {
     if (plik.isEmpty())
         return zglos(err, kTytulImportu, QStringLiteral("podaj nazwę pliku kopii: --importuj PLIK"));
@@ -30,7 +29,7 @@ int importujZWierszaPolecen(const Foldery& foldery, const QString& plik, QTextSt
         return zglos(err, kTytulImportu,
                      QStringLiteral("Program Kalendarz & Terminolik jest uruchomiony. Zamknij go (również z "
                                     "zasobnika systemowego) i powtórz import. Dane pozostały bez zmian."));
-    const WynikKopii w = importuj(foldery.PathAppData, QFileInfo(plik).absoluteFilePath());
+    const WynikKopii w = importuj(foldery.PathAppData, bezwzglednaNatywna(plik));
     return w.ok ? 0 : zglos(err, w.tytul, w.komunikat);
 }
 

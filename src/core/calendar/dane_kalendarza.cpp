@@ -4,7 +4,9 @@
 #include "store/baza_danych.h"
 #include "store/ustawienia.h"
 
+#include <QDate>
 #include <QSqlQuery>
+#include <algorithm>
 #include <utility>
 
 namespace kt {
@@ -19,8 +21,9 @@ QString bezUkrytych(std::initializer_list<std::pair<const QString*, Rodzaj>> rod
     return w;
 }
 
-QString bezZeraWiodacego(const QString& dzien) {
-    return dzien.startsWith(QLatin1Char('0')) ? dzien.mid(1) : dzien;
+// A personal entry of 29 February is shown on the 28th in a common year.
+bool naDwudziestyOsmy(int rok, int miesiac, int dzien) {
+    return miesiac == 2 && dzien == 29 && !QDate::isLeapYear(rok);
 }
 
 } // namespace
@@ -67,7 +70,7 @@ QString zapytanieWpisowDnia(const Ustawienia& ust) {
                         {&ust.stImieninyKalendarz, Rodzaj::Imieniny},
                         {&ust.stRocznicaKalendarz, Rodzaj::Rocznice},
                         {&ust.stPrzypomnienieKalendarz, Rodzaj::Przypomnienie}}) +
-           QStringLiteral(" and miesiac=:mm and dzien=:dd ORDER BY id");
+           QStringLiteral(" and miesiac=:mm and (dzien=:dd or dzien=:dd2) ORDER BY id");
 }
 
 QString zapytanieSwiatDnia(const Ustawienia& ust) {
@@ -85,19 +88,53 @@ QString zapytanieSwiatDnia(const Ustawienia& ust) {
 std::vector<ZnacznikDnia> znacznikiMiesiaca(BazaDanych& baza, const Ustawienia& ust, int rok, int miesiac) {
     QSqlQuery q =
         baza.zapytanie(zapytanieZnacznikow(ust), {{":mm", DodajZero(miesiac)}, {":rok", tekstRoku(rok)}});
-    std::vector<ZnacznikDnia> wynik;
-    wynik.reserve(64);
+    struct Znak {
+        int dzien;
+        QString rodzaj;
+        qlonglong pierwszy;
+        KolorRgb kolor;
+    };
+    std::vector<Znak> znaki;
+    znaki.reserve(64);
+    bool przeniesione = false;
     while (q.next()) {
-        const auto kolor = kolorZnacznika(q.value(1).toString());
+        const QString rodzaj = q.value(1).toString();
+        const auto kolor = kolorZnacznika(rodzaj);
         if (!kolor) continue; // a kind without a colour has no mark
-        wynik.push_back({bezZeraWiodacego(q.value(0).toString()), *kolor});
+        Znak z{q.value(0).toInt(), rodzaj, q.value(2).toLongLong(), *kolor};
+        if (naDwudziestyOsmy(rok, miesiac, z.dzien) && jestOsobisty(*rodzajZTekstu(rodzaj))) {
+            // That day may already have a mark of its kind.
+            z.dzien = 28;
+            przeniesione = true;
+        }
+        znaki.push_back(std::move(z));
     }
+    if (przeniesione) {
+        std::stable_sort(znaki.begin(), znaki.end(), [](const Znak& a, const Znak& b) {
+            return a.dzien != b.dzien ? a.dzien < b.dzien : a.pierwszy < b.pierwszy;
+        });
+        std::vector<Znak> bezPowtorzen;
+        for (Znak& z : znaki) {
+            const bool jest = std::any_of(bezPowtorzen.begin(), bezPowtorzen.end(), [&z](const Znak& b) {
+                return b.dzien == z.dzien && b.rodzaj == z.rodzaj;
+            });
+            if (!jest) bezPowtorzen.push_back(std::move(z));
+        }
+        znaki = std::move(bezPowtorzen);
+    }
+    std::vector<ZnacznikDnia> wynik;
+    wynik.reserve(znaki.size());
+    for (const Znak& z : znaki)
+        wynik.push_back({QString::number(z.dzien), z.kolor});
     return wynik;
 }
 
 std::vector<WpisDnia> wpisyDnia(BazaDanych& baza, const Ustawienia& ust, int rok, int miesiac, int dzien) {
+    // 28 February of a common year lists the entries of the 29th too.
+    const int drugi = miesiac == 2 && dzien == 28 && naDwudziestyOsmy(rok, 2, 29) ? 29 : dzien;
     QSqlQuery q =
-        baza.zapytanie(zapytanieWpisowDnia(ust), {{":mm", DodajZero(miesiac)}, {":dd", DodajZero(dzien)}});
+        baza.zapytanie(zapytanieWpisowDnia(ust),
+                       {{":mm", DodajZero(miesiac)}, {":dd", DodajZero(dzien)}, {":dd2", DodajZero(drugi)}});
     const QString rokTekst = tekstRoku(rok);
     std::vector<WpisDnia> wynik;
     while (q.next()) {

@@ -38,7 +38,8 @@ struct SwietoDnia {
 };
 
 // SQL of the three reads, with the calendar switches of `ust` that are "Nie" applied. Parameters:
-// :mm, :dd (two digits) and :rok (four digits).
+// :mm, :dd (two digits) and :rok (four digits); the entries of a day also :dd2, a second day
+// listed with it (29 beside 28 February of a common year, else :dd again).
 QString zapytanieZnacznikow(const Ustawienia& ust);
 QString zapytanieWpisowDnia(const Ustawienia& ust);
 QString zapytanieSwiatDnia(const Ustawienia& ust);
@@ -46,9 +47,10 @@ QString zapytanieSwiatDnia(const Ustawienia& ust);
 // Marks of a month as shown in `rok`: every day once per kind, the kinds of one day in the order
 // of their first row. Birthdays and anniversaries appear from their year on; a reminder in its
 // own year, and in later years too when it repeats yearly (usun "nie"); every other kind in
-// every year.
+// every year. In a common year the user's entries of 29 February are marked on the 28th.
 std::vector<ZnacznikDnia> znacznikiMiesiaca(BazaDanych& baza, const Ustawienia& ust, int rok, int miesiac);
-// Birthdays, name days, anniversaries and reminders of one day of `rok`, in row order.
+// Birthdays, name days, anniversaries and reminders of one day of `rok`, in row order; on 28
+// February of a common year also those of the 29th.
 std::vector<WpisDnia> wpisyDnia(BazaDanych& baza, const Ustawienia& ust, int rok, int miesiac, int dzien);
 // The first three public days (fixed, movable, trading Sundays) on that month and day.
 std::vector<SwietoDnia> swietaDnia(BazaDanych& baza, const Ustawienia& ust, int miesiac, int dzien);

@@ -133,7 +133,13 @@ std::optional<Szczegoly> szczegolyWpisu(BazaDanych& baza, const QString& id, con
                            : QString::number(n) + QStringLiteral(" dni");
     }
 
-    if (urodzinyLubRocznica && rocznica.isValid()) s.rocznica = rocznica.year() - t.year();
+    if (urodzinyLubRocznica && rocznica.isValid()) {
+        s.rocznica = rocznica.year() - t.year();
+        // The list and the reminders may show yesterday's occurrence with one year less: the date
+        // says which occurrence this number belongs to.
+        s.tekstRocznicy = QString::number(*s.rocznica) + QStringLiteral(" (") +
+                          rocznica.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("r.)");
+    }
 
     s.panelPrzypomnienie = przypomnienie;
     s.panelPrzyp = przypomnienie || urodzinyLubRocznica || w.typ == Rodzaj::Imieniny;

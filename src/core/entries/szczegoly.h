@@ -56,7 +56,8 @@ struct Szczegoly {
     QDate zdarzenie;
     QString dataZd, zaDni, Label5;
     std::optional<QString> godzina;      // hour row, reminders only
-    std::optional<int> rocznica;         // birthdays and anniversaries
+    std::optional<int> rocznica;         // birthdays and anniversaries: the years at `zdarzenie`
+    QString tekstRocznicy;               // "8 (15.12.2027r.)": the number beside the occurrence it belongs to
     bool panelPrzypomnienie = false;     // reminder kind line shown
     bool panelPrzyp = false;             // "Przypominaj" and entry date for personal kinds
     std::optional<QString> dataWpisania; // "dd.mm.yyyyr. godz. hh:mm:ss"

@@ -59,20 +59,25 @@ bool maPelnaDate(const std::optional<Rodzaj>& r) {
            r == Rodzaj::NiedzielaHandlowa;
 }
 
+// The number of years of the occurrence a row stands for: the one `dni` counts to, so that
+// yesterday's occurrence keeps its own number until the row moves on to the next one.
+qint64 lataWystapienia(qint64 rocznica, const QVariant& dni, const QDate& dzis) {
+    bool ok = false;
+    const double d = dni.toDouble(&ok);
+    if (dni.isNull() || !ok) return rocznica;
+    return rocznica + dzis.addDays(static_cast<qint64>(d)).year() - dzis.year();
+}
+
 QString tekstRodzajuListy(const QString& rodzaj, const std::optional<Rodzaj>& r, bool ruchome,
-                          const QVariant& rocznica, const QDate& data, const QDate& dzis) {
+                          const QVariant& rocznica, const QVariant& dni, const QDate& dzis) {
     if (r == Rodzaj::Wazny || r == Rodzaj::Swieto) return nazwa(*r);
+    const bool bezLat = r != Rodzaj::Rocznice && r != Rodzaj::Urodziny && r != Rodzaj::NiedzielaHandlowa;
+    if (r == Rodzaj::NiedzielaHandlowa || (bezLat && !ruchome)) return r ? nazwa(*r) : rodzaj;
     bool okLata = false;
     const qint64 lata = rocznica.toLongLong(&okLata);
-    const bool bezLat = r != Rodzaj::Rocznice && r != Rodzaj::Urodziny && r != Rodzaj::NiedzielaHandlowa;
-    if ((bezLat && !ruchome) || (okLata && !rocznica.isNull() && lata == 0)) {
-        if (r == Rodzaj::NiedzielaHandlowa || r == Rodzaj::Rocznice) return nazwa(*r);
-        return rodzaj;
-    }
-    if (r == Rodzaj::NiedzielaHandlowa) return nazwa(*r);
-    // Counted towards the next occurrence: once this year's day is past, the coming one.
-    qint64 n = lata;
-    if (data.isValid() && dzis > dzienWRoku(dzis.year(), data.month(), data.day())) ++n;
+    // The occurrence on the entry's own date (a birthday in its year of birth) has no number.
+    const qint64 n = okLata && !rocznica.isNull() ? lataWystapienia(lata, dni, dzis) : 0;
+    if (n == 0) return r == Rodzaj::Rocznice ? nazwa(*r) : rodzaj;
     return (r == Rodzaj::Rocznice ? nazwa(*r) : rodzaj) + QStringLiteral(" (") + QString::number(n) +
            QLatin1Char(')');
 }
@@ -143,7 +148,7 @@ WynikListy wypelnijListe(QSqlQuery& wynik, const QDate& dzis) {
             wiersz.data = tekst(kDzien) + QLatin1Char(' ') + nazwaMiesiaca(tekst(kMiesiac));
         else
             wiersz.data = data.isValid() ? tekstDatyEkranowej(data) : dataTekst;
-        wiersz.rodzaj = tekstRodzajuListy(rodzaj, rr, ruchome, pole(kRocznica), data, dzis);
+        wiersz.rodzaj = tekstRodzajuListy(rodzaj, rr, ruchome, pole(kRocznica), pole(kDni), dzis);
         wiersz.id = tekst(kId);
         wiersz.godzina = tekst(kZapas1);
         wiersz.kolor = rodzajKoloruListy(wiersz.rodzaj);

@@ -2,6 +2,7 @@
 
 #include "clock/zegar.h"
 #include "dates/daty.h"
+#include "store/pasuje.h"
 
 #include <array>
 
@@ -162,17 +163,15 @@ void ZapytanieListy::szukajClick(const QString& tekst) {
     WylaczPorzadek();
     WlaczFiltrLabel();
     m_k.wyszukaj = tekst;
-    // Both case forms of the text: SQLite's LIKE folds only A-Z, so a Polish word is found in
-    // upper and in lower case. "%" and "_" typed by the user keep their LIKE meaning; there is
-    // no escape character, so a backslash is an ordinary character.
+    // The description or the notes contain the text in any letter case, Polish letters
+    // included: kt_pasuje is LIKE that folds them (SQLite's own folds only A-Z, and "Łódź"
+    // holds neither "łódź" nor "ŁÓDŹ"). "%" and "_" typed by the user keep their LIKE meaning;
+    // there is no escape character, so a backslash is an ordinary character.
     ustawWarunek(QStringLiteral(" WHERE 1 "));
-    m_szuk = QStringLiteral(
-        " AND (opis LIKE :szukaj_duze OR opis LIKE :szukaj_male OR opis2 LIKE :szukaj_male_uwagi) ");
-    const QString male = QLatin1Char('%') + tekst.toLower() + QLatin1Char('%');
-    m_parametrySzukania = {
-        {QStringLiteral("szukaj_duze"), QLatin1Char('%') + tekst.toUpper() + QLatin1Char('%')},
-        {QStringLiteral("szukaj_male"), male},
-        {QStringLiteral("szukaj_male_uwagi"), male}};
+    m_szuk = QStringLiteral(" AND (%1(opis, :szukaj) OR %1(opis2, :szukaj_uwagi)) ")
+                 .arg(QLatin1String(kFunkcjaPasuje));
+    const QString wzorzec = QLatin1Char('%') + tekst + QLatin1Char('%');
+    m_parametrySzukania = {{QStringLiteral("szukaj"), wzorzec}, {QStringLiteral("szukaj_uwagi"), wzorzec}};
 }
 
 void ZapytanieListy::dataZatwierdzClick(int dzien, int miesiac, int rok) {

@@ -36,11 +36,9 @@ std::optional<LiniaTabeli> rozbierzLinie(const QString& linia) {
     return LiniaTabeli{d, m, pola[2]};
 }
 
-// Only A-Z are folded: a name's Polish letters must be typed in the right case.
-QString bezWielkosciAZ(QString t) {
-    for (QChar& c : t)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + ('a' - 'A'));
-    return t;
+// Every letter is folded, Polish ones too: a Polish user types "łukasz" for "Łukasz".
+bool zawieraBezWielkosci(const QString& tekst, const QString& szukane) {
+    return tekst.contains(szukane, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -127,7 +125,6 @@ QString WynikImienin::tekst() const {
 WynikiSzukania szukajImienin(const QString& folderProgramu, BazaImienin baza, const QString& imie) {
     WynikiSzukania w;
     if (imie.isEmpty()) return w;
-    const QString szukane = bezWielkosciAZ(imie);
     QStringList linie;
 
     if (baza == BazaImienin::Baza2) {
@@ -138,7 +135,7 @@ WynikiSzukania szukajImienin(const QString& folderProgramu, BazaImienin baza, co
         }
         for (const QString& linia : std::as_const(linie)) {
             const std::optional<LiniaTabeli> l = rozbierzLinie(linia);
-            if (l && bezWielkosciAZ(l->imiona).contains(szukane)) w.wyniki.append({l->dzien, l->miesiac});
+            if (l && zawieraBezWielkosci(l->imiona, imie)) w.wyniki.append({l->dzien, l->miesiac});
         }
         return w;
     }
@@ -153,7 +150,7 @@ WynikiSzukania szukajImienin(const QString& folderProgramu, BazaImienin baza, co
         // Line 0 and lines past the month's last day are no days: they give no result.
         const int ostatni = std::min<int>(dniMiesiaca(m), linie.size() - 1);
         for (int d = 1; d <= ostatni; ++d)
-            if (bezWielkosciAZ(linie[d]).contains(szukane)) w.wyniki.append({d, m});
+            if (zawieraBezWielkosci(linie[d], imie)) w.wyniki.append({d, m});
     }
     return w;
 }

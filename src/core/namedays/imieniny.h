@@ -48,8 +48,8 @@ struct WynikiSzukania {
     QString blad;               // not empty when a base file could not be read
 };
 
-// The days whose names contain `imie`. Only the letters A-Z are compared without regard to case
-// ("tomasz" finds "Tomasz", "łukasz" does not find "Łukasz"); an empty text finds nothing.
+// The days whose names contain `imie`, compared without regard to case, Polish letters included
+// ("tomasz" finds "Tomasz", "łukasz" finds "Łukasz"); an empty text finds nothing.
 WynikiSzukania szukajImienin(const QString& folderProgramu, BazaImienin baza, const QString& imie);
 
 // A result text "3 Maj" back to its day and month, for the add dialog; nullopt for other texts.

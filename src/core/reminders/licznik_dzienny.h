@@ -9,11 +9,12 @@ namespace kt {
 
 class PlikIni;
 
-// Reason of a check (`zdarzenie_kom`), shown in the window caption.
-inline const QString kPowodStartSystemu = QStringLiteral(" - start systemu Windows");
+// Reason of a check (`zdarzenie_kom`), shown in the window caption. The start with the system is
+// the user's log-in (autostart), and the resume is the computer waking from sleep.
+inline const QString kPowodStartSystemu = QStringLiteral(" - logowanie");
 inline const QString kPowodZmianaDnia = QStringLiteral(" - zmiana dnia (daty)");
 inline const QString kPowodGodzinyUzytkownika = QStringLiteral(" - godziny użytkownika");
-inline const QString kPowodWznowienie = QStringLiteral(" - wznowienie systemu Windows");
+inline const QString kPowodWznowienie = QStringLiteral(" - wybudzenie komputera");
 inline const QString kPowodPrzycisk = QStringLiteral(" - kliknięto przycisk \"Sprawdź przypomnienia\"");
 
 // `razy` that means no daily limit.

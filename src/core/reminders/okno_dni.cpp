@@ -21,6 +21,8 @@ namespace {
 
 // SQLite carries a day past the end of its month into the next month (02-30 is 1 or 2 March),
 // and the occurrence that `dni` counts to is a date's month and day in some year of the range.
+// 29 February of a common year falls on 28 February, or on 1 March for a query file that leaves
+// it to SQLite: both pass.
 void wypelnij(FiltrOkna::Okno& okno, const QDate& od, const QDate& do_) {
     for (int rok = od.year(); rok <= do_.year(); ++rok)
         for (int m = 1; m <= 12; ++m)
@@ -28,6 +30,10 @@ void wypelnij(FiltrOkna::Okno& okno, const QDate& od, const QDate& do_) {
                 const QDate w = QDate(rok, m, 1).addDays(d - 1);
                 if (w >= od && w <= do_) okno.dzien[m][d] = true;
             }
+    for (int rok = od.year(); rok <= do_.year(); ++rok) {
+        const QDate luty28(rok, 2, 28);
+        if (!QDate::isLeapYear(rok) && luty28 >= od && luty28 <= do_) okno.dzien[2][29] = true;
+    }
 }
 
 // False only for a text that SQLite reads as "yyyy-mm-dd" (ten characters of exactly that form

@@ -106,11 +106,10 @@ QDate dataWystapienia(const WierszZapytania& w, const QDateTime& teraz) {
     if (przypomnienie && p == Powtarzanie::Jednorazowe) return wlasna;
     // Its midnight lies after the current moment exactly when the date is after today.
     if (przypomnienie && p == Powtarzanie::CoRok && wlasna.isValid() && wlasna > teraz.date()) return wlasna;
-    // The year of the occurrence that `dni` counts to, so that yesterday's occurrence on
-    // 1 January is last year's 31 December, and a 29 February seen on 28 February of a common
-    // year is today's date and not next year's.
-    const int rok = teraz.date().addDays(w.dni).year();
-    return dzienWRoku(rok, w.miesiac.toInt(), w.dzien.toInt());
+    // The occurrence `dni` counts to: the row's date and its days to go always agree, whichever
+    // query file computed them (yesterday's occurrence on 1 January is last year's 31 December,
+    // 29 February falls on 28 February in a common year).
+    return teraz.date().addDays(w.dni);
 }
 
 WierszPrzypomnienia wierszPrzypomnienia(const WierszZapytania& w, const QDateTime& teraz) {

@@ -62,8 +62,8 @@ const QStringList& naglowkiPrzypomnien();
 QString tekstZaDni(int dni);
 
 // The day the reminded entry falls on. Cyclic and generated rows, one-off reminders and yearly
-// reminders still ahead keep their own date; every other entry falls on its month and day in the
-// year `dni` days from today (29 February on 28 February in a common year).
+// reminders still ahead keep their own date; every other entry falls on the day `dni` days from
+// today, the occurrence the query counted to (29 February on 28 February in a common year).
 QDate dataWystapienia(const WierszZapytania& w, const QDateTime& teraz);
 
 WierszPrzypomnienia wierszPrzypomnienia(const WierszZapytania& w, const QDateTime& teraz);

@@ -1,6 +1,9 @@
 #include "baza_danych.h"
 
 #include "clock/zegar.h"
+#include "pasuje.h"
+#include "pliki_bezpieczne.h"
+#include "schemat_bazy.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,21 +31,22 @@ namespace kt {
 #define KT_SERIE "usun = 'n01' OR usun = 'n02' OR usun = 'n03' OR usun = 'n06' OR usun = 'n12'"
 // Every row but the generated occurrences, in the words of the index on the month and day.
 #define KT_BEZ_WYGENEROWANYCH "coalesce(usun, '') <> 'gen'"
-#define KT_LATA_OD(roznica) "CAST(strftime(\"%Y\"," KT_DZIS ")-strftime(\"%Y\",data)" roznica " as Text)"
 
-const char* const kWyrazenieDni =
-    "(CASE WHEN (JULIANDAY(data)-JULIANDAY(" KT_DZIS ")+0>0) THEN\n"
-    "JULIANDAY(data)-JULIANDAY(" KT_DZIS ")+0\n"
-    "ELSE\n"
-    "(CASE WHEN (((JULIANDAY(date(data,\"+\"||" KT_LATA_OD(
-        "") "||\" year\")))-JULIANDAY(" KT_DZIS ")+1)<0) THEN\n"
-            "(JULIANDAY(date(data,\"+\"||" KT_LATA_OD("+1") "||\" year\")))-JULIANDAY(" KT_DZIS ")+0\n"
-                                                            "ELSE\n"
-                                                            "(((JULIANDAY(date(data,\"+\"||" KT_LATA_OD(
-                                                                "") "||\" year\")))-JULIANDAY(" KT_DZIS
-                                                                    ")+0))\n"
-                                                                    "END)\n"
-                                                                    "END)";
+// Days to the next occurrence: the date itself while it is ahead, else its day in this year, or
+// in the next once this year's is two or more days past, so that the day after shows -1 (on
+// 1 January too, for an entry of 31 December). SQLite moves 29 February into 1 March of a common
+// year; the program shows it on 28 February, one day earlier.
+const char* const kWyrazenieDni = R"((CASE WHEN JULIANDAY(data)-JULIANDAY(date("now","localtime"))+0>0 THEN
+ JULIANDAY(data)-JULIANDAY(date("now","localtime"))+0
+WHEN strftime("%m-%d",date("now","localtime"))="01-01" AND substr(data,6,5)="12-31" THEN -1.0
+WHEN (JULIANDAY(date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data) as Text)||" year"))
+  -(substr(data,6,5)="02-29" AND strftime("%d",date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data) as Text)||" year"))="01"))-JULIANDAY(date("now","localtime"))+1<0 THEN
+ (JULIANDAY(date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data)+1 as Text)||" year"))
+  -(substr(data,6,5)="02-29" AND strftime("%d",date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data)+1 as Text)||" year"))="01"))-JULIANDAY(date("now","localtime"))+0
+ELSE
+ (JULIANDAY(date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data) as Text)||" year"))
+  -(substr(data,6,5)="02-29" AND strftime("%d",date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data) as Text)||" year"))="01"))-JULIANDAY(date("now","localtime"))+0
+END))";
 
 const char* const kWyrazenieRocznica = "strftime(\"%Y\"," KT_DZIS ")-strftime(\"%Y\",data)";
 
@@ -89,32 +93,6 @@ QString tozsamoscPliku(const QString& sciezka) {
         .arg(static_cast<qlonglong>(st.st_mtim.tv_nsec), 9, 10, QLatin1Char('0'));
 }
 
-// The indexes the program reads by, besides the unique key and the month marks of the template.
-// They are partial, so that the generated occurrences, which every change of year replaces by
-// thousands, are in none of them. Whatever reads through one of the first three meets the rows in
-// the order of the table, as a scan of the table would (they are keyed by the row number): a query
-// whose ties fall in that order keeps it. The last is used only by the statements that name its
-// condition, which the query files never do.
-struct Indeks {
-    const char* nazwa;
-    const char* sql;
-};
-const Indeks kIndeksy[] = {
-    // The cyclic parents, which every regeneration reads. Comparisons, not an IN list: the engine
-    // would build the list's table anew for every row a generator writes.
-    {"idx_zyga_serie", "CREATE INDEX IF NOT EXISTS idx_zyga_serie ON zyga(id) WHERE " KT_SERIE},
-    // The movable feasts and trading Sundays, which their generators replace.
-    {"idx_zyga_publiczne",
-     "CREATE INDEX IF NOT EXISTS idx_zyga_publiczne ON zyga(id) WHERE rodzaj2 = 'ruchome' OR rodzaj = "
-     "'niedziela handlowa'"},
-    // One-off reminders, deleted once they are over.
-    {"idx_zyga_jednorazowe",
-     "CREATE INDEX IF NOT EXISTS idx_zyga_jednorazowe ON zyga(id) WHERE usun = 'tak'"},
-    // The month and day of every date of the form yyyy-mm-dd (NULL for any other), by which the
-    // reminder check finds the entries that can fall due.
-    {"idx_zyga_dzien_roku", "CREATE INDEX IF NOT EXISTS idx_zyga_dzien_roku ON zyga((" KT_DZIEN_ROKU
-                            ")) WHERE " KT_BEZ_WYGENEROWANYCH},
-};
 } // namespace
 
 const char* const kWyrazenieDniaRoku = KT_DZIEN_ROKU;
@@ -251,8 +229,23 @@ bool BazaDanych::otwarta() const {
 
 void BazaDanych::otworz() {
     if (otwarta()) return;
-    if (!QFileInfo(m_sciezka).isFile())
+    // Looked at before SQLite opens it: a pipe or a device would block the open or be read as a
+    // database.
+    const QByteArray natywna = sciezkaNatywna(m_sciezka);
+    errno = 0;
+    const RodzajPliku r = rodzajPliku(natywna);
+    if (r == RodzajPliku::Brak && errno != ENOENT && errno != 0)
+        throw BladBazy(
+            RodzajBleduBazy::TylkoDoOdczytu,
+            QStringLiteral("Nie można odczytać pliku bazy danych %1: %2.").arg(m_sciezka, powodBledu(errno)),
+            QString());
+    if (r == RodzajPliku::Brak)
         throw BladBazy(QStringLiteral("Brak pliku bazy danych:\n%1").arg(m_sciezka).toStdString());
+    if (r != RodzajPliku::Zwykly)
+        throw BladBazy(RodzajBleduBazy::Inny,
+                       QStringLiteral("W miejscu pliku bazy danych %1 jest %2, a nie plik bazy danych.")
+                           .arg(m_sciezka, nazwaRodzaju(r)),
+                       QString());
     QSqlDatabase db = polaczenie();
     if (!db.open()) {
         const BladBazy b = bladSilnika(db.lastError());
@@ -261,32 +254,59 @@ void BazaDanych::otworz() {
             QStringLiteral("Nie można otworzyć bazy danych %1:\n%2").arg(m_sciezka, b.tekstSilnika()),
             b.tekstSilnika());
     }
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT id, opis, opis2, data, rodzaj, rodzaj2, rok, miesiac, dzien, przyp, "
-                               "data_dodania, usun, zapas1, zapas2 FROM zyga LIMIT 0"))) {
-        const BladBazy b = bladSilnika(q.lastError());
-        q.finish();
+    sqlite3* h = uchwyt(db.driver());
+    zabezpieczPolaczenie(h);
+    const auto odrzuc = [&](RodzajBleduBazy rodzaj, const QString& tekstSilnika) {
+        m_baza.reset();
+        m_bazaInsert.reset();
         db.close();
-        // A missing table or column is a file of another program: damaged as far as we are concerned.
-        const RodzajBleduBazy rodzaj =
-            b.rodzaj() == RodzajBleduBazy::Inny ? RodzajBleduBazy::Uszkodzona : b.rodzaj();
         QString komunikat;
         switch (rodzaj) {
         case RodzajBleduBazy::Zablokowana:
             komunikat =
                 QStringLiteral("Baza danych %1 jest używana przez inny program (zablokowana). Zamknij "
-                               "ten program i spróbuj ponownie.\n%2");
+                               "ten program i spróbuj ponownie.");
             break;
         case RodzajBleduBazy::Uszkodzona:
-            komunikat = QStringLiteral("Plik %1 nie jest bazą danych programu (brak tabeli zyga lub plik "
-                                       "uszkodzony).\n%2");
+            komunikat =
+                QStringLiteral("Plik %1 nie jest bazą danych programu albo jest uszkodzony (nie można "
+                               "odczytać tabeli zyga).");
             break;
         default:
-            komunikat = QStringLiteral("Nie można odczytać bazy danych %1:\n%2");
+            komunikat = QStringLiteral("Nie można odczytać bazy danych %1:\n") + tekstSilnika;
             break;
         }
-        throw BladBazy(rodzaj, komunikat.arg(m_sciezka, b.tekstSilnika()), b.tekstSilnika());
+        throw BladBazy(rodzaj, komunikat.arg(m_sciezka), tekstSilnika);
+    };
+    // Nothing of the file's own SQL may run inside the program's statements: a trigger, a view or
+    // an expression that the program does not make refuses the file.
+    if (h) {
+        int kod = SQLITE_OK;
+        const QString obcy = obcyObiektBazy(h, &kod);
+        if (kod != SQLITE_OK) {
+            const QString tekst = QString::fromUtf8(sqlite3_errmsg(h));
+            const RodzajBleduBazy rodzaj = rodzajBleduSqlite(kod, tekst);
+            odrzuc(rodzaj == RodzajBleduBazy::Inny ? RodzajBleduBazy::Uszkodzona : rodzaj, tekst);
+        }
+        if (!obcy.isEmpty()) {
+            db.close();
+            throw BladBazy(RodzajBleduBazy::Uszkodzona,
+                           QStringLiteral("Plik %1 nie jest bazą danych programu: %2.").arg(m_sciezka, obcy),
+                           QString());
+        }
     }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT id, opis, opis2, data, rodzaj, rodzaj2, rok, miesiac, dzien, przyp, "
+                               "data_dodania, usun, zapas1, zapas2 FROM zyga LIMIT 0"))) {
+        const BladBazy b = bladSilnika(q.lastError());
+        q.finish();
+        // A missing table or column is a file of another program: damaged as far as we are concerned.
+        odrzuc(b.rodzaj() == RodzajBleduBazy::Inny ? RodzajBleduBazy::Uszkodzona : b.rodzaj(),
+               b.tekstSilnika());
+    }
+    // The list's search compares Polish letters without regard to case (kt_pasuje); without it
+    // a search fails with the engine's message, everything else works.
+    zarejestrujPasuje(uchwyt(db.driver()));
     ++m_otwarcia;
     // Regenerating thousands of generated rows must not spill the page cache to disk mid-way.
     q.exec(QStringLiteral("PRAGMA cache_size = -16000"));
@@ -335,9 +355,9 @@ void BazaDanych::zapiszCzystyKoniec() {
     if (!g_sledzone || g_uszkodzenia || !jednoOtwarcie) return;
     const QString tozsamosc = tozsamoscPliku(m_sciezka);
     if (tozsamosc.isEmpty() || QFileInfo::exists(m_sciezka + QStringLiteral("-journal"))) return;
-    QFile f(sciezkaZnacznika(m_sciezka));
-    // Without it the next start only checks the file again.
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(tozsamosc.toLatin1() + '\n');
+    // Private as every file of the data folder; without it the next start only checks the file again.
+    ZapisAtomowy f(sciezkaNatywna(sciezkaZnacznika(m_sciezka)));
+    if (f.otworz() && f.pisz(tozsamosc.toLatin1() + '\n')) f.zatwierdz();
 }
 
 void BazaDanych::zapomnijUszkodzenia() {
@@ -446,23 +466,19 @@ bool BazaDanych::utrzymanieSchematu() {
     // holiday already is not written again.
     const QString wigilia = QStringLiteral(
         "opis=\"Wigilia Bożego Narodzenia\" AND rodzaj2=\"stale\" AND rodzaj IS NOT \"swieto\"");
-    QStringList indeksy;
-    for (const Indeks& i : kIndeksy)
-        indeksy << QString::fromLatin1(i.nazwa);
-    const auto brakuje = [&](const QString& nazwy) {
-        return wartosc(
-                   QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = "
-                                  "'zyga' AND name IN (%1)")
-                       .arg(nazwy))
-                   .toInt() != nazwy.count(QLatin1Char(',')) + 1;
+    // The program's tables and indexes that a file of an older version lacks.
+    QStringList nazwy;
+    for (const ObiektSchematu& o : schematBazy())
+        if (!o.sql.isEmpty()) nazwy << QLatin1Char('\'') + o.nazwa + QLatin1Char('\'');
+    const auto ile = [&](const QString& lista) {
+        return wartosc(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN (%1)").arg(lista)).toInt();
     };
-    const bool bezKlucza = brakuje(QStringLiteral("'idx_unikalny_cykl'"));
-    const bool bezIndeksow =
-        brakuje(QLatin1Char('\'') + indeksy.join(QStringLiteral("','")) + QLatin1Char('\''));
+    const bool bezKlucza = ile(QStringLiteral("'idx_unikalny_cykl'")) == 0;
+    const bool bezObiektow = ile(nazwy.join(QLatin1Char(','))) != nazwy.size();
     const bool wigiliaDoZmiany =
         wartosc(QStringLiteral("SELECT EXISTS (SELECT 1 FROM zyga WHERE %1)").arg(wigilia)).toBool();
     // A start with nothing to do begins no write.
-    if (!bezKlucza && !bezIndeksow && !wigiliaDoZmiany) return false;
+    if (!bezKlucza && !bezObiektow && !wigiliaDoZmiany) return false;
 
     Transakcja t(*this);
     // With the unique index in place duplicates cannot exist: the renumbering, which sorts the
@@ -471,10 +487,23 @@ bool BazaDanych::utrzymanieSchematu() {
     wykonaj(QStringLiteral(
         "CREATE UNIQUE INDEX IF NOT EXISTS idx_unikalny_cykl ON zyga(opis, rok, miesiac, dzien)"));
     if (wigiliaDoZmiany) wykonaj(QStringLiteral("UPDATE zyga SET rodzaj=\"swieto\" WHERE ") + wigilia);
-    for (const Indeks& i : kIndeksy)
-        wykonaj(QString::fromUtf8(i.sql));
+    utworzBrakujaceObiekty();
     t.zatwierdz();
     return true;
+}
+
+void BazaDanych::zapewnijTabeleSynchronizacji() {
+    utworzBrakujaceObiekty();
+}
+
+void BazaDanych::utworzBrakujaceObiekty() {
+    // As the schema list makes them, tables before their indexes.
+    for (const ObiektSchematu::Typ typ : {ObiektSchematu::Typ::Tabela, ObiektSchematu::Typ::Indeks})
+        for (const ObiektSchematu& o : schematBazy())
+            if (o.typ == typ && !o.sql.isEmpty())
+                wykonaj(QString(o.sql)
+                            .replace(QLatin1String("CREATE TABLE "), QLatin1String("CREATE TABLE IF NOT EXISTS "))
+                            .replace(QLatin1String("INDEX "), QLatin1String("INDEX IF NOT EXISTS ")));
 }
 
 void BazaDanych::ponumerujDuplikaty() {

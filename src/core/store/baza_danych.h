@@ -114,6 +114,11 @@ public:
     // the indexes the generators and the reminder check read by. Writes nothing when there is
     // nothing to change; true when it changed the file.
     bool utrzymanieSchematu();
+    // The CalDAV synchronisation's tables (identity of each synchronised entry, state of the
+    // collection) when they are missing: a look at the schema, no scan.
+    void zapewnijTabeleSynchronizacji();
+    // The tables and indexes of the schema list that the file lacks, as the list makes them.
+    void utworzBrakujaceObiekty();
     // Deletes one-off reminders whose day is over.
     void usun_przyp_klik();
     // Deletes the user's own entries; public days stay.

@@ -138,6 +138,8 @@ void PlikIni::zapiszTekst(const QString& sekcja, const QString& klucz, const QSt
     // Unbuffered: QSaveFile commits even when its final flush fails (a full disk), which would put
     // a short file in place of the old one; written straight through, a failed write stops it.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw blad();
+    // The user's settings are the user's alone, whatever the umask.
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray tresc = linie.join(QLatin1Char('\n')).toUtf8() + '\n';
     if (f.write(tresc) != tresc.size() || !f.commit()) throw blad();
 }

@@ -111,7 +111,10 @@ bool zapiszListe(const QString& sciezka, const QStringList& linie, const char* k
     QSaveFile f(sciezka);
     // Unbuffered: QSaveFile commits even when its final flush fails (a full disk), which would put
     // a short file in place of the old one; written straight through, a failed write stops it.
-    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(tresc) == tresc.size() && f.commit())
+    // The lists are the user's alone, whatever the umask.
+    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+        f.write(tresc) == tresc.size() && f.commit())
         return true;
     if (blad) *blad = QStringLiteral("%1: %2").arg(sciezka, f.errorString());
     return false;

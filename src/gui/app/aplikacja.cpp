@@ -31,7 +31,7 @@ void Aplikacja::pokazBlad(const QString& tekst) {
         Wiadomosci::historia().push_back({QStringLiteral("Błąd"), tekst, false});
         return;
     }
-    QMessageBox::critical(Wiadomosci::rodzic(), QStringLiteral("Kalendarz & Terminolik"), tekst);
+    QMessageBox::critical(Wiadomosci::oknoNadrzedne(), QStringLiteral("Kalendarz & Terminolik"), tekst);
 }
 
 bool Aplikacja::notify(QObject* odbiorca, QEvent* zdarzenie) {

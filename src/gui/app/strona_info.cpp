@@ -3,11 +3,9 @@
 #include "wspolne/przycisk_kolorowy.h"
 #include "wspolne/wiadomosc.h"
 
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,43 +13,6 @@
 namespace kt {
 
 const QString StronaInfo::kWersja = QStringLiteral("4.8 (29.09.2026r.) 64-bit");
-
-Odnosnik::Odnosnik(const QString& tekst, const QUrl& adres, QWidget* parent)
-    : QLabel(tekst, parent), m_adres(adres) {
-    setCursor(Qt::PointingHandCursor);
-    setToolTip(adres.toString());
-    ustawWyglad();
-}
-
-void Odnosnik::ustawWyglad() {
-    QFont f = font();
-    f.setUnderline(!m_podMysza);
-    setFont(f);
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, m_podMysza ? QColor(0x00, 0x00, 0x80) : QColor(0x00, 0x00, 0xFF));
-    setPalette(p);
-}
-
-void Odnosnik::enterEvent(QEnterEvent* e) {
-    m_podMysza = true;
-    ustawWyglad();
-    QLabel::enterEvent(e);
-}
-
-void Odnosnik::leaveEvent(QEvent* e) {
-    m_podMysza = false;
-    ustawWyglad();
-    QLabel::leaveEvent(e);
-}
-
-void Odnosnik::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
-        emit otwarto(m_adres);
-        // Tests must not start a browser or a mail program.
-        if (!Wiadomosci::testowy()) QDesktopServices::openUrl(m_adres);
-    }
-    QLabel::mouseReleaseEvent(e);
-}
 
 StronaInfo::StronaInfo(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabInfo"));

@@ -8,20 +8,25 @@
 #include "namedays/strona_imienin.h"
 #include "reminders/sprawdzanie_przypomnien.h"
 #include "reminders/tkomunikat.h"
+#include "settings/grupa_synchronizacji.h"
 #include "settings/strona_ustawien.h"
 #include "strona_info.h"
 #include "update/tformakt.h"
 #include "wspolne/krawedz.h"
 #include "wspolne/wiadomosc.h"
+#include "wspolne/wyglad.h"
 
 #include "clock/zegar.h"
 #include "dates/wielkanoc.h"
 #include "entries/opisy.h"
 #include "store/baza_danych.h"
 #include "store/plik_ini.h"
+#include "store/pliki_bezpieczne.h"
 #include "store/pliki_tekstowe.h"
+#include "sync/koordynator.h"
 
 #include "autostart.h"
+#include "magazyn_hasel_systemu.h"
 #include "wznowienie.h"
 
 #include <QApplication>
@@ -38,13 +43,17 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
@@ -88,13 +97,30 @@ QString wolnaNazwa(const QString& sciezka) {
     return nazwa;
 }
 
-const char* const kStylGrup =
-    "QGroupBox{border:1px solid #B5C9E4;border-radius:6px;margin-top:9px;padding-top:4px;background:#F8FBFF;}"
-    "QGroupBox::title{subcontrol-origin:margin;left:10px;padding:0 4px;color:#2B4F81;}";
+// Group boxes: a near-white panel on a light desktop; on a dark one the palette's own colours, so
+// the texts in them (in the palette's text colour) stay readable.
+QString stylGrup() {
+    if (ciemnyMotyw())
+        return QStringLiteral("QGroupBox{border:1px solid palette(midlight);border-radius:6px;margin-top:9px;"
+                              "padding-top:4px;background:palette(window);}"
+                              "QGroupBox::title{subcontrol-origin:margin;left:10px;padding:0 4px;"
+                              "color:palette(window-text);}");
+    return QStringLiteral(
+        "QGroupBox{border:1px solid "
+        "#B5C9E4;border-radius:6px;margin-top:9px;padding-top:4px;background:#F8FBFF;}"
+        "QGroupBox::title{subcontrol-origin:margin;left:10px;padding:0 4px;color:#2B4F81;}");
+}
 } // namespace
 
 int Tform1::Scale(int wartosc, int ppi) {
     return static_cast<int>(std::lround(wartosc * ppi / 96.0));
+}
+
+std::function<std::unique_ptr<MagazynHasel>()>& Tform1::magazynHasel() {
+    static std::function<std::unique_ptr<MagazynHasel>()> f = [] {
+        return std::make_unique<MagazynHaselSystemu>();
+    };
+    return f;
 }
 
 std::optional<bool>& Tform1::trayWymuszony() {
@@ -151,6 +177,18 @@ Tform1::Tform1(Foldery foldery, QStringList argumenty, QWidget* parent)
     connect(m_page, &QTabWidget::currentChanged, this, [this](int i) {
         if (!m_stronaZProgramu) pageChange(i);
     });
+    // Ctrl+Tab and Ctrl+PageDown switch pages from any field, also from a date field, which takes
+    // PageDown for itself; the pages go round. As a picked tab, the page's side button follows.
+    const auto przelaczaj = [this](QKeySequence klawisze, int krok) {
+        connect(new QShortcut(klawisze, this), &QShortcut::activated, this, [this, krok] {
+            const int n = m_page->count();
+            if (n > 0) m_page->setCurrentIndex((m_page->currentIndex() + krok + n) % n);
+        });
+    };
+    przelaczaj(QKeySequence(Qt::CTRL | Qt::Key_Tab), 1);
+    przelaczaj(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
+    przelaczaj(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1);
+    przelaczaj(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
     connect(btn1, &QPushButton::clicked, this, [this] { btn1Click(btn1); });
     connect(btn2, &QPushButton::clicked, this, [this] { btn2Click(btn2); });
     connect(btn3, &QPushButton::clicked, this, [this] { btn3Click(btn3); });
@@ -186,7 +224,9 @@ Tform1::Tform1(Foldery foldery, QStringList argumenty, QWidget* parent)
 
 Tform1::~Tform1() {
     if (Wiadomosci::rodzic() == this) Wiadomosci::rodzic() = nullptr;
-    // The windows and pages go before the connection they read.
+    // The windows and pages go before the connection they read; a synchronisation under way stops
+    // (both sides stay consistent).
+    m_synchronizacja.reset();
     m_przypomnienia.reset();
     m_wpisy.reset();
     delete m_page;
@@ -200,8 +240,12 @@ QWidget* Tform1::zbudujPanelBoczny() {
     panel->setObjectName(QStringLiteral("panelBoczny"));
     panel->setAttribute(Qt::WA_StyledBackground);
     panel->setFixedWidth(164);
-    panel->setStyleSheet(QStringLiteral("QWidget#panelBoczny{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,"
-                                        "stop:0 #E3ECF8,stop:1 #C6D8EF);border-right:1px solid #A9C1E0;}"));
+    // The side buttons keep their blues with dark captions; the panel follows a dark palette.
+    panel->setStyleSheet(
+        ciemnyMotyw() ? QStringLiteral("QWidget#panelBoczny{background:palette(base);border-right:1px solid "
+                                       "palette(midlight);}")
+                      : QStringLiteral("QWidget#panelBoczny{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,"
+                                       "stop:0 #E3ECF8,stop:1 #C6D8EF);border-right:1px solid #A9C1E0;}"));
     auto* uklad = new QVBoxLayout(panel);
     uklad->setContentsMargins(10, 12, 10, 12);
     uklad->setSpacing(8);
@@ -232,7 +276,8 @@ QWidget* Tform1::zbudujPanelBoczny() {
     uklad->addWidget(logo);
     auto* nazwa = new QLabel(QStringLiteral("Kalendarz &amp;<br>Terminolik"));
     nazwa->setAlignment(Qt::AlignHCenter);
-    nazwa->setStyleSheet(QStringLiteral("color:#2B4F81;font-weight:bold;"));
+    nazwa->setStyleSheet(ciemnyMotyw() ? QStringLiteral("font-weight:bold;")
+                                       : QStringLiteral("color:#2B4F81;font-weight:bold;"));
     uklad->addWidget(nazwa);
     return panel;
 }
@@ -255,15 +300,31 @@ bool Tform1::eventFilter(QObject* obj, QEvent* e) {
     return QMainWindow::eventFilter(obj, e);
 }
 
-bool Tform1::wczytajListeGodzin(const QString& nazwa, QStringList* linie) {
-    if (czytajListe(m_foldery.danych(nazwa), linie)) return true;
-    m_foldery.kopiujJesliBrak(nazwa);
-    if (czytajListe(m_foldery.danych(nazwa), linie)) return true;
+bool Tform1::wczytajListeGodzin(const QString& nazwa, QStringList* linie, bool zgloszony) {
+    const QString plik = m_foldery.danych(nazwa);
+    // Looked at first: a pipe in its place would never give an end to read to.
+    const RodzajPliku r = rodzajPliku(sciezkaNatywna(plik));
+    if (r == RodzajPliku::Zwykly && czytajListe(plik, linie)) return true;
     linie->clear();
+    if (zgloszony) return false;
+    QString powod;
+    if (r == RodzajPliku::Brak) {
+        powod = QStringLiteral("Brak pliku <b>%1</b> w folderze programu ani w folderze danych.")
+                    .arg(bezpiecznyTekst(nazwa));
+    } else if (r != RodzajPliku::Zwykly) {
+        powod = QStringLiteral("W miejscu pliku <b>%1</b> w folderze danych jest %2, a nie plik. Usuń go lub "
+                               "przenieś w inne miejsce; przy następnym starcie program utworzy tę listę od "
+                               "nowa.")
+                    .arg(bezpiecznyTekst(plik), nazwaRodzaju(r));
+    } else {
+        const int fd = ::open(sciezkaNatywna(plik).constData(), O_RDONLY | O_CLOEXEC);
+        const int kod = fd < 0 ? errno : EIO;
+        if (fd >= 0) ::close(fd);
+        powod = QStringLiteral("Nie można odczytać pliku <b>%1</b>: %2. Sprawdź prawa dostępu do pliku.")
+                    .arg(bezpiecznyTekst(plik), powodBledu(kod));
+    }
     WiadomoscOK(QStringLiteral("Start programu"),
-                QStringLiteral("Brak pliku <b>%1</b> w folderze programu ani w folderze danych.<br>"
-                               "Program rozpocznie pracę z pustą listą.")
-                    .arg(bezpiecznyTekst(nazwa)));
+                powod + QStringLiteral("<br>Program rozpocznie pracę z pustą listą."));
     return false;
 }
 
@@ -274,11 +335,11 @@ Tform1::Start Tform1::FormCreate() {
         return Start::Koniec;
     }
 
-    if (!QDir().mkpath(m_foldery.PathAppData)) {
-        WiadomoscOK(
-            QStringLiteral("Start programu"),
-            QStringLiteral("Nie można utworzyć folderu danych <b>%1</b>.<br>Program zostanie zamknięty.")
-                .arg(bezpiecznyTekst(m_foldery.PathAppData)));
+    if (QString powod; !utworzFolderPrywatny(m_foldery.PathAppData, &powod)) {
+        WiadomoscOK(QStringLiteral("Start programu"),
+                    QStringLiteral("Nie można utworzyć folderu danych <b>%1</b>: %2.<br>Program zostanie "
+                                   "zamknięty.")
+                        .arg(bezpiecznyTekst(m_foldery.PathAppData), powod));
         return Start::Koniec;
     }
 
@@ -291,11 +352,23 @@ Tform1::Start Tform1::FormCreate() {
         return Start::Koniec;
     }
 
-    // Hour lists.
-    QStringList godziny, wolne;
-    wczytajListeGodzin(QStringLiteral("list_godz.dan"), &godziny);
-    wczytajListeGodzin(QStringLiteral("combo_godz.dan"), &wolne);
-    m_godziny = GodzinyUzytkownika(godziny, wolne);
+    // An import a kill ended half-way is finished (or undone) before anything is read.
+    if (const QString komunikat = porzadkiStartowe(m_foldery.PathAppData); !komunikat.isEmpty())
+        WiadomoscOK(QStringLiteral("Importowanie"), bezpiecznyTekst(komunikat));
+
+    // First-run copies; a file already in the data folder is never replaced. A template missing
+    // from the program folder is left to the reader of that file.
+    QStringList nieskopiowane;
+    QString powodKopii;
+    const auto kopiuj = [&](const QString& nazwa) {
+        if (!QFileInfo::exists(m_foldery.programu(nazwa))) return;
+        if (const QString powod = m_foldery.kopiujJesliBrak(nazwa); !powod.isEmpty()) {
+            nieskopiowane << nazwa;
+            powodKopii = powod;
+        }
+    };
+    kopiuj(QStringLiteral("list_godz.dan"));
+    kopiuj(QStringLiteral("combo_godz.dan"));
 
     // Settings that are not text would be rewritten key by key into a mix of junk and defaults: the
     // file is kept aside as it is and the start goes on with the template's defaults.
@@ -317,12 +390,35 @@ Tform1::Start Tform1::FormCreate() {
                            "Zachowano go bez zmian jako <b>%2</b>; program użyje ustawień domyślnych.")
                 .arg(bezpiecznyTekst(plikUstawien), bezpiecznyTekst(zachowany)));
     }
+    kopiuj(QStringLiteral("ustawienia.ini"));
+    kopiuj(QStringLiteral("baza.db"));
+    const bool bezBazy = nieskopiowane.contains(QStringLiteral("baza.db"));
+    if (!nieskopiowane.isEmpty()) {
+        QString porada = QStringLiteral("Usuń przyczynę i uruchom program ponownie.");
+        if (powodKopii == powodBledu(ENOSPC))
+            porada = QStringLiteral("Zwolnij miejsce na dysku i uruchom program ponownie.");
+        else if (powodKopii == powodBledu(EACCES) || powodKopii == powodBledu(EROFS))
+            porada = QStringLiteral("Sprawdź prawa dostępu do folderu danych i uruchom program ponownie.");
+        QStringList nazwy;
+        for (const QString& n : std::as_const(nieskopiowane))
+            nazwy << QStringLiteral("<b>%1</b>").arg(bezpiecznyTekst(m_foldery.danych(n)));
+        WiadomoscOK(QStringLiteral("Start programu"),
+                    QStringLiteral("Nie można utworzyć %1 %2: %3.<br>%4%5")
+                        .arg(nieskopiowane.size() == 1 ? QStringLiteral("pliku") : QStringLiteral("plików"),
+                             nazwy.join(QStringLiteral(", ")), powodKopii, porada,
+                             bezBazy ? QStringLiteral("<br>Program zostanie zamknięty.") : QString()));
+        if (bezBazy) return Start::Koniec;
+    }
 
-    // First-run copies; a file already in the data folder is never replaced. The quick
-    // descriptions belong to the data folder from the first start, though their window is made
-    // only when it is needed.
-    m_foldery.kopiujJesliBrak(QStringLiteral("ustawienia.ini"));
-    m_foldery.kopiujJesliBrak(QStringLiteral("baza.db"));
+    // Hour lists.
+    QStringList godziny, wolne;
+    wczytajListeGodzin(QStringLiteral("list_godz.dan"), &godziny,
+                       nieskopiowane.contains(QStringLiteral("list_godz.dan")));
+    wczytajListeGodzin(QStringLiteral("combo_godz.dan"), &wolne,
+                       nieskopiowane.contains(QStringLiteral("combo_godz.dan")));
+    m_godziny = GodzinyUzytkownika(godziny, wolne);
+    // The quick descriptions belong to the data folder from the first start, though their window
+    // is made only when it is needed.
     m_foldery.kopiujJesliBrak(kPlikOpisow);
 
     // Settings: a file that refuses writes still gives what could be read. The settings page shows
@@ -397,6 +493,9 @@ Tform1::Start Tform1::FormCreate() {
             m_kalendarz->stalelabel();
         });
 
+    // After the upkeep, which creates the synchronisation's tables.
+    m_synchronizacja->start();
+
     dpi = screen() ? qRound(screen()->logicalDotsPerInch()) : 96;
     m_kalendarz->ustawKorekty(Scale(10, dpi), Scale(12, dpi));
     m_przypomnienia->ustawDpi(dpi);
@@ -426,14 +525,21 @@ Tform1::Start Tform1::FormCreate() {
 Tform1::Start Tform1::otworzBaze() {
     // A file that is not the program's database is refused before anything touches it.
     m_baza = std::make_unique<BazaDanych>(m_foldery.danych(QStringLiteral("baza.db")));
+    const QString plik = bezpiecznyTekst(m_baza->sciezka());
     const QString koniec = QStringLiteral(
         "<br><br>Program zostanie zamknięty. Plik nie został zmieniony.<br>Kopię zapasową można przywrócić "
         "poleceniem: datolik --importuj PLIK");
-    if (QFileInfo(m_baza->sciezka()).isDir()) {
-        WiadomoscOK(QStringLiteral("Baza danych"),
-                    QStringLiteral("W miejscu pliku bazy danych <b>%1</b> jest folder.")
-                            .arg(bezpiecznyTekst(m_baza->sciezka())) +
-                        koniec);
+    // In the place of the file: the import cannot put a file there, so the advice is to clear it.
+    if (const RodzajPliku r = rodzajPliku(sciezkaNatywna(m_baza->sciezka()));
+        r != RodzajPliku::Brak && r != RodzajPliku::Zwykly) {
+        WiadomoscOK(
+            QStringLiteral("Baza danych"),
+            QStringLiteral("W miejscu pliku bazy danych <b>%1</b> jest %2, a nie plik bazy danych.<br><br>"
+                           "Program zostanie zamknięty.<br>Przenieś %3 w inne miejsce (sprawdź wcześniej, "
+                           "co zawiera) albo usuń; przy następnym starcie program utworzy nową bazę "
+                           "danych, do której można zaimportować kopię zapasową.")
+                .arg(plik, nazwaRodzaju(r),
+                     r == RodzajPliku::Folder ? QStringLiteral("ten folder") : QStringLiteral("go")));
         return Start::Koniec;
     }
     QString uszkodzenia;
@@ -446,17 +552,34 @@ Tform1::Start Tform1::otworzBaze() {
         // the file since it was last found sound.
         if (!poCzystymKoncu) uszkodzenia = m_baza->sprawdzSpojnosc();
     } catch (const BladBazy& e) {
-        WiadomoscOK(QStringLiteral("Baza danych"),
-                    bezpiecznyTekst(tekstBledu(e)) +
-                        QStringLiteral("<br><br>Plik: <b>%1</b>").arg(bezpiecznyTekst(m_baza->sciezka())) +
-                        koniec);
+        switch (e.rodzaj()) {
+        case RodzajBleduBazy::Uszkodzona:
+        case RodzajBleduBazy::Inny:
+            // The open's own sentence names the file and what is wrong with it.
+            WiadomoscOK(QStringLiteral("Baza danych"), bezpiecznyTekst(QString::fromUtf8(e.what())) + koniec);
+            break;
+        default:
+            WiadomoscOK(QStringLiteral("Baza danych"),
+                        bezpiecznyTekst(opisBleduBazy(e)) +
+                            QStringLiteral("<br><br>Plik: <b>%1</b>").arg(plik) +
+                            QStringLiteral("<br><br>Program zostanie zamknięty. Plik nie został zmieniony."));
+            break;
+        }
         return Start::Koniec;
     }
     if (!uszkodzenia.isEmpty()) {
-        WiadomoscOK(QStringLiteral("Baza danych"),
-                    QStringLiteral("Plik bazy danych <b>%1</b> jest uszkodzony:<br>%2")
-                            .arg(bezpiecznyTekst(m_baza->sciezka()), bezpiecznyTekst(uszkodzenia.left(300))) +
-                        koniec);
+        const qsizetype ile = uszkodzenia.count(QLatin1Char('\n')) + 1;
+        WiadomoscOK(
+            QStringLiteral("Baza danych"),
+            QStringLiteral("Plik bazy danych <b>%1</b> jest uszkodzony: sprawdzenie spójności znalazło "
+                           "%2 %3 w zapisanych danych.")
+                    .arg(plik)
+                    .arg(ile)
+                    .arg(ile == 1 ? QStringLiteral("błąd")
+                         : ile % 10 >= 2 && ile % 10 <= 4 && (ile % 100 < 12 || ile % 100 > 14)
+                             ? QStringLiteral("błędy")
+                             : QStringLiteral("błędów")) +
+                koniec);
         return Start::Koniec;
     }
     m_bazaZdrowa = true;
@@ -485,7 +608,7 @@ void Tform1::zbudujStrony() {
     m_page->setCurrentIndex(int(Karta::Kalendarz));
     m_stronaZProgramu = false;
     for (QGroupBox* g : m_kalendarz->findChildren<QGroupBox*>())
-        g->setStyleSheet(QString::fromLatin1(kStylGrup));
+        g->setStyleSheet(stylGrup());
 
     // The entry commands and their windows are made at the first command.
     connect(m_kalendarz, &StronaKalendarza::rokZmieniony, this, [this](int rok) {
@@ -506,10 +629,37 @@ void Tform1::zbudujStrony() {
     });
 
     // Reminders: the check, the hourly tick and their windows (made when first shown).
-    m_przypomnienia = std::make_unique<Przypomnienia>(*m_baza, m_ust, *m_ini, m_foldery, zapytanie1);
+    m_przypomnienia = std::make_unique<Przypomnienia>(*m_baza, m_ust, *m_ini, m_foldery, zapytanie1, this);
     m_przypomnienia->ustawGodzinyUzytkownika(m_godziny.wybrane());
     connect(m_przypomnienia.get(), &Przypomnienia::pokazZadany, this,
             [this](const QString& id) { wpisy()->PokazOkno(id); });
+    connect(m_przypomnienia.get(), &Przypomnienia::usunZadany, this, [this](const QString& id) {
+        if (!wpisy()->usunWpisZPytaniem(id)) return;
+        m_przypomnienia->komunikat().usunWiersze(id);
+        if (m_lista) m_lista->wypelnijPrzyciskClick();
+    });
+    // At midnight the calendar page and the list's days follow the date.
+    connect(m_przypomnienia.get(), &Przypomnienia::nowyDzien, this, [this](const QDate& wczoraj) {
+        naKrawedzi(QStringLiteral("Kalendarz"), [&] { m_kalendarz->nowyDzien(wczoraj); });
+        if (m_lista) m_lista->wypelnijPrzyciskClick();
+    });
+
+    // CalDAV: a run shortly after every change of an entry; the views follow runs that changed some.
+    m_magazynHasel = magazynHasel()();
+    m_synchronizacja = std::make_unique<KoordynatorSynchronizacji>(*m_baza, *m_ini, *m_magazynHasel);
+    m_synchronizacja->pytanie = [](const QString& tekst) -> std::optional<bool> {
+        return Wiadomosc(kTytulSynchronizacji,
+                         bezpiecznyTekst(tekst).replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    };
+    connect(m_synchronizacja.get(), &KoordynatorSynchronizacji::zakonczona, this,
+            [this](const WynikSynchronizacji& w) {
+                if (w.zmienionoWpisy) wpisyZmienioneZZewnatrz();
+            });
+}
+
+void Tform1::wpisyZmienioneZZewnatrz() {
+    if (m_lista) m_lista->wypelnijPrzyciskClick();
+    odswiezKalendarz();
 }
 
 Wpisy* Tform1::wpisy() {
@@ -523,6 +673,12 @@ Wpisy* Tform1::wpisy() {
         if (skad == ZrodloEdycji::Lista && m_lista) m_lista->zaznaczWpis(id);
     });
     connect(m_wpisy.get(), &Wpisy::usunieto, this, &Tform1::odswiezKalendarz);
+    if (m_synchronizacja) {
+        connect(m_wpisy.get(), &Wpisy::zapisano, m_synchronizacja.get(),
+                [this] { m_synchronizacja->zmianaLokalna(); });
+        connect(m_wpisy.get(), &Wpisy::usunieto, m_synchronizacja.get(),
+                [this] { m_synchronizacja->zmianaLokalna(); });
+    }
     return m_wpisy.get();
 }
 
@@ -562,7 +718,7 @@ QWidget* Tform1::strona(Karta k) {
     QWidget* nowa = zbudujStrone(k);
     if (!nowa) return nullptr;
     for (QGroupBox* g : nowa->findChildren<QGroupBox*>())
-        g->setStyleSheet(QString::fromLatin1(kStylGrup));
+        g->setStyleSheet(stylGrup());
     // In the stand-in's place, under its caption; the tab stays the current one if it was.
     const bool biezaca = m_page->currentIndex() == int(k);
     const bool zProgramu = m_stronaZProgramu;
@@ -599,6 +755,7 @@ QWidget* Tform1::zbudujStrone(Karta k) {
         m_ustawienia->ustawGodziny(m_godziny.wybrane(), m_godziny.wolne());
         // The settings were read at start; the page only shows them.
         if (m_ini) m_ustawienia->pokazWczytane(*m_ini);
+        if (m_synchronizacja && m_baza) m_ustawienia->synchronizacja()->podlacz(*m_synchronizacja, *m_baza);
         if (m_autostartOdrzucony) m_ustawienia->przywrocRunWindows(false);
         connect(m_ustawienia, &StronaUstawien::usunWszystkoZadane, this, &Tform1::usunWszystkoClick);
         connect(m_ustawienia, &StronaUstawien::zakonczZadane, this, &Tform1::ZakonczClick);
@@ -635,6 +792,10 @@ QWidget* Tform1::zbudujStrone(Karta k) {
         connect(m_kopia, &StronaKopii::koniecZadany, this, [this] {
             MogeSkonczyc = true;
             emit koniecProgramu();
+        });
+        connect(m_kopia, &StronaKopii::wpisyZmienione, this, [this] {
+            wpisyZmienioneZZewnatrz();
+            if (m_synchronizacja) m_synchronizacja->zmianaLokalna();
         });
         return m_kopia;
     case Karta::Info:
@@ -674,12 +835,14 @@ StronaKopii* Tform1::kopia() {
 }
 
 TFormAkt* Tform1::FormAkt() {
-    if (!m_akt) m_akt = std::make_unique<TFormAkt>(m_foldery);
+    if (!m_akt) m_akt = std::make_unique<TFormAkt>(m_foldery, this);
     return m_akt.get();
 }
 
 bool Tform1::zapiszZrzut(const QString& plik) {
     ensurePolished();
+    // Laid out for the texts just set (the list's count), as the event loop would before painting.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return grab().save(plik);
 }
 
@@ -743,7 +906,8 @@ void Tform1::usunWszystkoClick() {
                    QStringLiteral("Czy napewno chcesz skasować całą bazę danych ?? Wszystkie rekordy zostaną "
                                   "usunięte ??")))
         return;
-    naKrawedzi(QStringLiteral("Kasowanie"), [&] { m_baza->usunWszystko(); });
+    if (naKrawedzi(QStringLiteral("Kasowanie"), [&] { m_baza->usunWszystko(); }) && m_synchronizacja)
+        m_synchronizacja->zmianaLokalna();
 }
 
 // ---- Pages ----

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,8 @@ class QTimer;
 namespace kt {
 
 class BazaDanych;
+class KoordynatorSynchronizacji;
+class MagazynHasel;
 class PlikIni;
 class Przypomnienia;
 class StronaImienin;
@@ -140,6 +143,11 @@ public:
 
     static int Scale(int wartosc, int ppi);
 
+    // The CalDAV synchronisation of the run.
+    KoordynatorSynchronizacji* synchronizacja() const { return m_synchronizacja.get(); }
+    // The keyring the synchronisation keeps the password in; tests put their own store here.
+    static std::function<std::unique_ptr<MagazynHasel>()>& magazynHasel();
+
     // Whether hiding to the notification area is possible; tests can decide it.
     static bool trayDostepny();
     static std::optional<bool>& trayWymuszony();
@@ -160,7 +168,10 @@ private:
     // The tabs, in their order.
     enum class Karta { Kalendarz, Lista, Ustawienia, Imieniny, Kalkulator, Kopia, Info, Liczba };
 
-    bool wczytajListeGodzin(const QString& nazwa, QStringList* linie);
+    // The lines of an hour list; a failure is said (unless `zgloszony`: said already) and gives none.
+    bool wczytajListeGodzin(const QString& nazwa, QStringList* linie, bool zgloszony);
+    // The entries changed from outside the dialog (a synchronisation, an import): the views follow.
+    void wpisyZmienioneZZewnatrz();
     Start otworzBaze();
     // Why the open database cannot take changes (the file or the data folder); empty when it can.
     QString tylkoDoOdczytu() const;
@@ -185,6 +196,8 @@ private:
     StronaKopii* m_kopia = nullptr;
     std::unique_ptr<TFormAkt> m_akt;
     std::unique_ptr<Przypomnienia> m_przypomnienia;
+    std::unique_ptr<MagazynHasel> m_magazynHasel;
+    std::unique_ptr<KoordynatorSynchronizacji> m_synchronizacja;
     // Texts of the two query files of the program folder.
     QString zapytanie1, zapytanie2;
 

@@ -9,6 +9,7 @@
 #include "backup/kopia.h"
 #include "clock/zegar.h"
 #include "store/baza_danych.h"
+#include "sync/import_plikow.h"
 #include "uruchamianie.h"
 
 #include <QDir>
@@ -88,6 +89,24 @@ StronaKopii::StronaKopii(BazaDanych& baza, const Foldery& foldery, QWidget* pare
                  "<b>%1</b>.")
                  .arg(kFolderPrzedImportem)));
 
+    auto* zInnych = new QGroupBox(QStringLiteral("Import z innych kalendarzy"));
+    auto* lZInnych = new QVBoxLayout(zInnych);
+    lZInnych->setContentsMargins(16, 18, 16, 14);
+    lZInnych->setSpacing(10);
+    lZInnych->addWidget(opis(QStringLiteral(
+        "Dodaje wydarzenia z pliku kalendarza (.ics) oraz urodziny i rocznice kontaktów z pliku wizytówek "
+        "(.vcf, np. z telefonu). Najpierw pokazuje, co doda; wpisów, które już są w programie (ten sam opis "
+        "i "
+        "data), nie podwaja.")));
+    ButtonImportujIcs = przycisk(kPrzyciskImportuIcs, "ButtonImportujIcs");
+    ButtonImportujVcf = przycisk(kPrzyciskImportuVcf, "ButtonImportujVcf");
+    auto* lPrzyciskiZInnych = new QHBoxLayout;
+    lPrzyciskiZInnych->setSpacing(12);
+    lPrzyciskiZInnych->addWidget(ButtonImportujIcs);
+    lPrzyciskiZInnych->addWidget(ButtonImportujVcf);
+    lPrzyciskiZInnych->addStretch();
+    lZInnych->addLayout(lPrzyciskiZInnych);
+
     auto* reset = new QGroupBox(QStringLiteral("Ponowne uruchomienie"));
     auto* lReset = new QVBoxLayout(reset);
     lReset->setContentsMargins(16, 18, 16, 14);
@@ -104,6 +123,7 @@ StronaKopii::StronaKopii(BazaDanych& baza, const Foldery& foldery, QWidget* pare
     uklad->setContentsMargins(16, 14, 16, 14);
     uklad->setSpacing(14);
     uklad->addWidget(kopia);
+    uklad->addWidget(zInnych);
     uklad->addWidget(reset);
     uklad->addStretch();
 
@@ -111,6 +131,42 @@ StronaKopii::StronaKopii(BazaDanych& baza, const Foldery& foldery, QWidget* pare
     connect(ButtonImportuj, &QPushButton::clicked, this, &StronaKopii::ButtonImportujClick);
     connect(ButtonEksportujIcs, &QPushButton::clicked, this, &StronaKopii::ButtonEksportujIcsClick);
     connect(reset_aplikacji, &QPushButton::clicked, this, &StronaKopii::reset_aplikacjiClick);
+    connect(ButtonImportujIcs, &QPushButton::clicked, this, &StronaKopii::ButtonImportujIcsClick);
+    connect(ButtonImportujVcf, &QPushButton::clicked, this, &StronaKopii::ButtonImportujVcfClick);
+}
+
+void StronaKopii::ButtonImportujIcsClick() {
+    importujZPliku(true);
+}
+
+void StronaKopii::ButtonImportujVcfClick() {
+    importujZPliku(false);
+}
+
+void StronaKopii::importujZPliku(bool kalendarz) {
+    const QString tytul = kalendarz ? kTytulImportuIcs : kTytulImportuVcf;
+    const QString plik = OknaPlikow::otworz(kalendarz ? kPrzyciskImportuIcs : kPrzyciskImportuVcf,
+                                            kalendarz ? kFiltrImportuIcs : kFiltrImportuVcf);
+    if (plik.isEmpty()) return;
+    naKrawedzi(tytul, [&] {
+        QString blad;
+        const std::optional<PodgladImportu> p =
+            przygotujImport(m_baza, plik, kalendarz ? RodzajImportu::Ics : RodzajImportu::Vcf, &blad);
+        if (!p) {
+            WiadomoscOK(tytul, bezpiecznyTekst(blad));
+            return;
+        }
+        const QString podglad =
+            bezpiecznyTekst(p->tekst()).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+        if (p->wpisy.empty()) {
+            WiadomoscOK(tytul, podglad + QStringLiteral("<br><br>Nie ma nic do dodania."));
+            return;
+        }
+        if (!Wiadomosc(tytul, podglad + QStringLiteral("<br><br>Dodać te wpisy?"))) return;
+        const int dodane = zapiszImport(m_baza, *p);
+        WiadomoscOK(tytul, QStringLiteral("Dodano wpisów: %1.").arg(dodane));
+        if (dodane > 0) emit wpisyZmienione();
+    });
 }
 
 void StronaKopii::ButtonEksportujClick() {

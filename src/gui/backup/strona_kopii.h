@@ -27,6 +27,10 @@ public:
     void ButtonEksportujIcsClick();
     // "Importuj z pliku": the question, the open dialog, the restore and the restart.
     void ButtonImportujClick();
+    // "Importuj z kalendarza (.ics)", "Importuj urodziny z kontaktów (.vcf)": the open dialog, the
+    // preview as a question, the import in one transaction.
+    void ButtonImportujIcsClick();
+    void ButtonImportujVcfClick();
     // "Zresetuj aplikację": a new copy with "/pid:<this process>", then this one ends (koniecZadany).
     // A failed start is silent and the program goes on.
     void reset_aplikacjiClick();
@@ -36,11 +40,16 @@ public:
 signals:
     // The restarted copy is on its way: this one ends through the normal end of its event loop.
     void koniecZadany();
+    // An import added entries.
+    void wpisyZmienione();
 
 private:
     BazaDanych& m_baza;
     const Foldery& m_foldery;
+    void importujZPliku(bool kalendarz);
+
     QPushButton *ButtonEksportuj, *ButtonImportuj, *ButtonEksportujIcs, *reset_aplikacji;
+    QPushButton *ButtonImportujIcs, *ButtonImportujVcf;
     QLabel* folderDanych;
 };
 

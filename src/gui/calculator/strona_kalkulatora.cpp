@@ -1,6 +1,7 @@
 #include "strona_kalkulatora.h"
 
 #include "wspolne/przycisk_kolorowy.h"
+#include "wspolne/straz_zakresu.h"
 #include "wspolne/wiadomosc.h"
 
 #include "calculator/kalkulator.h"
@@ -55,6 +56,7 @@ QDateEdit* StronaKalkulatora::nowyKalendarz(const char* nazwa) {
     auto* d = new QDateEdit;
     d->setObjectName(QString::fromLatin1(nazwa));
     d->setDateRange(kNajwczesniej, kNajpozniej);
+    new StrazZakresu(d, QStringLiteral("Data"));
     d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     d->setCalendarPopup(true);
     d->setDate(Zegar::dzisiaj());

@@ -15,14 +15,18 @@
 #include "wspolne/krawedz.h"
 #include "wspolne/pole_skracane.h"
 #include "wspolne/przycisk_kolorowy.h"
+#include "wspolne/straz_zakresu.h"
 #include "wspolne/wiadomosc.h"
 #include "wspolne/wybor.h"
+#include "wspolne/wyglad.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -59,6 +63,10 @@ public:
     void rysujDomyslnie(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const {
         QStyledItemDelegate::paint(p, o, i);
     }
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o,
+                   const QModelIndex& i) override {
+        return podpowiedzUcietejKomorki(e, v, o, i) || QStyledItemDelegate::helpEvent(e, v, o, i);
+    }
 
 protected:
     // A description too long for its column is cut before the notes marker, which stays in view.
@@ -72,6 +80,29 @@ protected:
 
 private:
     const StronaKalendarza* m_strona;
+};
+
+// A holiday of the day panel: the text in the palette's colour (readable on any desktop), the
+// kind's colour as a bar before it.
+class EtykietaSwieta : public QLabel {
+public:
+    explicit EtykietaSwieta(QWidget* rodzic) : QLabel(rodzic) { setContentsMargins(12, 0, 0, 0); }
+    void ustawZnacznik(const QColor& kolor) {
+        m_znacznik = kolor;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QLabel::paintEvent(e);
+        if (text().isEmpty() || !m_znacznik.isValid()) return;
+        QPainter p(this);
+        const int h = std::min(height(), fontMetrics().height());
+        p.fillRect(QRect(0, (height() - h) / 2, 6, h), m_znacznik);
+    }
+
+private:
+    QColor m_znacznik;
 };
 
 // A legend square: filled with a mark colour, or white and framed like the grid's frames.
@@ -103,6 +134,7 @@ StronaKalendarza::StronaKalendarza(BazaDanych& baza, Ustawienia& ust, QString fo
     lewo->setText(QStringLiteral("<"));
     lewo->setAutoRaise(true);
     lewo->setGeometry(12, 12, 30, 30);
+    lewo->setAccessibleName(QStringLiteral("Poprzedni miesiąc"));
     miesiac_e = new QComboBox(this);
     miesiac_e->setObjectName(QStringLiteral("miesiac_e"));
     for (unsigned short m = 1; m <= 12; ++m)
@@ -115,12 +147,14 @@ StronaKalendarza::StronaKalendarza(BazaDanych& baza, Ustawienia& ust, QString fo
     prawo->setText(QStringLiteral(">"));
     prawo->setAutoRaise(true);
     prawo->setGeometry(200, 12, 30, 30);
+    prawo->setAccessibleName(QStringLiteral("Następny miesiąc"));
     rok_e = new QSpinBox(this);
     rok_e->setObjectName(QStringLiteral("rok_e"));
     rok_e->setRange(1000, 3000);
     rok_e->setValue(1900);
     rok_e->setAlignment(Qt::AlignCenter);
     rok_e->setGeometry(240, 12, 86, 30);
+    new StrazZakresu(rok_e, QStringLiteral("Rok"));
     for (QWidget* w : {static_cast<QWidget*>(lewo), static_cast<QWidget*>(prawo)}) {
         QFont f;
         f.setBold(true);
@@ -207,11 +241,16 @@ void StronaKalendarza::zbudujPanelDnia() {
         }
         return l;
     };
+    auto kolor = [](QLabel* l, const QColor& jasny, const QColor& ciemny) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, wgMotywu(jasny, ciemny));
+        l->setPalette(p);
+    };
     Labeldata = etykieta("Labeldata", 14, 22, 300, 32, 24, true);
-    Labeldata->setStyleSheet(QStringLiteral("color:#1F3F6B;"));
+    kolor(Labeldata, QColor(0x1F, 0x3F, 0x6B), palette().color(QPalette::WindowText));
     LabelDni = etykieta("LabelDni", 300, 26, 150, 24, 15, true);
     LabelDni->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LabelDni->setStyleSheet(QStringLiteral("color:#2F6DB5;"));
+    kolor(LabelDni, QColor(0x2F, 0x6D, 0xB5), QColor(0x8A, 0xB4, 0xF8));
     Labeldzien = etykieta("Labeldzien", 14, 54, 300, 20, 15, false);
     tydzien = etykieta("tydzien", 14, 80, 436, 36, 0, false);
     tydzien->setWordWrap(true);
@@ -221,9 +260,19 @@ void StronaKalendarza::zbudujPanelDnia() {
     LabelImieniny = etykieta("LabelImieniny", 14, 160, 436, 18, 0, false);
     // One line: a base file's line is text, never markup; a long one ends in "…" (see imieniny).
     LabelImieniny->setTextFormat(Qt::PlainText);
-    stale = etykieta("stale", 14, 180, 436, 18, 0, true);
-    stale2 = etykieta("stale2", 14, 199, 436, 18, 0, true);
-    stale3 = etykieta("stale3", 14, 218, 436, 18, 0, true);
+    auto swieto = [panel](const char* nazwa, int y) {
+        auto* l = new EtykietaSwieta(panel);
+        l->setObjectName(QString::fromLatin1(nazwa));
+        l->setGeometry(14, y, 436, 18);
+        QFont f;
+        f.setPixelSize(13);
+        f.setBold(true);
+        l->setFont(f);
+        return l;
+    };
+    stale = swieto("stale", 180);
+    stale2 = swieto("stale2", 199);
+    stale3 = swieto("stale3", 218);
 }
 
 void StronaKalendarza::zbudujTabele() {
@@ -251,6 +300,12 @@ void StronaKalendarza::zbudujTabele() {
     listagrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(listagrid, &QTableWidget::customContextMenuRequested, this,
             &StronaKalendarza::listagridMouseDown);
+    // Enter and a double-click show the entry, Delete deletes it, as the buttons below do.
+    listagrid->installEventFilter(this);
+    connect(listagrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        listagrid->selectRow(i.row());
+        BitBtnPokazClick();
+    });
 
     BitBtnPokaz = new PrzyciskKolorowy(QStringLiteral("Pokaż"), kKolorAkcji, kKolorAkcjiNajechany, ramka);
     BitBtnPokaz->setObjectName(QStringLiteral("BitBtnPokaz"));
@@ -320,6 +375,17 @@ void StronaKalendarza::ustawMiesiac(int miesiac) {
 void StronaKalendarza::ustawKorekty(int szerokosc, int wysokosc) {
     ZygaKalendarz->setKorektaWidth(szerokosc);
     ZygaKalendarz->setKorektaHeight(wysokosc);
+}
+
+void StronaKalendarza::nowyDzien(const QDate& wczoraj) {
+    if (wybranaData() == wczoraj || !wybranaData().isValid()) {
+        ustawnadzisiaj();
+        return;
+    }
+    const int wiersz = listagrid->currentRow();
+    naKrawedzi(QStringLiteral("Kalendarz"), [&] { StringGrid1Click(); });
+    if (wiersz >= 0 && wiersz < listagrid->rowCount()) listagrid->selectRow(wiersz);
+    ZygaKalendarz->update();
 }
 
 void StronaKalendarza::zaznaczWiersz(int wiersz) {
@@ -400,6 +466,20 @@ void StronaKalendarza::StringGrid1Click() {
     wypelnijKalendarzClick();
     stalelabel();
     if (listagrid->rowCount() > 0) listagrid->selectRow(0);
+    nazwijDzien();
+}
+
+void StronaKalendarza::nazwijDzien() {
+    // The marks are colours only: a screen reader gets the chosen day with the kinds marked on it.
+    QStringList rodzaje;
+    for (const QColor& k : ZygaKalendarz->KoloryDnia(tekstWybranej()))
+        for (const OpisRodzaju& o : tabelaRodzajow())
+            if (QColor(QRgb(o.kolor)) == k) rodzaje << nazwaRodzaju(o.rodzaj);
+    QString nazwa = Labeldata->text();
+    if (!rodzaje.isEmpty()) nazwa += QStringLiteral(": ") + rodzaje.join(QStringLiteral(", "));
+    ZygaKalendarz->setAccessibleName(nazwa);
+    QAccessibleEvent zmiana(ZygaKalendarz, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&zmiana);
 }
 
 void StronaKalendarza::wypelnijKalendarzClick() {
@@ -428,10 +508,10 @@ void StronaKalendarza::stalelabel() {
     const auto swieta = swietaDnia(m_baza, m_ust, d.month(), d.day());
     for (size_t i = 0; i < swieta.size() && i < 3; ++i) {
         if (swieta[i].opis.isEmpty()) continue;
+        // The kind's colour as a marker: as the text's colour it would be hard to read (#FF8080 on
+        // the light panel is 2.4 to 1).
         etykiety[i]->setText(swieta[i].opis);
-        QPalette pal = etykiety[i]->palette();
-        pal.setColor(QPalette::WindowText, QColor(QRgb(swieta[i].kolor)));
-        etykiety[i]->setPalette(pal);
+        static_cast<EtykietaSwieta*>(etykiety[i])->ustawZnacznik(QColor(QRgb(swieta[i].kolor)));
     }
 }
 
@@ -582,6 +662,23 @@ void StronaKalendarza::listagridMouseDown(const QPoint& pozycja) {
             a->setVisible(true);
     }
     PopupMenuListaGrid->popup(listagrid->viewport()->mapToGlobal(pozycja));
+}
+
+bool StronaKalendarza::eventFilter(QObject* obj, QEvent* e) {
+    if (obj == listagrid && e->type() == QEvent::KeyPress && listagrid->currentRow() >= 0) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier) {
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                BitBtnPokazClick();
+                return true;
+            }
+            if (k->key() == Qt::Key_Delete) {
+                usunClick();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(obj, e);
 }
 
 void StronaKalendarza::listagrid99DrawCell(QPainter* p, const QStyleOptionViewItem& opcje,

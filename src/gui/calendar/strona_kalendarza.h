@@ -48,6 +48,9 @@ public:
     void ustawKorekty(int szerokosc, int wysokosc);
     // After an edit from this page: row `wiersz` of the day table, or the one above when it is gone.
     void zaznaczWiersz(int wiersz);
+    // The date changed from `wczoraj`: a page that showed today shows the new today; on a page
+    // showing another day the "today" frame and the day's distances move.
+    void nowyDzien(const QDate& wczoraj);
 
     void wypelnij();
     void PobierzDane();
@@ -80,6 +83,9 @@ public:
     // Paints a cell of the day table; the "Rodzaj" column takes the colour of its kind.
     void listagrid99DrawCell(QPainter* p, const QStyleOptionViewItem& opcje, const QModelIndex& indeks) const;
 
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override;
+
 signals:
     // The commands with the entry they act on; `wiersz` is its row in the day table.
     void pokazZadany(const QString& id);
@@ -91,6 +97,8 @@ signals:
 
 private:
     QString tekstWybranej() const;
+    // The accessible name of the month grid: the chosen day and the kinds marked on it.
+    void nazwijDzien();
     std::optional<QString> wybranyWpis(const QString& tytul) const;
     void zbudujPanelDnia();
     void zbudujTabele();

@@ -1,5 +1,7 @@
 #include "zyga_kalendarz.h"
 
+#include "wspolne/wyglad.h"
+
 #include "clock/zegar.h"
 
 #include <QDate>
@@ -177,15 +179,23 @@ void TZygaKalendarz::DrawCell(QPainter& p, int ACol, int ARow, const QRect& ARec
 
     QFont f = font();
     const QString T = m_komorki[ACol][ARow];
-    QColor kolorTekstu = Qt::black;
+    // Marks: one stripe per distinct colour, at most four.
+    const QVector<QColor> kolory = T.isEmpty() || ARow == 0 ? QVector<QColor>() : KoloryDnia(T);
+    const int n = std::min<int>(kolory.size(), 4);
+    // On a dark desktop the grid takes the palette's colours; a day on its light marks keeps the dark
+    // numbers, as the kind colours are backgrounds for dark text.
+    const bool ciemna = ciemnaPaleta(palette()) && n == 0;
+    const QColor tlo = ciemnaPaleta(palette()) ? palette().color(QPalette::Base) : FKolorTla;
+    const QColor siatka = ciemnaPaleta(palette()) ? palette().color(QPalette::Midlight) : FKolorSiatki;
+    QColor kolorTekstu = ciemna ? palette().color(QPalette::Text) : QColor(Qt::black);
     if (ARow >= 1 && !T.isEmpty()) {
         if (ACol == 6)
-            kolorTekstu = QColor(0xFF, 0x00, 0x00);
+            kolorTekstu = ciemna ? QColor(0xFF, 0x8A, 0x80) : QColor(0xFF, 0x00, 0x00);
         else if (ACol == 5)
-            kolorTekstu = QColor(0x00, 0x00, 0xFF);
+            kolorTekstu = ciemna ? QColor(0x8A, 0xB4, 0xF8) : QColor(0x00, 0x00, 0xFF);
     }
     if (ARow == 0) {
-        kolorTekstu = FKolorNaglowka;
+        kolorTekstu = ciemnaPaleta(palette()) ? palette().color(QPalette::Text) : FKolorNaglowka;
         f.setBold(FPogrubionyNaglowek);
     }
     p.setFont(f);
@@ -198,13 +208,10 @@ void TZygaKalendarz::DrawCell(QPainter& p, int ACol, int ARow, const QRect& ARec
     };
 
     // Background: the outline falls on the grid lines shared with the neighbours.
-    p.setPen(FKolorSiatki);
-    p.setBrush(FKolorTla);
+    p.setPen(siatka);
+    p.setBrush(tlo);
     p.drawRect(QRect(left - 1, top - 1, right - left + 1, bottom - top + 1));
 
-    // Marks: one stripe per distinct colour, at most four.
-    const QVector<QColor> kolory = T.isEmpty() ? QVector<QColor>() : KoloryDnia(T);
-    const int n = std::min<int>(kolory.size(), 4);
     if (n > 0) {
         const QRect R(QPoint(left + 1, top + 1), QPoint(right - 2, bottom - 2));
         const int s = R.width() / n;
@@ -224,7 +231,8 @@ void TZygaKalendarz::DrawCell(QPainter& p, int ACol, int ARow, const QRect& ARec
         p.drawRect(QRect(left + 1, top + 1, W - 3, H - 3));
         piszTekst();
     };
-    if (ACol == m_col && ARow == m_row && FRamkaZaznaczenie && !T.isEmpty() && ARow != 0) ramka(Qt::black);
+    if (ACol == m_col && ARow == m_row && FRamkaZaznaczenie && !T.isEmpty() && ARow != 0)
+        ramka(ciemna ? palette().color(QPalette::Text) : QColor(Qt::black));
     if (!m_dzisiaj.isEmpty() && m_dzisiaj == T) ramka(QColor(0xFF, 0x00, 0x00));
     if (dzis.year() == m_gRok && dzis.month() == m_gMiesiac && QString::number(dzis.day()) == T &&
         FRamkaDzisiaj)

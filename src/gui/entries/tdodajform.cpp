@@ -8,7 +8,9 @@
 #include "store/baza_danych.h"
 #include "wspolne/krawedz.h"
 #include "wspolne/przycisk_kolorowy.h"
+#include "wspolne/straz_zakresu.h"
 #include "wspolne/wiadomosc.h"
+#include "wspolne/wyglad.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -92,17 +94,13 @@ QLabel* etykieta(const QString& tekst, QWidget* rodzic) {
 } // namespace
 
 Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_baza(baza), m_foldery(std::move(foldery)) {
+    : QDialog(parent, kFlagiOknaPodrzednego), m_baza(baza), m_foldery(std::move(foldery)) {
     setObjectName(QStringLiteral("dodajform"));
     setWindowTitle(QStringLiteral("Dodaj"));
     // A secondary window closing must never end the program (the main window may sit in the tray).
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(450, 600);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kTloOkna);
-    setPalette(pal);
+    tloOkna(this, kTloOkna);
     setFont(QFont(QStringLiteral("Tahoma"), 10));
 
     auto* uklad = new QVBoxLayout(this);
@@ -122,6 +120,7 @@ Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, QWidget* parent)
     data->setMinimumDate(QDate(1601, 1, 1));
     data->setFixedWidth(140);
     data->setDate(Zegar::dzisiaj());
+    m_strazDaty = new StrazZakresu(data, QStringLiteral("Data"));
     LabelMiesiac = etykieta(QStringLiteral("Miesiąc"), m_wierszDaty);
     miesiac = new QComboBox(m_wierszDaty);
     miesiac->setObjectName(QStringLiteral("miesiac"));
@@ -165,6 +164,8 @@ Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, QWidget* parent)
     btn2->setIconSize(QSize(16, 16));
     btn2->setObjectName(QStringLiteral("btn2"));
     btn2->setToolTip(QStringLiteral("Edytuj Szybkie Opisy"));
+    // A picture only: a screen reader says what it opens.
+    btn2->setAccessibleName(QStringLiteral("Szybkie opisy"));
     btn2->setFixedSize(32, 28);
     wOpis->addWidget(Label1);
     wOpis->addWidget(opis, 1);
@@ -176,6 +177,8 @@ Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, QWidget* parent)
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     uwagi = new QPlainTextEdit(this);
     uwagi->setObjectName(QStringLiteral("uwagi"));
+    // Tab moves on: a tab typed into the notes would be saved as an invisible character.
+    uwagi->setTabChangesFocus(true);
     wUwagi->addWidget(Label2, 0, Qt::AlignTop);
     wUwagi->addWidget(uwagi, 1);
     uklad->addLayout(wUwagi, 1);
@@ -193,8 +196,12 @@ Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, QWidget* parent)
     auto* ramka = new QFrame(this);
     m_ramka = ramka;
     ramka->setObjectName(QStringLiteral("ramkaPrzypomnienia"));
-    ramka->setStyleSheet(QStringLiteral("#ramkaPrzypomnienia { border: 1px solid #9DB7DA; border-radius: 6px;"
-                                        " background-color: #D6E3F3; }"));
+    ramka->setStyleSheet(
+        ciemnyMotyw()
+            ? QStringLiteral("#ramkaPrzypomnienia { border: 1px solid palette(midlight); border-radius: 6px;"
+                             " background-color: palette(alternate-base); }")
+            : QStringLiteral("#ramkaPrzypomnienia { border: 1px solid #9DB7DA; border-radius: 6px;"
+                             " background-color: #D6E3F3; }"));
     auto* wRamka = new QVBoxLayout(ramka);
     wRamka->setContentsMargins(12, 8, 12, 8);
     wRamka->setSpacing(6);
@@ -270,6 +277,8 @@ Tdodajform::Tdodajform(BazaDanych& baza, Foldery foldery, QWidget* parent)
     });
     connect(ComboPowtarzaj, &QComboBox::activated, this, [this] { m_kodZachowany.clear(); });
     connect(btn2, &QPushButton::clicked, this, [this] { emit opisyZadane(opis->currentText()); });
+    // Enter anywhere in the dialog saves while the button may be pressed.
+    dodajbtt->setDefault(true);
     connect(dodajbtt, &QPushButton::clicked, this, &Tdodajform::dodajbttClick);
     connect(anulujbtt, &QPushButton::clicked, this, &Tdodajform::anulujbttClick);
 
@@ -541,6 +550,14 @@ void Tdodajform::anulujbttClick() {
     ustawRodzaje();
 }
 
+void Tdodajform::reject() {
+    anulujbttClick();
+}
+
+void Tdodajform::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
+}
+
 WejscieWpisu Tdodajform::wejscie() const {
     WejscieWpisu w;
     w.rodzaj = rodzaj->currentIndex() >= 0 ? rodzaj->currentText() : QString();
@@ -561,6 +578,9 @@ void Tdodajform::dodajbttClick() {
     // The button's rule also guards calls from code.
     opisChange();
     if (!dodajbtt->isEnabled()) return;
+    // The click that took the focus from a date the field refused: the user did not mean the date
+    // the field went back to; its message comes next.
+    if (m_strazDaty->czeka()) return;
 
     SkladWpisu wpis = skomponujWpis(wejscie());
     if (!m_kodZachowany.isEmpty() && RadioButton2->isChecked() && ComboPowtarzaj->currentIndex() < 0 &&

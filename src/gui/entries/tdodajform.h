@@ -5,7 +5,7 @@
 #include "entries/szczegoly.h"
 #include "entries/zapis.h"
 
-#include <QWidget>
+#include <QDialog>
 
 class QCheckBox;
 class QComboBox;
@@ -19,11 +19,12 @@ namespace kt {
 
 class BazaDanych;
 class PrzyciskKolorowy;
+class StrazZakresu;
 
 // Where an edit was started: the re-selection after the save depends on it.
 enum class ZrodloEdycji { Brak, Kalendarz, Lista };
 
-class Tdodajform : public QWidget {
+class Tdodajform : public QDialog {
     Q_OBJECT
 public:
     Tdodajform(BazaDanych& baza, Foldery foldery, QWidget* parent = nullptr);
@@ -51,6 +52,9 @@ public:
     // The add button's rule: enabled when a kind and a description are given (and a day for a name day).
     void opisChange();
 
+    // Escape: as "Anuluj".
+    void reject() override;
+
 signals:
     // After a successful save: the saved row's id, where the edit came from and which row it stood on.
     void zapisano(const QString& id, ZrodloEdycji skad, int wiersz);
@@ -60,6 +64,10 @@ signals:
     void anulowano();
     // The button next to the description box: edit the quick descriptions, starting from `tekst`.
     void opisyZadane(const QString& tekst);
+
+protected:
+    // The close box only hides the dialog: nothing is written and the kinds stay as they are.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void zbuduj();
@@ -94,6 +102,7 @@ private:
     QLabel *Label3, *LabelData, *LabelMiesiac, *LabelDzien, *Label1, *Label2, *LabelGodzina;
     QComboBox *rodzaj, *miesiac, *dzien, *opis, *ComboPowtarzaj;
     QDateEdit* data;
+    StrazZakresu* m_strazDaty;
     QTimeEdit* Godzina;
     QPlainTextEdit* uwagi;
     QCheckBox *CheckPrzypomnij, *CheckBoxGodzina;

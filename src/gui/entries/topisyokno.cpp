@@ -6,6 +6,7 @@
 #include "store/plik_ini.h"
 #include "wspolne/przycisk_kolorowy.h"
 #include "wspolne/wiadomosc.h"
+#include "wspolne/wyglad.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -26,16 +27,12 @@ const QColor kPodMysza(QStringLiteral("#5E91D7"));
 } // namespace
 
 TOpisyOkno::TOpisyOkno(Foldery foldery, PlikIni& INI, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_foldery(std::move(foldery)), m_ini(INI) {
+    : QDialog(parent, kFlagiOknaPodrzednego), m_foldery(std::move(foldery)), m_ini(INI) {
     setObjectName(QStringLiteral("OpisyOkno"));
     setWindowTitle(QStringLiteral("Szybkie opisy"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(643, 563);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(QStringLiteral("#C7D8ED")));
-    setPalette(pal);
+    tloOkna(this, QColor(QStringLiteral("#C7D8ED")));
     setFont(QFont(QStringLiteral("Tahoma"), 10));
 
     auto* uklad = new QVBoxLayout(this);
@@ -47,8 +44,11 @@ TOpisyOkno::TOpisyOkno(Foldery foldery, PlikIni& INI, QWidget* parent)
     opis = new QLineEdit(this);
     opis->setObjectName(QStringLiteral("opis"));
     opis->setMinimumHeight(30);
-    opis->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #7F9DC7; border-radius: 10px;"
-                                       " padding: 2px 8px; background: white; }"));
+    opis->setStyleSheet(ciemnyMotyw()
+                            ? QStringLiteral("QLineEdit { border: 1px solid palette(midlight); "
+                                             "border-radius: 10px; padding: 2px 8px; }")
+                            : QStringLiteral("QLineEdit { border: 1px solid #7F9DC7; border-radius: 10px;"
+                                             " padding: 2px 8px; background: white; }"));
     dodajbtt = new PrzyciskKolorowy(QStringLiteral("Dodaj"), kSpoczynek, kPodMysza, this);
     dodajbtt->setObjectName(QStringLiteral("dodajbtt"));
     wOpis->addWidget(Label1);
@@ -70,8 +70,12 @@ TOpisyOkno::TOpisyOkno(Foldery foldery, PlikIni& INI, QWidget* parent)
 
     auto* ramka = new QFrame(this);
     ramka->setObjectName(QStringLiteral("ramkaReakcji"));
-    ramka->setStyleSheet(QStringLiteral("#ramkaReakcji { border: 1px solid #9DB7DA; border-radius: 6px;"
-                                        " background-color: #D6E3F3; }"));
+    ramka->setStyleSheet(
+        ciemnyMotyw()
+            ? QStringLiteral("#ramkaReakcji { border: 1px solid palette(midlight); border-radius: 6px;"
+                             " background-color: palette(alternate-base); }")
+            : QStringLiteral("#ramkaReakcji { border: 1px solid #9DB7DA; border-radius: 6px;"
+                             " background-color: #D6E3F3; }"));
     auto* wRadio = new QVBoxLayout(ramka);
     wRadio->setContentsMargins(12, 8, 12, 8);
     RadioOpis1 = new QRadioButton(QStringLiteral("Pytaj, czy dodać opis do listy szybkich opisów"), ramka);
@@ -103,6 +107,8 @@ TOpisyOkno::TOpisyOkno(Foldery foldery, PlikIni& INI, QWidget* parent)
         if (!m_zKodu) OpisyListaClick();
     });
     connect(OpisyLista, &QListWidget::itemClicked, this, &TOpisyOkno::OpisyListaClick);
+    // Enter adds the typed text.
+    dodajbtt->setDefault(true);
     connect(dodajbtt, &QPushButton::clicked, this, &TOpisyOkno::dodajbttClick);
     connect(usun, &QPushButton::clicked, this, &TOpisyOkno::usunClick);
     connect(dataZatwierdz, &QPushButton::clicked, this, &TOpisyOkno::dataZatwierdzClick);
@@ -208,6 +214,10 @@ void TOpisyOkno::anulujbttClick() {
     hide();
 }
 
+void TOpisyOkno::reject() {
+    anulujbttClick();
+}
+
 void TOpisyOkno::dodajPoZapisie(const QString& tekst) {
     QStringList lista = opisy();
     if (znajdzOpis(lista, tekst) >= 0) return;
@@ -220,8 +230,8 @@ void TOpisyOkno::dodajPoZapisie(const QString& tekst) {
     zapiszPlik();
 }
 
-void TOpisyOkno::pokazNaSrodku() {
-    pokazNaSrodkuEkranu(this);
+void TOpisyOkno::pokazNaSrodku(QWidget* wlasciciel) {
+    pokazNaSrodkuEkranu(this, wlasciciel);
 }
 
 void TOpisyOkno::OpisyPrzyciskClick() {
@@ -230,9 +240,9 @@ void TOpisyOkno::OpisyPrzyciskClick() {
     wybierzWiersz(OpisyLista->count() > 0 ? 0 : -1);
 }
 
-void TOpisyOkno::pokazDlaDialogu(const QString& tekst) {
+void TOpisyOkno::pokazDlaDialogu(const QString& tekst, QWidget* dialog) {
     opis->setText(tekst);
-    pokazNaSrodku();
+    pokazNaSrodku(dialog);
     const int i = znajdzOpis(opisy(), tekst);
     wybierzWiersz(i >= 0 ? i : (OpisyLista->count() > 0 ? 0 : -1));
 }

@@ -4,8 +4,8 @@
 // the dialog learns of it through the signals.
 #include "app/foldery.h"
 
+#include <QDialog>
 #include <QStringList>
-#include <QWidget>
 
 class QLabel;
 class QLineEdit;
@@ -17,7 +17,7 @@ namespace kt {
 class PlikIni;
 class PrzyciskKolorowy;
 
-class TOpisyOkno : public QWidget {
+class TOpisyOkno : public QDialog {
     Q_OBJECT
 public:
     TOpisyOkno(Foldery foldery, PlikIni& INI, QWidget* parent = nullptr);
@@ -27,8 +27,11 @@ public:
 
     // The settings page button "Szybkie opisy": empty text field, first entry selected.
     void OpisyPrzyciskClick();
-    // The button next to the dialog's description box: its text, and the equal entry selected.
-    void pokazDlaDialogu(const QString& tekst);
+    // The button next to the dialog's description box: its text, and the equal entry selected. The
+    // window stands above `dialog`.
+    void pokazDlaDialogu(const QString& tekst, QWidget* dialog = nullptr);
+    // Escape and the close box: as "Anuluj".
+    void reject() override;
 
     QStringList opisy() const;
     bool zawiera(const QString& tekst) const;
@@ -53,7 +56,7 @@ private:
     void wybierzWiersz(int wiersz);
     void ustawListe(const QStringList& opisy);
     void zapiszPlik();
-    void pokazNaSrodku();
+    void pokazNaSrodku(QWidget* wlasciciel = nullptr);
 
     Foldery m_foldery;
     PlikIni& m_ini;

@@ -2,8 +2,8 @@
 
 #include "wspolne/okna.h"
 
-#include "wspolne/pole_skracane.h"
 #include "wspolne/przycisk_kolorowy.h"
+#include "wspolne/wyglad.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
@@ -36,17 +36,19 @@ int TpokazForm::S(int wartosc) const {
     return static_cast<int>(std::lround(wartosc * dpi / 96.0));
 }
 
-TpokazForm::TpokazForm(QWidget* parent)
-    : QWidget(parent,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+int TpokazForm::do96(int piksele) const {
+    return static_cast<int>(std::ceil(piksele * 96.0 / dpi));
+}
+
+int TpokazForm::szerokoscWartosci() const {
+    return S(kSzerokosc) - S(kWartosci) - S(kLewy);
+}
+
+TpokazForm::TpokazForm(QWidget* parent) : QDialog(parent, kFlagiOknaPodrzednego) {
     setObjectName(QStringLiteral("pokazForm"));
     setWindowTitle(QStringLiteral("Pokaż"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kTloOkna);
-    pal.setColor(QPalette::Base, kTloOkna);
-    setPalette(pal);
+    tloOkna(this, kTloOkna);
     setFont(QFont(QStringLiteral("Tahoma"), 10));
     dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
 
@@ -57,11 +59,13 @@ TpokazForm::TpokazForm(QWidget* parent)
     PaintBoxRodzaj = new PoleRodzaju(PanelRodzaj);
     PaintBoxRodzaj->rysuj = [this](QPainter& p) { PaintBoxRodzajPaint(p); };
 
-    opis = new PoleSkracane;
+    // A long description wraps (the row grows) and can be selected and copied.
+    opis = new QLabel;
     opis->setObjectName(QStringLiteral("opis"));
-    opis->setFrame(false);
-    opis->setFont(pogrubiona);
-    opis->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    opis->setTextFormat(Qt::PlainText);
+    opis->setWordWrap(true);
+    opis->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    opis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PanelOpis = wiersz(QStringLiteral("Opis:"), opis);
 
     dataL = new QLabel;
@@ -69,14 +73,17 @@ TpokazForm::TpokazForm(QWidget* parent)
     dataZd = new QLabel;
     PanelDataZd = wiersz(QStringLiteral("Najbliższe zdarzenie:"), dataZd);
     zaDni = new QLabel;
-    PanelZaDni = wiersz(QString(), zaDni, &Label5);
+    // Its own caption: the row above already reads "Najbliższe zdarzenie:".
+    PanelZaDni = wiersz(QStringLiteral("Za ile dni:"), zaDni, &Label5);
     rocznica = new QLabel;
     PanelRocznica = wiersz(QStringLiteral("Rocznica:"), rocznica);
     godzina = new QLabel;
     PanelGodzina = wiersz(QStringLiteral("Godzina:"), godzina);
     PanelPrzypomnienie = wiersz(QStringLiteral("Przypomnienie"), nullptr, &LabelPrzyp);
     LabelPrzyp->setFont(pogrubiona);
-    LabelPrzyp->setStyleSheet(QStringLiteral("color: #1D4F91;"));
+    QPalette niebieski = LabelPrzyp->palette();
+    niebieski.setColor(QPalette::WindowText, wgMotywu(QColor(0x1D, 0x4F, 0x91), QColor(0x8A, 0xB4, 0xF8)));
+    LabelPrzyp->setPalette(niebieski);
     LabelDataWpisania = new QLabel;
     PanelWpisane = wiersz(QStringLiteral("Data wprowadzenia:"), LabelDataWpisania);
     LabelDataWpisania->setFont(font());
@@ -91,12 +98,17 @@ TpokazForm::TpokazForm(QWidget* parent)
     uwagi->setFrameShape(QFrame::NoFrame);
     uwagi->document()->setDocumentMargin(0);
     uwagi->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    // Notes wrap, even inside a long word or address: never a horizontal scroll bar.
+    uwagi->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    uwagi->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    uwagi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     PanelUwagi = wiersz(QStringLiteral("Uwagi:"), uwagi);
 
     PanelPrzycisk = new QWidget(this);
     BitBtn1 = new PrzyciskKolorowy(QStringLiteral("Zamknij"), QColor(QStringLiteral("#8DB2E3")),
                                    QColor(QStringLiteral("#5E91D7")), PanelPrzycisk);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
 
     for (QWidget* w : {PanelRodzaj, PanelOpis, PanelData, PanelDataZd, PanelZaDni, PanelRocznica,
                        PanelGodzina, PanelPrzypomnienie, PanelWpisane, PanelPrzyp, PanelUwagi, PanelPrzycisk})
@@ -146,14 +158,12 @@ void TpokazForm::ulozWiersze() {
                 const bool calaSzerokosc = d == LabelPrzyp;
                 // The notes caption stands by the first line of the notes.
                 if (panel == PanelUwagi) static_cast<QLabel*>(d)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                // The caption of a wrapped description stands by its first line.
                 d->setGeometry(S(kLewy), 0, calaSzerokosc ? szer - 2 * S(kLewy) : S(kWartosci - kLewy - 4),
-                               h);
+                               panel == PanelOpis ? std::min(h, S(24)) : h);
             } else if (d == opis) {
-                // A line edit keeps a small inner margin; align its text with the labels below.
-                d->setGeometry(S(kWartosci) - 2, 0, szer - S(kWartosci) - S(kLewy) + 2, h);
-            } else if (d == zaDni) {
-                const int x = Label5->x() + Label5->fontMetrics().horizontalAdvance(Label5->text()) + S(5);
-                d->setGeometry(x, 0, szer - x - S(kLewy), h);
+                const int gora = std::max(0, (S(24) - opis->fontMetrics().height()) / 2);
+                d->setGeometry(S(kWartosci), gora, szerokoscWartosci(), std::max(0, h - gora));
             } else if (d == uwagi) {
                 d->setGeometry(S(kWartosci), 0, szer - S(kWartosci) - S(kLewy), h);
             } else if (d == PaintBoxRodzaj) {
@@ -175,7 +185,11 @@ int TpokazForm::liniiUwag() const {
     doc.setDefaultFont(uwagi->font());
     doc.setDocumentMargin(uwagi->document()->documentMargin());
     doc.setPlainText(uwagi->toPlainText());
-    doc.setTextWidth(S(kSzerokosc) - S(kWartosci) - S(kLewy));
+    QTextOption zawijanie = doc.defaultTextOption();
+    zawijanie.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    doc.setDefaultTextOption(zawijanie);
+    // The box's viewport keeps a cursor's width for itself.
+    doc.setTextWidth(szerokoscWartosci() - 2);
     doc.documentLayout()->documentSize();
     int linie = 0;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
@@ -192,6 +206,8 @@ void TpokazForm::wypelnij(const Szczegoly& s) {
         rodzajTlo = QColor(QRgb(kolorRodzaju(*s.wyglad)));
     }
     PaintBoxRodzaj->update();
+    // Painted: a screen reader gets the kind as the strip's name.
+    PaintBoxRodzaj->setAccessibleName(QStringLiteral("Rodzaj: ") + rodzajKolor);
 
     Przypominaj = s.przyp;
     Usun_przyp = s.usun;
@@ -199,26 +215,26 @@ void TpokazForm::wypelnij(const Szczegoly& s) {
     if (s.linijkaPrzyp) LabelPrzyp->setText(*s.linijkaPrzyp);
 
     opis->setText(s.opis);
-    opis->setCursorPosition(0);
+    ustawWysokosc(PanelOpis, std::max(24, do96(opis->heightForWidth(szerokoscWartosci()) + S(6))));
     uwagi->setPlainText(s.uwagi);
 
     godzina->setText(s.godzina.value_or(QString()));
     ustawWysokosc(PanelGodzina, s.godzina ? 24 : 0);
     dataL->setText(s.dataL);
     dataZd->setText(s.dataZd);
-    Label5->setText(s.Label5);
     zaDni->setText(s.zaDni);
-    rocznica->setText(s.rocznica ? QString::number(*s.rocznica) : QString());
+    rocznica->setText(s.tekstRocznicy);
     ustawWysokosc(PanelRocznica, s.rocznica ? 24 : 0);
     ustawWysokosc(PanelPrzypomnienie, s.panelPrzypomnienie ? 24 : 0);
     ustawWysokosc(PanelPrzyp, s.panelPrzyp ? 24 : 0);
     if (s.dataWpisania) LabelDataWpisania->setText(*s.dataWpisania);
     ustawWysokosc(PanelWpisane, s.panelPrzyp && s.dataWpisania ? 24 : 0);
 
+    // The notes as tall as their lines, up to kMaksLiniiUwag; more scroll.
     int wysUwag = 0;
     if (!s.uwagi.isEmpty()) {
-        const int linie = liniiUwag();
-        wysUwag = linie <= 1 ? 20 : linie == 2 ? 40 : 60;
+        const int linie = std::min(liniiUwag(), kMaksLiniiUwag);
+        wysUwag = std::max(20, do96(linie * uwagi->fontMetrics().lineSpacing() + S(4)));
     }
     ustawWysokosc(PanelUwagi, wysUwag);
 
@@ -235,6 +251,10 @@ void TpokazForm::BitBtn1Click() {
     hide();
 }
 
+void TpokazForm::reject() {
+    BitBtn1Click();
+}
+
 void TpokazForm::CheckBoxPrzypClick() {
     CheckBoxPrzyp->setChecked(Przypominaj == QLatin1String("tak"));
 }
@@ -248,13 +268,15 @@ void TpokazForm::PaintBoxRodzajPaint(QPainter& p) {
     const QFontMetrics fm(f);
     const int w1 = fm.horizontalAdvance(podpis);
     const int h = fm.height();
-    p.fillRect(QRect(QPoint(0, S(5)), QPoint(w1 + S(10), h + S(15))), kTloOkna);
+    p.fillRect(QRect(QPoint(0, S(5)), QPoint(w1 + S(10), h + S(15))), palette().color(QPalette::Window));
+    p.setPen(palette().color(QPalette::WindowText));
     p.drawText(QRect(0, S(10), w1 + S(10), h), Qt::AlignLeft | Qt::AlignTop, podpis);
 
     f.setBold(true);
     p.setFont(f);
     const int w2 = QFontMetrics(f).horizontalAdvance(rodzajKolor);
     p.fillRect(QRect(QPoint(w1 + S(10), S(5)), QPoint(w1 + w2 + S(30), h + S(15))), rodzajTlo);
+    p.setPen(Qt::black); // on the kind's colour
     p.drawText(QRect(w1 + S(20), S(10), w2 + S(10), h), Qt::AlignLeft | Qt::AlignTop, rodzajKolor);
 }
 

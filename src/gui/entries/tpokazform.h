@@ -4,6 +4,7 @@
 #include "entries/szczegoly.h"
 
 #include <QColor>
+#include <QDialog>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -15,7 +16,6 @@ class QPlainTextEdit;
 
 namespace kt {
 
-class PoleSkracane;
 class PrzyciskKolorowy;
 
 class PoleRodzaju : public QWidget {
@@ -28,7 +28,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
-class TpokazForm : public QWidget {
+class TpokazForm : public QDialog {
     Q_OBJECT
 public:
     explicit TpokazForm(QWidget* parent = nullptr);
@@ -36,7 +36,7 @@ public:
     QWidget *PanelRodzaj, *PanelOpis, *PanelData, *PanelDataZd, *PanelZaDni, *PanelRocznica, *PanelGodzina,
         *PanelPrzypomnienie, *PanelWpisane, *PanelPrzyp, *PanelUwagi, *PanelPrzycisk;
     PoleRodzaju* PaintBoxRodzaj;
-    PoleSkracane* opis;
+    QLabel* opis; // wraps: a long description is shown whole
     QLabel *dataL, *dataZd, *Label5, *zaDni, *rocznica, *godzina, *LabelPrzyp, *LabelDataWpisania;
     QCheckBox* CheckBoxPrzyp;
     QPlainTextEdit* uwagi;
@@ -52,14 +52,21 @@ public:
     void pokazNaSrodku();
 
     void BitBtn1Click();
+    // Escape and the close box: as "Zamknij".
+    void reject() override;
     void CheckBoxPrzypClick();
     void PaintBoxRodzajPaint(QPainter& p);
 
     // Rows of notes the box shows at its width.
     int liniiUwag() const;
+    // The notes box grows with its lines up to this many, then scrolls.
+    static constexpr int kMaksLiniiUwag = 12;
 
 private:
     int S(int wartosc) const;
+    // Pixels at the window's density back to the 96 pixels per inch the heights are kept in.
+    int do96(int piksele) const;
+    int szerokoscWartosci() const;
     QWidget* wiersz(const QString& podpis, QWidget* wartosc, QLabel** etykieta = nullptr);
     void ustawWysokosc(QWidget* panel, int wysokosc96);
     void ulozWiersze();

@@ -13,9 +13,10 @@ namespace kt {
 Wpisy::Wpisy(BazaDanych& baza, PlikIni& INI, Foldery foldery, QWidget* oknoGlowne)
     : m_baza(baza), m_ini(INI), m_foldery(std::move(foldery)), m_glowne(oknoGlowne),
       m_rokKalendarza(Zegar::dzisiaj().year()) {
-    m_dodajform = std::make_unique<Tdodajform>(m_baza, m_foldery);
-    m_pokazForm = std::make_unique<TpokazForm>();
-    m_opisyOkno = std::make_unique<TOpisyOkno>(m_foldery, m_ini);
+    // Owned by the main window: the window manager keeps them above it.
+    m_dodajform = std::make_unique<Tdodajform>(m_baza, m_foldery, oknoGlowne);
+    m_pokazForm = std::make_unique<TpokazForm>(oknoGlowne);
+    m_opisyOkno = std::make_unique<TOpisyOkno>(m_foldery, m_ini, oknoGlowne);
     m_dodajform->ustawOpisy(m_opisyOkno->opisy());
 
     connect(m_opisyOkno.get(), &TOpisyOkno::listaZmieniona, m_dodajform.get(), &Tdodajform::ustawOpisy);
@@ -23,7 +24,9 @@ Wpisy::Wpisy(BazaDanych& baza, PlikIni& INI, Foldery foldery, QWidget* oknoGlown
         if (!wybrany.isEmpty()) m_dodajform->ustawTekstOpisu(wybrany);
         m_dodajform->opisChange();
     });
-    connect(m_dodajform.get(), &Tdodajform::opisyZadane, m_opisyOkno.get(), &TOpisyOkno::pokazDlaDialogu);
+    // Opened from the dialog, the quick descriptions stand above the dialog.
+    connect(m_dodajform.get(), &Tdodajform::opisyZadane, this,
+            [this](const QString& tekst) { m_opisyOkno->pokazDlaDialogu(tekst, m_dodajform.get()); });
     connect(m_dodajform.get(), &Tdodajform::zapisano, this,
             [this](const QString& id, ZrodloEdycji skad, int wiersz) {
                 emit zapisano(id, skad, wiersz);

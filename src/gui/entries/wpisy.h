@@ -20,7 +20,8 @@ class TpokazForm;
 class Wpisy : public QObject {
     Q_OBJECT
 public:
-    // `oknoGlowne` is enabled and shown again when the dialog is cancelled.
+    // `oknoGlowne` owns the three windows, and is enabled and shown again when the dialog is
+    // cancelled.
     Wpisy(BazaDanych& baza, PlikIni& INI, Foldery foldery, QWidget* oknoGlowne = nullptr);
     ~Wpisy() override;
 

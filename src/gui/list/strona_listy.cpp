@@ -8,10 +8,13 @@
 #include "list/model_listy.h"
 #include "list/wiersze_listy.h"
 #include "wspolne/krawedz.h"
+#include "wspolne/odnosnik.h"
 #include "wspolne/pole_skracane.h"
 #include "wspolne/przycisk_kolorowy.h"
+#include "wspolne/straz_zakresu.h"
 #include "wspolne/wiadomosc.h"
 #include "wspolne/wybor.h"
+#include "wspolne/wyglad.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,12 +25,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -74,6 +80,47 @@ protected:
         const int margines = styl->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, o->widget) + 1;
         o->text = skrocZZnacznikiem(o->fontMetrics, o->text, o->rect.width() - 2 * margines);
     }
+
+public:
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o,
+                   const QModelIndex& i) override {
+        return podpowiedzUcietejKomorki(e, v, o, i) || QStyledItemDelegate::helpEvent(e, v, o, i);
+    }
+};
+
+// The width the widest text of a column needs. Texts that differ only in their digits measure
+// the same (the fonts' digits share one width), so one of each shape is measured: a long list
+// costs a pass over its characters, not a text layout per row.
+class SzerokoscTekstow {
+public:
+    explicit SzerokoscTekstow(const QFontMetrics& fm) : m_fm(fm) {}
+    void dodaj(const QString& t) {
+        size_t ksztalt = size_t(t.size());
+        for (const QChar c : t)
+            ksztalt = ksztalt * 131 + (c.isDigit() ? '0' : c.unicode());
+        if (m_ksztalty.contains(ksztalt)) return;
+        QString wzor = t;
+        for (QChar& c : wzor)
+            if (c.isDigit()) c = najszerszaCyfra();
+        m_ksztalty.insert(ksztalt);
+        m_szerokosc = std::max(m_szerokosc, m_fm.horizontalAdvance(wzor));
+    }
+    int szerokosc() const { return m_szerokosc; }
+
+private:
+    QChar najszerszaCyfra() {
+        if (m_cyfra.isNull()) {
+            m_cyfra = QLatin1Char('0');
+            for (char c = '1'; c <= '9'; ++c)
+                if (m_fm.horizontalAdvance(QLatin1Char(c)) > m_fm.horizontalAdvance(m_cyfra))
+                    m_cyfra = QLatin1Char(c);
+        }
+        return m_cyfra;
+    }
+    const QFontMetrics& m_fm;
+    QSet<size_t> m_ksztalty;
+    QChar m_cyfra;
+    int m_szerokosc = 0;
 };
 
 // Year of the day/month/year filter: an empty box stands for "no year" (0).
@@ -120,7 +167,7 @@ StronaListy::StronaListy(BazaDanych& baza, const QString& zapytanie1, const QStr
       m_model(new ModelListy(this)) {
     setObjectName(QStringLiteral("lista_page"));
     auto* uklad = new QVBoxLayout(this);
-    uklad->setContentsMargins(8, 4, 8, 6);
+    uklad->setContentsMargins(6, 4, 6, 6);
     uklad->setSpacing(6);
     zbudujFiltry();
     zbudujListe();
@@ -134,8 +181,8 @@ void StronaListy::zbudujFiltry() {
     auto* uklad = static_cast<QVBoxLayout*>(layout());
     auto* rzad1 = new QHBoxLayout;
     auto* rzad2 = new QHBoxLayout;
-    rzad1->setSpacing(8);
-    rzad2->setSpacing(8);
+    rzad1->setSpacing(6);
+    rzad2->setSpacing(6);
     uklad->addLayout(rzad1);
     uklad->addLayout(rzad2);
 
@@ -160,11 +207,15 @@ void StronaListy::zbudujFiltry() {
     sortuj->addItems(ZapytanieListy::elementySortowania());
     BitSort = przyciskAkcji(QString(), "BitSort", gSort);
     BitSort->setIconSize(QSize(18, 18));
+    // As wide as its longest item ("Według porządku dodawania").
+    sortuj->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    sortuj->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    s->setContentsMargins(6, 8, 6, 8);
     s->addWidget(etykieta(QStringLiteral("Sortuj po:"), gSort), 0, 0);
     s->addWidget(sortuj, 0, 1);
     s->addWidget(BitSort, 1, 0, 1, 2);
     s->setColumnStretch(1, 1);
-    gSort->setFixedWidth(226);
+    gSort->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     rzad1->addWidget(gSort);
 
     // Kind filter.
@@ -176,9 +227,10 @@ void StronaListy::zbudujFiltry() {
     rodzaj->setMaxVisibleItems(11);
     CheckBoxDodaneDzisiaj = new QCheckBox(QStringLiteral("Pokaż tylko dodane dzisiaj"), gRodzaj);
     CheckBoxDodaneDzisiaj->setObjectName(QStringLiteral("CheckBoxDodaneDzisiaj"));
+    s->setContentsMargins(6, 8, 6, 8);
     s->addWidget(rodzaj, 0, 0);
     s->addWidget(CheckBoxDodaneDzisiaj, 1, 0);
-    gRodzaj->setFixedWidth(292);
+    gRodzaj->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     rzad1->addWidget(gRodzaj);
 
     // Search.
@@ -203,6 +255,7 @@ void StronaListy::zbudujFiltry() {
         d->setObjectName(QString::fromLatin1(nazwa));
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         d->setCalendarPopup(true);
+        new StrazZakresu(d, QStringLiteral("Data"));
         return d;
     };
     dataWpisOd = pole("dataWpisOd");
@@ -226,6 +279,12 @@ void StronaListy::zbudujFiltry() {
     s->addWidget(RadioButtonDodane, 1, 2, 1, 2);
     s->addWidget(AnulujZakres, 1, 4);
     s->addWidget(CheckBoxPowtorzenia, 2, 0, 1, 5);
+    // Tab in reading order: the first line with its button, then the second.
+    QWidget::setTabOrder(dataWpisDo, Button6);
+    QWidget::setTabOrder(Button6, RadioButtonZdarzenie);
+    QWidget::setTabOrder(RadioButtonZdarzenie, RadioButtonDodane);
+    QWidget::setTabOrder(RadioButtonDodane, AnulujZakres);
+    QWidget::setTabOrder(AnulujZakres, CheckBoxPowtorzenia);
     s->setColumnStretch(1, 1);
     s->setColumnStretch(3, 1);
     rzad2->addWidget(gZakres, 10);
@@ -266,6 +325,11 @@ void StronaListy::zbudujFiltry() {
     s->setColumnStretch(0, 2);
     s->setColumnStretch(1, 3);
     s->setColumnStretch(2, 2);
+    QWidget::setTabOrder(pokazFiltr, dataZatwierdz);
+    QWidget::setTabOrder(dataZatwierdz, anulujFiltr);
+    QWidget::setTabOrder(anulujFiltr, ComboDzien);
+    QWidget::setTabOrder(ComboDzien, ComboMiesiac);
+    QWidget::setTabOrder(ComboMiesiac, SpinRok);
     m_filtrDaty = {ComboDzien, ComboMiesiac, SpinRok, dataZatwierdz, anulujFiltr, lDzien, lMiesiac, lRok};
     for (QWidget* w : std::as_const(m_filtrDaty))
         zachowajMiejsce(w);
@@ -333,10 +397,6 @@ void StronaListy::zbudujListe() {
     h->setMinimumSectionSize(0);
     h->setSectionResizeMode(QHeaderView::Interactive);
     h->setSectionResizeMode(ModelListy::Opis, QHeaderView::Stretch);
-    list->setColumnWidth(ModelListy::ZaDni, 64);
-    list->setColumnWidth(ModelListy::Data, 104);
-    list->setColumnWidth(ModelListy::RodzajKolumna, 168);
-    list->setColumnWidth(ModelListy::Godzina, 72);
     list->setColumnHidden(ModelListy::Id, true);
     list->setItemDelegateForColumn(ModelListy::Opis, new DelegatOpisu(list));
     list->setItemDelegateForColumn(ModelListy::RodzajKolumna, new DelegatRodzaju(list));
@@ -345,6 +405,14 @@ void StronaListy::zbudujListe() {
     list->setContextMenuPolicy(Qt::PreventContextMenu);
     list->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
     list->viewport()->installEventFilter(this);
+    // As on other desktops: Enter and a double-click show the entry, Delete deletes it (with the
+    // question of the button). Not `activated`: a desktop set to open on one click would open the
+    // details at every click.
+    list->installEventFilter(this);
+    connect(list, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        zaznacz(i.row());
+        pokazClick();
+    });
     static_cast<QVBoxLayout*>(layout())->addWidget(list, 1);
 
     PopupMenuLista = new QMenu(this);
@@ -367,13 +435,16 @@ void StronaListy::zbudujPrzyciski() {
     dodaj = przyciskAkcji(QStringLiteral("Dodaj"), "dodaj", this);
     edytuj = przyciskAkcji(QStringLiteral("Edytuj"), "edytuj", this);
     usun = przyciskAkcji(QStringLiteral("Usuń"), "usun", this);
+    // Buttons as wide as their captions need: the count beside them must have room for any number.
     for (PrzyciskKolorowy* b : {pokaz, dodaj, edytuj, usun}) {
-        b->setFixedWidth(96);
+        b->setMinimumWidth(80);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         rzad->addWidget(b);
     }
     rzad->addSpacing(12);
     razem = new QLabel(QStringLiteral("Razem rekordów:"), this);
     razem->setObjectName(QStringLiteral("razem"));
+    razem->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     rzad->addWidget(razem);
     rzad->addStretch(1);
     LabelFiltr = new QLabel(this);
@@ -381,16 +452,15 @@ void StronaListy::zbudujPrzyciski() {
     QFont pogrubiona = LabelFiltr->font();
     pogrubiona.setBold(true);
     LabelFiltr->setFont(pogrubiona);
+    // As wide as the longer of its two texts: switching the filter moves nothing.
+    LabelFiltr->setMinimumWidth(
+        QFontMetrics(pogrubiona).horizontalAdvance(QStringLiteral("Filtr wyłączony")) + 2);
+    LabelFiltr->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rzad->addWidget(LabelFiltr);
-    LabelWylacz = new QLabel(QStringLiteral("Wyłącz filtr"), this);
+    LabelWylacz = new Odnosnik(QStringLiteral("Wyłącz filtr"), QUrl(), this);
     LabelWylacz->setObjectName(QStringLiteral("LabelWylacz"));
-    LabelWylacz->setCursor(Qt::PointingHandCursor);
-    QPalette p = LabelWylacz->palette();
-    p.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
-    LabelWylacz->setPalette(p);
-    LabelWylaczMouse(false);
     zachowajMiejsce(LabelWylacz);
-    LabelWylacz->installEventFilter(this);
+    connect(LabelWylacz, &Odnosnik::otwarto, this, [this] { wykonaj(&ZapytanieListy::LabelWylaczClick); });
     rzad->addSpacing(8);
     rzad->addWidget(LabelWylacz);
 
@@ -405,10 +475,15 @@ void StronaListy::zbudujPrzyciski() {
 void StronaListy::wykonaj(const std::function<void(ZapytanieListy&)>& operacja, bool odswiez) {
     const ZapytanieListy poprzedni = m_z;
     operacja(m_z);
-    if (odswiez && !isVisible())
+    // A new filter, order or search is a new list: it starts at its top.
+    if (odswiez && !isVisible()) {
         m_nieaktualna = true;
-    else if (odswiez && !odswiezListe(false))
+        m_odGory = true;
+    } else if (odswiez && !odswiezListe(false)) {
         m_z = poprzedni;
+    } else if (odswiez) {
+        list->scrollToTop();
+    }
     // The search box keeps what the user typed unless the operation changed the search.
     if (m_z.kontrolki().wyszukaj != poprzedni.kontrolki().wyszukaj)
         wyszukaj->setText(m_z.kontrolki().wyszukaj);
@@ -435,9 +510,37 @@ bool StronaListy::odswiezListe(bool regeneruj) {
     m_nieaktualna = false;
     list->setUpdatesEnabled(false);
     m_model->ustaw(std::move(*wynik));
+    dopasujKolumny();
     razem->setText(m_model->tekstRazem());
     list->setUpdatesEnabled(true);
     return true;
+}
+
+void StronaListy::dopasujKolumny() {
+    // Every column but "Opis" as wide as its widest text, the heading's too; "Opis" (stretched)
+    // takes the rest, so no number, date or kind is ever cut.
+    const QFontMetrics fm(list->font());
+    SzerokoscTekstow zaDni(fm), data(fm), rodzajW(fm), godzina(fm);
+    for (const WierszListy& w : m_model->wynik().wiersze) {
+        zaDni.dodaj(w.zaDni);
+        data.dodaj(w.data);
+        rodzajW.dodaj(w.rodzaj);
+        godzina.dodaj(w.godzina);
+    }
+    // The text margins of the view's cells, and the wider ones of the painted "Rodzaj" cell.
+    const int margines =
+        2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 2;
+    const QHeaderView* h = list->horizontalHeader();
+    const std::pair<int, const SzerokoscTekstow*> kolumny[] = {
+        {ModelListy::ZaDni, &zaDni},
+        {ModelListy::Data, &data},
+        {ModelListy::RodzajKolumna, &rodzajW},
+        {ModelListy::Godzina, &godzina},
+    };
+    for (const auto& [k, teksty] : kolumny) {
+        const int tekst = teksty->szerokosc() + (k == ModelListy::RodzajKolumna ? 2 * 4 + 2 : margines);
+        list->setColumnWidth(k, std::max(tekst, h->sectionSizeHint(k)));
+    }
 }
 
 void StronaListy::btn2Click() {
@@ -454,7 +557,8 @@ void StronaListy::wypelnijPrzyciskClick() {
 
 void StronaListy::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (m_nieaktualna) odswiezListe(false);
+    if (m_nieaktualna && odswiezListe(false) && m_odGory) list->scrollToTop();
+    m_odGory = false;
 }
 
 void StronaListy::usunietoWKalendarzu() {
@@ -493,7 +597,10 @@ void StronaListy::pokazKontrolki() {
     SpinRok->setValue(k.SpinRok);
     LabelFiltr->setText(k.LabelFiltrTekst());
     QPalette p = LabelFiltr->palette();
-    p.setColor(QPalette::WindowText, k.filtrWlaczony ? QColor(0xFF, 0x00, 0x00) : QColor(0x00, 0x80, 0x00));
+    // Red and green; lighter ones on a dark desktop, where these two would not stand out.
+    p.setColor(QPalette::WindowText, k.filtrWlaczony
+                                         ? wgMotywu(QColor(0xFF, 0x00, 0x00), QColor(0xFF, 0x7B, 0x7B))
+                                         : wgMotywu(QColor(0x00, 0x80, 0x00), QColor(0x7B, 0xD6, 0x7B)));
     LabelFiltr->setPalette(p);
     LabelWylacz->setVisible(k.filtrWlaczony);
 }
@@ -559,27 +666,24 @@ void StronaListy::listMouseDown(const QPoint& pozycja) {
     PopupMenuLista->popup(list->viewport()->mapToGlobal(pozycja));
 }
 
-void StronaListy::LabelWylaczMouse(bool nad) {
-    QFont f = LabelWylacz->font();
-    f.setUnderline(!nad);
-    LabelWylacz->setFont(f);
-}
-
 bool StronaListy::eventFilter(QObject* obj, QEvent* e) {
+    if (obj == list && e->type() == QEvent::KeyPress && list->currentIndex().isValid()) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier) {
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                pokazClick();
+                return true;
+            }
+            if (k->key() == Qt::Key_Delete) {
+                usun22Click();
+                return true;
+            }
+        }
+    }
     if (obj == list->viewport() && e->type() == QEvent::MouseButtonPress) {
         const auto* m = static_cast<QMouseEvent*>(e);
         if (m->button() == Qt::RightButton) {
             listMouseDown(m->position().toPoint());
-            return true;
-        }
-    } else if (obj == LabelWylacz) {
-        if (e->type() == QEvent::Enter) {
-            LabelWylaczMouse(true);
-        } else if (e->type() == QEvent::Leave) {
-            LabelWylaczMouse(false);
-        } else if (e->type() == QEvent::MouseButtonRelease &&
-                   static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            wykonaj(&ZapytanieListy::LabelWylaczClick);
             return true;
         }
     }

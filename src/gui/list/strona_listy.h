@@ -28,6 +28,7 @@ namespace kt {
 
 class BazaDanych;
 class ModelListy;
+class Odnosnik;
 class PrzyciskKolorowy;
 
 class StronaListy : public QWidget {
@@ -98,8 +99,9 @@ private:
     // selected, "Pusta lista" for an empty list.
     std::optional<QString> wybranyWpis(const QString& tytul);
     void zaznacz(int wiersz);
+    // Column widths from the texts of the rows; "Opis" takes the rest.
+    void dopasujKolumny();
     void listMouseDown(const QPoint& pozycja);
-    void LabelWylaczMouse(bool nad);
 
     BazaDanych& m_baza;
     Foldery m_foldery;
@@ -107,6 +109,8 @@ private:
     ModelListy* m_model;
     // The rows no longer follow the query state: refilled when the page is shown.
     bool m_nieaktualna = true;
+    // A new filter, order or search waits for the page to be shown: its list starts at its top.
+    bool m_odGory = false;
 
     // "Sortowanie"
     QComboBox* sortuj;
@@ -130,7 +134,8 @@ private:
     QList<QWidget*> m_filtrDaty; // the day/month/year controls and their labels
     // The list and what is below it.
     QTableView* list;
-    QLabel *razem, *LabelFiltr, *LabelWylacz;
+    QLabel *razem, *LabelFiltr;
+    Odnosnik* LabelWylacz; // "Wyłącz filtr"
     PrzyciskKolorowy *pokaz, *dodaj, *edytuj, *usun;
     QMenu* PopupMenuLista;
 };

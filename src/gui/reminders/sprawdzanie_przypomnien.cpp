@@ -25,9 +25,9 @@ const QString kTytulSprawdzenia = QStringLiteral("Przypomnienia");
 } // namespace
 
 Przypomnienia::Przypomnienia(BazaDanych& baza, Ustawienia& ust, PlikIni& INI, Foldery foldery,
-                             QString zapytanie1, QObject* parent)
+                             QString zapytanie1, QWidget* oknoGlowne, QObject* parent)
     : QObject(parent), m_baza(baza), m_ust(ust), m_ini(INI), m_foldery(std::move(foldery)),
-      m_zapytanie1(std::move(zapytanie1)) {
+      m_zapytanie1(std::move(zapytanie1)), m_oknoGlowne(oknoGlowne) {
     m_dzwiek = new DzwiekGodzinowy(this);
     // The notification server is asked only once there is something to say.
     m_powiadom = [this](const QString& tytul, const QString& tresc) {
@@ -48,6 +48,7 @@ Przypomnienia::Przypomnienia(BazaDanych& baza, Ustawienia& ust, PlikIni& INI, Fo
     m_timerCzarnySpr = zegar(1000, true, &Przypomnienia::TimerCzarnySprTimer);
 
     godzina = Zegar::teraz().time().hour();
+    m_dzien = Zegar::dzisiaj();
     m_timer3->start();
 }
 
@@ -56,15 +57,16 @@ Przypomnienia::~Przypomnienia() = default;
 Tkomunikat& Przypomnienia::komunikat() {
     if (!m_komunikat) {
         m_komunikat =
-            std::make_unique<Tkomunikat>(m_ini, m_foldery.programu(QStringLiteral("icons/lupa.png")));
+            std::make_unique<Tkomunikat>(m_ini, m_foldery.programu(QStringLiteral("icons/lupa.png")), m_oknoGlowne);
         m_komunikat->dpi = m_dpi;
         connect(m_komunikat.get(), &Tkomunikat::pokazZadany, this, &Przypomnienia::pokazZadany);
+        connect(m_komunikat.get(), &Tkomunikat::usunZadany, this, &Przypomnienia::usunZadany);
     }
     return *m_komunikat;
 }
 
 Tczarny& Przypomnienia::czarny() {
-    if (!m_czarny) m_czarny = std::make_unique<Tczarny>();
+    if (!m_czarny) m_czarny = std::make_unique<Tczarny>(m_oknoGlowne);
     return *m_czarny;
 }
 
@@ -144,6 +146,13 @@ void Przypomnienia::Timer4Timer() {
 }
 
 void Przypomnienia::Timer1Timer() {
+    // The views that show "today" follow the date at the moment of the midnight check, also when
+    // that check is switched off.
+    if (const QDate dzis = Zegar::dzisiaj(); dzis != m_dzien) {
+        const QDate wczoraj = m_dzien;
+        m_dzien = dzis;
+        emit nowyDzien(wczoraj);
+    }
     const DecyzjaGodzinowa d = tykniecieGodzinowe(Zegar::teraz(), godzina, m_ust, m_godziny);
     if (!d.dziala) return;
     godzina = d.godzina;

@@ -6,6 +6,7 @@
 // after the tick and after its preview).
 #include "app/foldery.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,7 @@
 #include <memory>
 
 class QTimer;
+class QWidget;
 
 namespace kt {
 
@@ -28,9 +30,10 @@ class Przypomnienia : public QObject {
     Q_OBJECT
 public:
     // `zapytanie1` is the text of lista.sql. The tick starts at once; the hour of the last tick is
-    // the current one, so the first signal comes at the next full hour.
+    // the current one, so the first signal comes at the next full hour. The reminder window and the
+    // black screen belong to `oknoGlowne`.
     Przypomnienia(BazaDanych& baza, Ustawienia& ust, PlikIni& INI, Foldery foldery, QString zapytanie1,
-                  QObject* parent = nullptr);
+                  QWidget* oknoGlowne = nullptr, QObject* parent = nullptr);
     ~Przypomnienia() override;
 
     // The check with the reason in `zdarzenie_kom`; a manual one while `kliknieto` is set.
@@ -69,6 +72,13 @@ public:
 
     // Hour of the last tick.
     int godzina = 0;
+
+signals:
+    // The date changed since the last tick (midnight, or a wake-up on a later day); `wczoraj` is
+    // the day the last tick saw. Said before that tick's checks, whatever the settings.
+    void nowyDzien(const QDate& wczoraj);
+
+public:
     // Reason text of the next check, shown in the window's caption.
     QString zdarzenie_kom;
     // True only while a manual check runs.
@@ -77,6 +87,8 @@ public:
 signals:
     // The magnifier of a reminder row was clicked: show the entry's details.
     void pokazZadany(const QString& id);
+    // Delete pressed on a row of the reminder window.
+    void usunZadany(const QString& id);
 
 private:
     void sprawdz(bool reczne);
@@ -100,6 +112,8 @@ private:
     QTimer *m_timer2, *m_timer3, *m_timer4, *m_timerCzarnySpr;
     bool m_zgloszonoBrakDzwieku = false;
     int m_dpi = 96;
+    QDate m_dzien; // the day of the last tick
+    QWidget* m_oknoGlowne = nullptr; // owner of the reminder window and the black screen
 };
 
 } // namespace kt

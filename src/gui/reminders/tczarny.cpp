@@ -1,5 +1,7 @@
 #include "tczarny.h"
 
+#include "wspolne/okna.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -26,6 +28,7 @@ Tczarny::Tczarny(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Tczarny"));
     setWindowTitle(QStringLiteral("czarny"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_QuitOnClose, false);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QWidget#Tczarny{background:black;}"));
     setAutoFillBackground(true);
@@ -55,6 +58,7 @@ void Tczarny::pokaz(const QString& tekst) {
     if (const QScreen* ekran = QGuiApplication::primaryScreen()) setGeometry(ekran->geometry());
     Label1->setText(tekst);
     rozmiesc();
+    przywiazDoWlasciciela(this);
     show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
     activateWindow();

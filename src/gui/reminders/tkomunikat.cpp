@@ -4,12 +4,15 @@
 #include "store/ustawienia.h"
 #include "wspolne/krawedz.h"
 #include "wspolne/okna.h"
+#include "wspolne/pole_skracane.h"
 #include "wspolne/skala.h"
+#include "wspolne/wyglad.h"
 
 #include "clock/zegar.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -64,6 +67,12 @@ public:
         }
     }
 
+    // A description cut with "…" shows the whole of it as its tool tip.
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o,
+                   const QModelIndex& i) override {
+        return podpowiedzUcietejKomorki(e, v, o, i) || QStyledItemDelegate::helpEvent(e, v, o, i);
+    }
+
 private:
     const QPixmap& m_lupa;
 };
@@ -71,14 +80,13 @@ private:
 } // namespace
 
 Tkomunikat::Tkomunikat(PlikIni& ini, const QString& plikLupy, QWidget* parent)
-    : QWidget(parent), m_ini(ini), m_lupa(plikLupy) {
+    : QDialog(parent, kFlagiOknaPodrzednego), m_ini(ini), m_lupa(plikLupy) {
     setObjectName(QStringLiteral("Tkomunikat"));
     setWindowTitle(QStringLiteral("Kalendarz. & Terminolik - Przypomnienie"));
-    // Single border with the close button only.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setAttribute(Qt::WA_QuitOnClose, false);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#Tkomunikat{background:#C7D8ED;}"));
+    // A dark desktop keeps its own colours; the kind cells keep theirs, with dark text.
+    if (!ciemnyMotyw()) setStyleSheet(QStringLiteral("QWidget#Tkomunikat{background:#C7D8ED;}"));
     QFont f = font();
     f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
     f.setPixelSize(13);
@@ -100,8 +108,11 @@ Tkomunikat::Tkomunikat(PlikIni& ini, const QString& plikLupy, QWidget* parent)
     StringGridKomunikat->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGridKomunikat->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     StringGridKomunikat->setStyleSheet(
-        QStringLiteral("QTableWidget{background:white;gridline-color:#B5C9E4;border:1px solid #7DA0CF;"
-                       "selection-background-color:#DCE8F7;selection-color:black;}"));
+        ciemnyMotyw()
+            ? QStringLiteral("QTableWidget{gridline-color:palette(midlight);border:1px solid "
+                             "palette(midlight);}")
+            : QStringLiteral("QTableWidget{background:white;gridline-color:#B5C9E4;border:1px solid "
+                             "#7DA0CF;selection-background-color:#DCE8F7;selection-color:black;}"));
     StringGridKomunikat->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StringGridKomunikat->verticalHeader()->setMinimumSectionSize(1);
     StringGridKomunikat->horizontalHeader()->setMinimumSectionSize(0);
@@ -110,6 +121,11 @@ Tkomunikat::Tkomunikat(PlikIni& ini, const QString& plikLupy, QWidget* parent)
     StringGridKomunikat->setColumnHidden(Id, true);
     StringGridKomunikat->viewport()->installEventFilter(this);
     StringGridKomunikat->viewport()->setMouseTracking(true);
+    // Enter and a double-click show a row's entry, Delete deletes it, as in the other lists.
+    StringGridKomunikat->installEventFilter(this);
+    connect(StringGridKomunikat, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.row() >= 1) emit pokazZadany(idWiersza(i.row()));
+    });
 
     NiePokazujDzisiaj = new QCheckBox(QStringLiteral("Nie pokazuj więcej dzisiaj tego przypomnienia"), this);
     NiePokazujDzisiaj->setObjectName(QStringLiteral("NiePokazujDzisiaj"));
@@ -158,7 +174,7 @@ void Tkomunikat::wypelnij(const std::vector<WierszPrzypomnienia>& wiersze) {
         QTableWidgetItem* n = komorka(naglowki.value(k));
         n->setFont(gruby);
         if (k == ZaDni || k == Godzina || k == Pokaz) n->setTextAlignment(Qt::AlignCenter);
-        n->setBackground(QColor(0xE3, 0xEC, 0xF8));
+        n->setBackground(ciemnyMotyw() ? palette().color(QPalette::AlternateBase) : QColor(0xE3, 0xEC, 0xF8));
         g->setItem(0, k, n);
     }
     int r = 1;
@@ -169,6 +185,8 @@ void Tkomunikat::wypelnij(const std::vector<WierszPrzypomnienia>& wiersze) {
             if (k == Rodzaj_ && w.rodzaj)
                 item->setData(kRolaKoloru, QColor::fromRgb(kolorRodzaju(*w.rodzaj)));
             if (k == ZaDni || k == Godzina) item->setTextAlignment(Qt::AlignCenter);
+            // The magnifier is a picture: a screen reader says the command.
+            if (k == Pokaz) item->setData(Qt::AccessibleTextRole, QStringLiteral("Pokaż"));
             g->setItem(r, k, item);
         }
         ++r;
@@ -180,6 +198,22 @@ void Tkomunikat::wypelnij(const std::vector<WierszPrzypomnienia>& wiersze) {
 }
 
 void Tkomunikat::pokaz(int n) {
+    ustawRozmiar(n);
+    if (n > 0) pokazNaSrodkuEkranu(this);
+}
+
+void Tkomunikat::usunWiersze(const QString& id) {
+    for (int r = StringGridKomunikat->rowCount() - 1; r >= 1; --r)
+        if (idWiersza(r) == id) StringGridKomunikat->removeRow(r);
+    const int n = StringGridKomunikat->rowCount() - 1;
+    if (n <= 0) {
+        hide();
+        return;
+    }
+    ustawRozmiar(n);
+}
+
+void Tkomunikat::ustawRozmiar(int n) {
     const int k = std::clamp(n, 0, kWidocznychWierszy);
     const int wiersz = Scale(kWysokoscWiersza, dpi);
     const int margines = Scale(kMargines, dpi);
@@ -204,7 +238,6 @@ void Tkomunikat::pokaz(int n) {
         reszta -= szer;
     }
     StringGridKomunikat->setColumnWidth(Opis, std::max(reszta, Scale(100, dpi)));
-    if (n > 0) pokazNaSrodkuEkranu(this);
 }
 
 int Tkomunikat::szerokoscTekstow(int kolumna) const {
@@ -238,13 +271,27 @@ void Tkomunikat::StringGridKomunikatMouseMove(const QPoint& p) {
 }
 
 bool Tkomunikat::eventFilter(QObject* obj, QEvent* e) {
+    if (obj == StringGridKomunikat && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const int r = StringGridKomunikat->currentRow();
+        const bool bezModyfikatorow =
+            k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier;
+        if (bezModyfikatorow && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            if (r >= 1) emit pokazZadany(idWiersza(r));
+            return true;
+        }
+        if (bezModyfikatorow && k->key() == Qt::Key_Delete) {
+            if (r >= 1) emit usunZadany(idWiersza(r));
+            return true;
+        }
+    }
     if (obj == StringGridKomunikat->viewport()) {
         if (e->type() == QEvent::MouseButtonPress)
             StringGridKomunikatMouseDown(static_cast<QMouseEvent*>(e)->position().toPoint());
         else if (e->type() == QEvent::MouseMove)
             StringGridKomunikatMouseMove(static_cast<QMouseEvent*>(e)->position().toPoint());
     }
-    return QWidget::eventFilter(obj, e);
+    return QDialog::eventFilter(obj, e);
 }
 
 } // namespace kt

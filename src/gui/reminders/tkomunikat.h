@@ -5,8 +5,8 @@
 #include "reminders/przypomnienia.h"
 
 #include <QDate>
+#include <QDialog>
 #include <QPixmap>
-#include <QWidget>
 #include <vector>
 
 class QCheckBox;
@@ -16,7 +16,7 @@ namespace kt {
 
 class PlikIni;
 
-class Tkomunikat : public QWidget {
+class Tkomunikat : public QDialog {
     Q_OBJECT
 public:
     // Restores the choice "not again today" from `ini` without running its handler (a missing key
@@ -39,10 +39,15 @@ public:
 
     // The entry id of a grid row (row 0 holds the headings).
     QString idWiersza(int wiersz) const;
+    // The rows of a deleted entry go; without rows the window goes too.
+    void usunWiersze(const QString& id);
 
 signals:
-    // The magnifier of a row was clicked: show the entry's details.
+    // The magnifier of a row was clicked, or Enter or a double-click chose a row: show the entry's
+    // details.
     void pokazZadany(const QString& id);
+    // Delete on a row: delete the entry (after the question of the delete command).
+    void usunZadany(const QString& id);
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
@@ -52,6 +57,8 @@ private:
     void StringGridKomunikatMouseDown(const QPoint& p);
     void StringGridKomunikatMouseMove(const QPoint& p);
     bool naLupie(const QPoint& p) const;
+    // Grid and window sized for `n` rows.
+    void ustawRozmiar(int n);
     // The widest text of a column with its margins.
     int szerokoscTekstow(int kolumna) const;
 

@@ -1,5 +1,6 @@
 #include "strona_ustawien.h"
 
+#include "grupa_synchronizacji.h"
 #include "wspolne/przycisk_kolorowy.h"
 #include "wspolne/wiadomosc.h"
 
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -176,9 +178,8 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, Foldery foldery, QWidget* parent
 
     // When to check.
     auto* lSpr = new QVBoxLayout;
-    CheckBoxSprStart = przelacznik("SprStart", "Sprawdzaj przypomnienia podczas startu systemu Windows");
-    CheckBoxSprWznowienie =
-        przelacznik("SprWznowienie", "Sprawdzaj przypomnienia podczas wznawiania systemu Windows");
+    CheckBoxSprStart = przelacznik("SprStart", "Sprawdzaj przypomnienia podczas logowania do systemu");
+    CheckBoxSprWznowienie = przelacznik("SprWznowienie", "Sprawdzaj przypomnienia po wybudzeniu komputera");
     CheckBoxSprZmiana = przelacznik("SprZmiana", "Sprawdzaj przypomnienia podczas zmiany dnia (daty)");
     for (QCheckBox* cb : {CheckBoxSprStart, CheckBoxSprWznowienie, CheckBoxSprZmiana})
         lSpr->addWidget(zawin(cb));
@@ -206,9 +207,9 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, Foldery foldery, QWidget* parent
     // Program.
     auto* lProg = new QVBoxLayout;
     CheckBoxRunWindows =
-        przelacznik("RunWindows", "Uruchamiaj program Terminolik wraz ze startem systemu Windows");
+        przelacznik("RunWindows", "Uruchamiaj program Terminolik podczas logowania do systemu");
     CheckBoxUkryj =
-        przelacznik("StartUkryj", "Ukryj program Terminolik po uruchomieniu podczas startu systemu Windows");
+        przelacznik("StartUkryj", "Ukryj program Terminolik po uruchomieniu podczas logowania do systemu");
     CheckBoxUkryj->setChecked(true); // design state
     CheckBoxEkran = przelacznik("ekran_co_godzine", "Włączaj czarny ekran co godzinę");
     CheckBoxDzwiek = przelacznik("dzwiek_co_godzine", "Włączaj dźwięk co godzinę");
@@ -302,14 +303,30 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, Foldery foldery, QWidget* parent
     connect(usunWszystko, &QPushButton::clicked, this, &StronaUstawien::usunWszystkoZadane);
     connect(Zakoncz, &QPushButton::clicked, this, &StronaUstawien::zakonczZadane);
 
-    auto* glowny = new QGridLayout(this);
-    glowny->setContentsMargins(10, 8, 10, 8);
+    // The groups scroll (synchronisation is below the fold); the page's buttons stay in view.
+    auto* tresc = new QWidget;
+    auto* glowny = new QGridLayout(tresc);
+    glowny->setContentsMargins(10, 8, 10, 4);
     glowny->setHorizontalSpacing(12);
     glowny->addLayout(lewa, 0, 0);
     glowny->addLayout(prawa, 0, 1);
     glowny->setColumnStretch(0, 5);
     glowny->setColumnStretch(1, 6);
-    glowny->addLayout(lPrzyciski, 1, 0, 1, 2);
+    m_synchronizacja = new GrupaSynchronizacji;
+    glowny->addWidget(m_synchronizacja, 1, 0, 1, 2);
+    auto* przewijanie = new QScrollArea;
+    przewijanie->setObjectName(QStringLiteral("przewijanieUstawien"));
+    przewijanie->setWidget(tresc);
+    przewijanie->setWidgetResizable(true);
+    przewijanie->setFrameShape(QFrame::NoFrame);
+    przewijanie->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    przewijanie->viewport()->setAutoFillBackground(false);
+    tresc->setAutoFillBackground(false);
+    auto* strona = new QVBoxLayout(this);
+    strona->setContentsMargins(0, 0, 0, 8);
+    strona->addWidget(przewijanie, 1);
+    lPrzyciski->setContentsMargins(10, 0, 10, 0);
+    strona->addLayout(lPrzyciski);
 
     // User changes only: a selection made from code runs no handler.
     connect(wczesniejCombo, &QComboBox::activated, this, [this] { wczesniejComboChange(); });
@@ -427,6 +444,7 @@ void StronaUstawien::wczytaj(PlikIni& ini) {
     ustawKontrolki();
     // The handlers that ran above only repeat what the file holds; from now on they write.
     m_ini = &ini;
+    m_synchronizacja->wczytaj(ini);
     if (blad) throw *blad;
 }
 
@@ -435,6 +453,7 @@ void StronaUstawien::pokazWczytane(PlikIni& ini) {
     const QSignalBlocker cisza(this);
     ustawKontrolki();
     m_ini = &ini;
+    m_synchronizacja->wczytaj(ini);
 }
 
 void StronaUstawien::ustawKontrolki() {

@@ -18,6 +18,8 @@ class QSlider;
 
 namespace kt {
 
+class GrupaSynchronizacji;
+
 class StronaUstawien : public QWidget {
     Q_OBJECT
 public:
@@ -37,7 +39,10 @@ public:
     // Opening the page: the focus on the hour list and its first item selected.
     void pokazGodziny();
 
-    // Puts "Uruchamiaj program Terminolik wraz ze startem systemu Windows" back after the
+    // The group "Synchronizacja (CalDAV)".
+    GrupaSynchronizacji* synchronizacja() const { return m_synchronizacja; }
+
+    // Puts "Uruchamiaj program Terminolik podczas logowania do systemu" back after the
     // autostart entry could not be changed; nothing runs and nothing is written.
     void przywrocRunWindows(bool zaznaczony);
 
@@ -100,6 +105,7 @@ private:
     QPushButton *usunWszystko, *Zakoncz, *SzybkieOpisy;
     QPushButton* SprAktualizacje;
     QPushButton *Sprawdz2, *BitBtnCzarny;
+    GrupaSynchronizacji* m_synchronizacja;
 };
 
 } // namespace kt

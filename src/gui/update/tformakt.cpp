@@ -1,16 +1,15 @@
 #include "update/tformakt.h"
 
+#include "wspolne/odnosnik.h"
 #include "wspolne/okna.h"
 #include "wspolne/przycisk_kolorowy.h"
 #include "wspolne/skala.h"
 #include "wspolne/wiadomosc.h"
+#include "wspolne/wyglad.h"
 
 #include "pobieranie.h"
 
-#include <QDesktopServices>
-#include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QScreen>
@@ -23,8 +22,6 @@ namespace {
 constexpr int kSzerokosc = 460;
 constexpr int kMargines = 20;
 const QColor kTlo(0xC7, 0xD8, 0xED);
-const QColor kLink(0x00, 0x00, 0xFF);
-const QColor kLinkPodMysza(0x00, 0x00, 0x80);
 
 QLabel* etykieta(const QString& tekst, const char* nazwa, QWidget* rodzic, bool gruba = false) {
     auto* l = new QLabel(tekst, rodzic);
@@ -34,27 +31,22 @@ QLabel* etykieta(const QString& tekst, const char* nazwa, QWidget* rodzic, bool 
         f.setBold(true);
         f.setPixelSize(15);
         l->setFont(f);
-        l->setStyleSheet(QStringLiteral("color:#10243F;"));
+        if (!ciemnyMotyw()) l->setStyleSheet(QStringLiteral("color:#10243F;"));
     }
     return l;
 }
 } // namespace
 
 TFormAkt::TFormAkt(const Foldery& foldery, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
-      m_plikWersji(foldery.danych(kPlikWersji)), m_sprawdzanie(new SprawdzanieAktualizacji(this)),
-      m_pobieranie(new Pobieranie(this)) {
+    : QDialog(parent, kFlagiOknaPodrzednego), m_plikWersji(foldery.danych(kPlikWersji)),
+      m_sprawdzanie(new SprawdzanieAktualizacji(this)), m_pobieranie(new Pobieranie(this)) {
     setObjectName(QStringLiteral("FormAkt"));
     setWindowTitle(kTytulAktualizacji);
     QFont f = font();
     f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
     f.setPixelSize(13);
     setFont(f);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, kTlo);
-    setPalette(p);
-    setAutoFillBackground(true);
+    tloOkna(this, kTlo);
 
     karty = new QStackedWidget(this);
     karty->setObjectName(QStringLiteral("karty"));
@@ -73,10 +65,8 @@ TFormAkt::TFormAkt(const Foldery& foldery, QWidget* parent)
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     recznie = etykieta(kPobierzRecznie, "recznie", oferta);
-    link = etykieta(QString(), "link", oferta);
-    link->setCursor(Qt::PointingHandCursor);
-    link->installEventFilter(this);
-    ustawWygladLinku(false);
+    link = new Odnosnik(QString(), adresStrony(), oferta);
+    link->setObjectName(QStringLiteral("link"));
 
     // Card 1: two lines of text.
     auto* wiadomosc = new QWidget;
@@ -93,6 +83,7 @@ TFormAkt::TFormAkt(const Foldery& foldery, QWidget* parent)
     Image1->setScaledContents(true);
     BitOK = new PrzyciskKolorowy(kZamknij, kKolorAkcji, kKolorAkcjiNajechany, this);
     BitOK->setObjectName(QStringLiteral("BitOK"));
+    BitOK->setDefault(true);
 
     connect(AutoPobierz, &QPushButton::clicked, this, &TFormAkt::AutoPobierzClick);
     connect(BitOK, &QPushButton::clicked, this, &TFormAkt::BitOKClick);
@@ -189,30 +180,12 @@ void TFormAkt::BitOKClick() {
     ustawWysokosci(155, 70, 70, dpi);
 }
 
+void TFormAkt::reject() {
+    BitOKClick();
+}
+
 void TFormAkt::linkClick() {
-    // Tests must not start a browser.
-    if (!Wiadomosci::testowy()) QDesktopServices::openUrl(adresStrony());
-}
-
-void TFormAkt::ustawWygladLinku(bool podMysza) {
-    QFont f = link->font();
-    f.setUnderline(!podMysza);
-    link->setFont(f);
-    QPalette p = link->palette();
-    p.setColor(QPalette::WindowText, podMysza ? kLinkPodMysza : kLink);
-    link->setPalette(p);
-}
-
-bool TFormAkt::eventFilter(QObject* obj, QEvent* e) {
-    if (obj == link) {
-        if (e->type() == QEvent::Enter) ustawWygladLinku(true);
-        if (e->type() == QEvent::Leave) ustawWygladLinku(false);
-        if (e->type() == QEvent::MouseButtonRelease) {
-            const auto* m = static_cast<QMouseEvent*>(e);
-            if (m->button() == Qt::LeftButton && link->rect().contains(m->position().toPoint())) linkClick();
-        }
-    }
-    return QWidget::eventFilter(obj, e);
+    link->otworz();
 }
 
 } // namespace kt

@@ -5,7 +5,7 @@
 #include "app/foldery.h"
 #include "update/aktualizacja.h"
 
-#include <QWidget>
+#include <QDialog>
 
 class QLabel;
 class QProgressBar;
@@ -14,10 +14,11 @@ class QStackedWidget;
 
 namespace kt {
 
+class Odnosnik;
 class Pobieranie;
 class SprawdzanieAktualizacji;
 
-class TFormAkt : public QWidget {
+class TFormAkt : public QDialog {
     Q_OBJECT
 public:
     explicit TFormAkt(const Foldery& foldery, QWidget* parent = nullptr);
@@ -36,6 +37,8 @@ public:
     void BitOKClick();
     // The link: the product site in the browser.
     void linkClick();
+    // Escape and the close box: as "Zamknij".
+    void reject() override;
 
     // The network parts, for certificate authorities of a private mirror and for tests.
     SprawdzanieAktualizacji& sprawdzanie() { return *m_sprawdzanie; }
@@ -48,15 +51,11 @@ signals:
     // The window shows the outcome of a check.
     void sprawdzono(const kt::WynikSprawdzenia& wynik);
 
-protected:
-    bool eventFilter(QObject* obj, QEvent* e) override;
-
 private:
     void pokazWynik(const WynikSprawdzenia& w);
     // Window height, card panel height, and the top of the picture and of "Zamknij", all through
     // Scale with `ppi`; the controls are placed with the same density.
     void ustawWysokosci(int okno, int panel, int dol, int ppi);
-    void ustawWygladLinku(bool podMysza);
     int biezaceDpi() const;
 
     QString m_plikWersji;
@@ -66,7 +65,8 @@ private:
 
     QStackedWidget* karty;
     QLabel *kom, *kom2;
-    QLabel *naglowek, *LabelPobieranie, *recznie, *link, *Image1;
+    QLabel *naglowek, *LabelPobieranie, *recznie, *Image1;
+    Odnosnik* link;
     QPushButton *AutoPobierz, *BitOK;
     QProgressBar* ProgressBar1;
 };

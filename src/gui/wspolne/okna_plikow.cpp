@@ -44,7 +44,7 @@ QString folderStartowy() {
 QString OknaPlikow::zapisz(const QString& tytul, const QString& proponowany, const QString& filtr) {
     historia().push_back({true, tytul, proponowany, filtr});
     if (Wiadomosci::testowy()) return odpowiedzTestowa();
-    QFileDialog d(Wiadomosci::rodzic(), tytul, QDir(folderStartowy()).filePath(proponowany), filtr);
+    QFileDialog d(Wiadomosci::oknoNadrzedne(), tytul, QDir(folderStartowy()).filePath(proponowany), filtr);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setFileMode(QFileDialog::AnyFile);
     // The caller asks about the file it really writes, which may differ from the chosen name.
@@ -56,7 +56,7 @@ QString OknaPlikow::zapisz(const QString& tytul, const QString& proponowany, con
 QString OknaPlikow::otworz(const QString& tytul, const QString& filtr) {
     historia().push_back({false, tytul, QString(), filtr});
     if (Wiadomosci::testowy()) return odpowiedzTestowa();
-    QFileDialog d(Wiadomosci::rodzic(), tytul, folderStartowy(), filtr);
+    QFileDialog d(Wiadomosci::oknoNadrzedne(), tytul, folderStartowy(), filtr);
     d.setAcceptMode(QFileDialog::AcceptOpen);
     d.setFileMode(QFileDialog::ExistingFile);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();

@@ -33,7 +33,9 @@ void PrzyciskKolorowy::ustawKolor(const QColor& k) {
                        "QPushButton:pressed { background-color: #4A7FC9; }"
                        "QPushButton:disabled { background-color: #D5E1F0; color: #8A97A8;"
                        " border-color: #A9BCD6; }"
-                       "QPushButton:focus { border: 2px solid #2B4F81; }")
+                       // The focus frame is drawn inside the same outer size: a button that takes
+                       // the focus never moves the controls around it.
+                       "QPushButton:focus { border: 2px solid #2B4F81; padding: 3px 11px; }")
             .arg(k.name()));
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The two modal message dialogs every window uses. Tests pre-answer them through
 // `Wiadomosci::odpowiedz` so that no test ever blocks on a dialog.
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -21,11 +23,16 @@ struct Wiadomosci {
     struct Wpis {
         QString tytul, tresc;
         bool pytanie;
+        // The window the dialog stands over.
+        QPointer<QWidget> okno = nullptr;
     };
     // The dialog as it is shown (for pictures and for checks of its size).
     static std::unique_ptr<QDialog> zbuduj(const QString& tytul, const QString& tresc, bool pytanie);
-    // Window the dialogs are centred on (the main window).
+    // The main window: dialogs stand over it when no other window of the program is active.
     static QWidget*& rodzic();
+    // The window a dialog asked for now stands over: the active window of the program (the one the
+    // user works in, which asked), else the main window.
+    static QWidget* oknoNadrzedne();
     // Test seam: queued answers ("Tak", "Nie", "OK") are used instead of showing a dialog, and
     // every dialog asked for is recorded. Without queued answers a test run answers "Nie"/"OK".
     static void odpowiedz(const QStringList& odpowiedzi);

@@ -57,9 +57,10 @@ TEST(WierszPolecen, HelpListsEveryFormAndUnknownOptionsFail) {
     const Wynik pomoc = uruchom({"--help"}, f);
     EXPECT_EQ(pomoc.status, 0);
     for (const char* forma : {"--przypomnienia [--dni N]", "/ukryj", "/pid:<pid>", "--zrzut PLIK [strona]",
-                              "--eksport PLIK", "--importuj PLIK", "--ics PLIK", "--help"})
+                              "--eksport PLIK", "--importuj PLIK", "--ics PLIK", "--importuj-ics PLIK",
+                              "--importuj-vcf PLIK", "--synchronizuj", "--help"})
         EXPECT_TRUE(pomoc.out.contains(QLatin1String(forma))) << forma;
-    EXPECT_EQ(int(formyPolecen().size()), 8);
+    EXPECT_EQ(int(formyPolecen().size()), 11);
 
     const Wynik nieznana = uruchom({"--przypomnij"}, f);
     EXPECT_EQ(nieznana.status, kStatusArgumenty);

@@ -250,11 +250,11 @@ TEST_F(EksportIcs, CommandLineWritesTheDataFoldersCalendar) {
     QString tekst;
     QTextStream err(&tekst);
     const QString sciezka = plik();
-    EXPECT_EQ(icsZWierszaPolecen(f, sciezka, err), 0);
+    EXPECT_EQ(icsZWierszaPolecen(f, QFile::encodeName(sciezka), err), 0);
     EXPECT_TRUE(test::czytajPlik(sciezka).contains("SUMMARY:Jan\r\n"));
-    EXPECT_EQ(icsZWierszaPolecen(f, "", err), 1);
+    EXPECT_EQ(icsZWierszaPolecen(f, QByteArray(), err), 1);
     f.PathAppData = test::nowyFolder();
-    EXPECT_EQ(icsZWierszaPolecen(f, sciezka, err), 1);
+    EXPECT_EQ(icsZWierszaPolecen(f, QFile::encodeName(sciezka), err), 1);
     EXPECT_TRUE(tekst.contains("--ics PLIK"));
     EXPECT_TRUE(tekst.contains(kTytulEksportuIcs + ": "));
 }

@@ -1,5 +1,7 @@
+#include "backup/ics.h"
 #include "backup/kopia.h"
 #include "backup/kopia_wiersz_polecen.h"
+#include "entries/cykle.h"
 #include "store/baza_danych.h"
 #include "wspolne/srodowisko.h"
 #include "wspolne/zegar_testowy.h"
@@ -8,10 +10,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTextStream>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <functional>
@@ -294,7 +299,7 @@ TEST_F(KopiaTest, ZleArchiwumJestOdrzucaneBezZadnejZmiany) {
         {"ponad 1 GiB", [&](auto) { return zmienRozmiarPierwszego(zbudujZip(piecZ({}, {})), 0x40000001u); },
          "ponad 1 GiB"},
         {"zły CRC", [&](auto) { return zmienBajt(zbudujZip(piecZ({}, {}), true), "SQLite format 3"); },
-         "plik baza.db (CRC error)."},
+         "plik baza.db (suma kontrolna się nie zgadza"},
         {"zepsuty strumień Deflate", [&](const QByteArray& d) { return zmienBajt(d, "baza.db"); },
          "Archiwum jest uszkodzone: plik baza.db"},
     };
@@ -319,27 +324,296 @@ TEST_F(KopiaTest, WierszPolecen) {
     QTextStream err(&bledy);
     const QString kopia = test::nowyFolder() + "/zaplanowana.wlk";
 
-    EXPECT_EQ(eksportujZWierszaPolecen(foldery, kopia, err), 0);
+    EXPECT_EQ(eksportujZWierszaPolecen(foldery, QFile::encodeName(kopia), err), 0);
     EXPECT_TRUE(QFileInfo(kopia).isFile()) << "the name is taken as given";
     EXPECT_TRUE(bledy.isEmpty()) << bledy.toStdString();
 
-    EXPECT_EQ(eksportujZWierszaPolecen(foldery, test::nowyFolder() + "/brak/kopia.wlk", err), 1);
+    EXPECT_EQ(
+        eksportujZWierszaPolecen(foldery, QFile::encodeName(test::nowyFolder() + "/brak/kopia.wlk"), err), 1);
     EXPECT_TRUE(bledy.startsWith("Eksport: Eksport nie został wykonany.")) << bledy.toStdString();
 
     bledy.clear();
     const QMap<QString, QByteArray> przed = stan(dane);
-    EXPECT_EQ(importujZWierszaPolecen(foldery, kopia, err, [] { return true; }), 1);
+    EXPECT_EQ(importujZWierszaPolecen(foldery, QFile::encodeName(kopia), err, [] { return true; }), 1);
     EXPECT_TRUE(bledy.contains("jest uruchomiony")) << bledy.toStdString();
     EXPECT_TRUE(stan(dane) == przed);
 
     bledy.clear();
-    EXPECT_EQ(importujZWierszaPolecen(foldery, kopia, err, [] { return false; }), 0);
+    EXPECT_EQ(importujZWierszaPolecen(foldery, QFile::encodeName(kopia), err, [] { return false; }), 0);
     EXPECT_TRUE(bledy.isEmpty()) << bledy.toStdString();
     EXPECT_TRUE(QFileInfo(plik("przed-importem")).isDir());
 
     QFile::remove(plik("opisy.dan"));
-    EXPECT_EQ(eksportujZWierszaPolecen(foldery, kopia, err), 1);
+    EXPECT_EQ(eksportujZWierszaPolecen(foldery, QFile::encodeName(kopia), err), 1);
     EXPECT_TRUE(bledy.contains("Brak pliku opisy.dan")) << bledy.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Runs SQL on a database file with the engine alone, as any other program could.
+void sql(const QString& baza, const char* polecenia) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(baza).constData(), &db), SQLITE_OK);
+    char* blad = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, polecenia, nullptr, nullptr, &blad), SQLITE_OK) << (blad ? blad : "");
+    sqlite3_free(blad);
+    sqlite3_close(db);
+}
+
+// The names of the schema objects of a database that are not the engine's own.
+QStringList obiekty(const QString& baza) {
+    BazaDanych b(baza);
+    QStringList o;
+    QSqlQuery q = b.zapytanie("SELECT type || ' ' || name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' "
+                              "ORDER BY 1");
+    while (q.next())
+        o << q.value(0).toString();
+    return o;
+}
+
+// Texts of the engines and libraries the user must never read.
+const char* const kObceTeksty[] = {"database", "error",  "malformed", "exists", "No such", "Unknown",
+                                   "cannot",   "failed", "File ",     "file ",  "page ",   "Tree "};
+
+void poPolsku(const QString& komunikat) {
+    for (const char* t : kObceTeksty)
+        EXPECT_FALSE(komunikat.contains(QLatin1String(t))) << komunikat.toStdString();
+}
+
+// The archive's database brings no SQL of its own into the data folder: its rows come over, its
+// triggers, views, tables and expressions do not, and none of them runs during the import.
+TEST_F(KopiaTest, BazaZArchiwumNieWnosiWlasnegoSql) {
+    ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(12, 0));
+    const QString zrodlo = test::nowyFolder() + "/Kalendarz_Terminolik";
+    struct Przypadek {
+        const char* nazwa;
+        const char* sql;
+        const char* odmowa; // expected in the message of a refused import; empty: accepted
+    } przypadki[] = {
+        // Fires on the deletion of the reminder that is over, during the import.
+        {"a trigger deleting every entry",
+         "CREATE TRIGGER t AFTER DELETE ON zyga BEGIN DELETE FROM zyga; END;", ""},
+        {"a trigger making every regeneration fail",
+         "CREATE TRIGGER t BEFORE INSERT ON zyga BEGIN SELECT RAISE(FAIL, 'tekst napastnika'); END;", ""},
+        {"a trigger writing elsewhere",
+         "CREATE TABLE slad(x); CREATE TRIGGER t AFTER DELETE ON zyga BEGIN INSERT INTO slad VALUES (1); "
+         "END;",
+         ""},
+        {"an index on an expression and a view",
+         "CREATE INDEX ix ON zyga(length(opis)); CREATE VIEW v AS SELECT * FROM zyga;", ""},
+        {"zyga with its own CHECK and default",
+         "ALTER TABLE zyga RENAME TO stara; CREATE TABLE zyga (id INTEGER PRIMARY KEY, opis TEXT CHECK "
+         "(length(opis) < 500), opis2 TEXT, data DATE, rodzaj TEXT, rodzaj2 TEXT, rok TEXT, miesiac TEXT, "
+         "dzien "
+         "TEXT, przyp TEXT, data_dodania DATETIME DEFAULT (datetime('now')), usun TEXT, zapas1 TEXT, zapas2 "
+         "TEXT, dodatkowa TEXT); INSERT INTO zyga (id, opis, opis2, data, rodzaj, rodzaj2, rok, miesiac, "
+         "dzien, "
+         "przyp, data_dodania, usun, zapas1, zapas2) SELECT * FROM stara; DROP TABLE stara;",
+         ""},
+        {"zyga is a view", "ALTER TABLE zyga RENAME TO dane; CREATE VIEW zyga AS SELECT * FROM dane;",
+         "widokiem"},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        QDir(zrodlo).removeRecursively();
+        QDir().mkpath(zrodlo);
+        for (const QString& nazwa : plikiKopii()) {
+            QFile::copy(test::folderProgramu() + nazwa, zrodlo + "/" + nazwa);
+            QFile::setPermissions(zrodlo + "/" + nazwa, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        {
+            BazaDanych b(zrodlo + "/baza.db");
+            for (int i = 0; i < 3; ++i)
+                test::wstawWiersz(b, {{"opis", QString("Jan %1").arg(i)},
+                                      {"data", "1990-05-14"},
+                                      {"rodzaj", "Urodziny"},
+                                      {"rok", "1990"},
+                                      {"miesiac", "05"},
+                                      {"dzien", "14"}});
+            test::wstawWiersz(b, {{"opis", "Minione"},
+                                  {"data", "2025-03-01"},
+                                  {"rodzaj", "Przypomnienie"},
+                                  {"rok", "2025"},
+                                  {"miesiac", "03"},
+                                  {"dzien", "01"},
+                                  {"usun", "tak"}});
+        }
+        sql(zrodlo + "/baza.db", p.sql);
+        const QString kopia = test::nowyFolder() + "/obca.wlk";
+        // The archive of a program that wrote these objects (not ours, which refuses them).
+        QList<Wpis> w;
+        for (const QString& nazwa : plikiKopii())
+            w.append({nazwa, test::czytajPlik(zrodlo + "/" + nazwa)});
+        test::zapiszPlik(kopia, zbudujZip(w));
+
+        const QMap<QString, QByteArray> przed = stan(dane);
+        const WynikKopii wynik = importuj(dane, kopia);
+        if (*p.odmowa) {
+            EXPECT_FALSE(wynik.ok);
+            EXPECT_TRUE(wynik.komunikat.contains(QString::fromUtf8(p.odmowa)))
+                << wynik.komunikat.toStdString();
+            poPolsku(wynik.komunikat);
+            EXPECT_TRUE(stan(dane) == przed);
+            continue;
+        }
+        ASSERT_TRUE(wynik.ok) << wynik.komunikat.toStdString();
+        EXPECT_EQ(obiekty(plik("baza.db")),
+                  QStringList({"index idx_unikalny_cykl", "index idx_zyga_znaczniki", "table zyga"}));
+        BazaDanych b(plik("baza.db"));
+        EXPECT_EQ(b.wartosc("SELECT count(*) FROM zyga WHERE opis LIKE 'Jan %'").toInt(), 3);
+        EXPECT_EQ(b.wartosc("SELECT count(*) FROM zyga WHERE opis = 'Minione'").toInt(), 0);
+        EXPECT_NO_THROW(regenerujOdDzisiaj(b));
+        EXPECT_NO_THROW(test::wstawWiersz(b, {{"opis", "Nowy wpis po imporcie"}, {"rodzaj", "Urodziny"}}));
+    }
+}
+
+// An export never replaces the program's own files nor a device or a pipe: refused, and the
+// target is as it was.
+TEST_F(KopiaTest, EksportNieZastepujePlikowDanychAniPlikowSpecjalnych) {
+    const QString folder = test::nowyFolder();
+    const QString fifo = folder + "/potok";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QFile::link(plik("baza.db"), folder + "/dowiazanie.wlk");
+    ::link(QFile::encodeName(plik("baza.db")).constData(),
+           QFile::encodeName(folder + "/twarde.wlk").constData());
+    QStringList cele{plik("baza.db"),
+                     plik("ustawienia.ini"),
+                     plik("nowa.wlk"),
+                     dane,
+                     folder + "/dowiazanie.wlk",
+                     folder + "/twarde.wlk",
+                     fifo};
+    // A device node, where this system lets a test make one.
+    const QString urzadzenie = folder + "/urzadzenie";
+    if (::mknod(QFile::encodeName(urzadzenie).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        cele << urzadzenie;
+    else
+        std::printf("[ SKIPPED  ] a device node: this system does not let the test make one\n");
+
+    BazaDanych baza(plik("baza.db"));
+    const QMap<QString, QByteArray> przed = stan(dane);
+    for (const QString& cel : cele) {
+        SCOPED_TRACE(cel.toStdString());
+        struct stat st {};
+        ::lstat(QFile::encodeName(cel).constData(), &st);
+        const WynikKopii w = eksportuj(dane, cel);
+        EXPECT_FALSE(w.ok);
+        poPolsku(w.komunikat);
+        QString blad;
+        EXPECT_FALSE(eksportujIcs(baza, cel, &blad));
+        EXPECT_FALSE(blad.isEmpty());
+        poPolsku(blad);
+        struct stat po {};
+        ::lstat(QFile::encodeName(cel).constData(), &po);
+        EXPECT_EQ(po.st_mode & S_IFMT, st.st_mode & S_IFMT);
+        EXPECT_EQ(po.st_ino, st.st_ino);
+    }
+    EXPECT_TRUE(stan(dane) == przed);
+    EXPECT_FALSE(QFileInfo::exists(plik("nowa.wlk")));
+    QFile::remove(urzadzenie);
+}
+
+// Under the usual umask 022 the backup, the calendar and the restored files are the user's alone.
+TEST_F(KopiaTest, KopieIPrzywroconePlikiTylkoDlaWlasciciela) {
+    const mode_t poprzednia = ::umask(022);
+    const auto prawa = [](const QString& p) {
+        struct stat st {};
+        ::stat(QFile::encodeName(p).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    const QString kopia = test::nowyFolder() + "/kopia.wlk";
+    ASSERT_TRUE(eksportuj(dane, kopia).ok);
+    EXPECT_EQ(prawa(kopia), 0600u);
+    test::zapiszPlik(kopia + ".ics", "stary");
+    QFile::setPermissions(kopia + ".ics", QFile::permissions(kopia + ".ics") | QFileDevice::ReadOther);
+    {
+        BazaDanych b(plik("baza.db"));
+        ASSERT_TRUE(eksportujIcs(b, kopia + ".ics", nullptr));
+    }
+    EXPECT_EQ(prawa(kopia + ".ics"), 0600u);
+    for (const QString& nazwa : plikiKopii())
+        QFile::setPermissions(plik(nazwa), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    ASSERT_TRUE(importuj(dane, kopia).ok);
+    for (const QString& nazwa : plikiKopii()) {
+        EXPECT_EQ(prawa(plik(nazwa)), 0600u) << nazwa.toStdString();
+        EXPECT_EQ(prawa(plik("przed-importem/" + nazwa)), 0600u) << nazwa.toStdString();
+    }
+    EXPECT_EQ(prawa(plik("przed-importem")), 0700u);
+    ::umask(poprzednia);
+}
+
+// Another program holding the database: the import waits, then refuses with a message.
+TEST_F(KopiaTest, ImportCzekaNaZablokowanaBazeIOdmawia) {
+    const QString kopia = test::nowyFolder() + "/kopia.wlk";
+    ASSERT_TRUE(eksportuj(dane, kopia).ok);
+    QProcess inny;
+    inny.start("sqlite3", {plik("baza.db")});
+    ASSERT_TRUE(inny.waitForStarted());
+    inny.write("BEGIN EXCLUSIVE;\nSELECT 'trzymam';\n");
+    ASSERT_TRUE(inny.waitForReadyRead(10000));
+    const QMap<QString, QByteArray> przed = stan(dane);
+    const WynikKopii w = importuj(dane, kopia, 300);
+    inny.write("ROLLBACK;\n.quit\n");
+    inny.closeWriteChannel();
+    inny.waitForFinished();
+    EXPECT_FALSE(w.ok);
+    EXPECT_TRUE(w.komunikat.contains("używana przez inny program")) << w.komunikat.toStdString();
+    EXPECT_TRUE(w.komunikat.contains(plik("baza.db"))) << w.komunikat.toStdString();
+    EXPECT_TRUE(stan(dane) == przed);
+    EXPECT_TRUE(importuj(dane, kopia, 300).ok) << "free again";
+}
+
+// What the import says names the file and the real reason, in Polish.
+TEST_F(KopiaTest, KomunikatyImportuMowiaPrawdziwyPowod) {
+    const QString kopia = test::nowyFolder() + "/kopia.wlk";
+    ASSERT_TRUE(eksportuj(dane, kopia).ok);
+    // A second entry "baza.db": the name of a third entry of the same length, written over.
+    QList<Wpis> w;
+    for (const QString& nazwa : plikiKopii())
+        w.append({nazwa, test::czytajPlik(plik(nazwa))});
+    w.append(Wpis{"xaza.db", "inna baza"});
+    const QString podwojna = test::nowyFolder() + "/podwojna.wlk";
+    test::zapiszPlik(podwojna, zbudujZip(w).replace("xaza.db", "baza.db"));
+    const QString folder = test::nowyFolder() + "/kopia-folder.wlk";
+    QDir().mkpath(folder);
+    const struct {
+        QString plik;
+        QStringList oczekiwane;
+    } przypadki[] = {
+        {podwojna, {"podwojna.wlk", "dwa pliki o tej samej nazwie"}},
+        {folder, {folder, "folder"}},
+        {"/dev/zero", {"/dev/zero", "urządzenia"}},
+        {test::nowyFolder() + "/brak.wlk", {"brak.wlk", "Nie ma pliku"}},
+    };
+    const QMap<QString, QByteArray> przed = stan(dane);
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.plik.toStdString());
+        const WynikKopii wynik = importuj(dane, p.plik);
+        EXPECT_FALSE(wynik.ok);
+        for (const QString& o : p.oczekiwane)
+            EXPECT_TRUE(wynik.komunikat.contains(o)) << wynik.komunikat.toStdString();
+        poPolsku(wynik.komunikat);
+        EXPECT_TRUE(stan(dane) == przed);
+    }
+}
+
+// A name that is not UTF-8 is written and read as the bytes given.
+TEST_F(KopiaTest, NazwaSpozaUtf8ZostajeBajtamiUzytkownika) {
+    const QByteArray folder = QFile::encodeName(test::nowyFolder());
+    const QByteArray nazwa = folder + "/\xff\xfe-kopia.wlk";
+    ASSERT_TRUE(eksportuj(dane, nazwa).ok);
+    struct stat st {};
+    EXPECT_EQ(::stat(nazwa.constData(), &st), 0) << "written under another name";
+    EXPECT_TRUE(importuj(dane, nazwa).ok);
+    BazaDanych b(plik("baza.db"));
+    EXPECT_TRUE(eksportujIcs(b, folder + "/\xff.ics", nullptr));
+    EXPECT_EQ(::stat((folder + "/\xff.ics").constData(), &st), 0);
+    // Qt cannot name them to remove its temporary folder.
+    ::unlink(nazwa.constData());
+    ::unlink((folder + "/\xff.ics").constData());
 }
 
 } // namespace

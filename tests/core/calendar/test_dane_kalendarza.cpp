@@ -91,6 +91,46 @@ TEST_F(DaneKalendarzaTest, SwietaDniaNajwyzejTrzyZKoloremRodzaju) {
     EXPECT_EQ(swietaDnia(*baza, bezNiedziel, 7, 9)[2].opis, "Czwarte");
 }
 
+// In a common year the entries of 29 February are on the 28th: marked there, once per kind, and
+// listed in its day table; in a leap year they stay on their own day.
+TEST_F(DaneKalendarzaTest, DwudziestyDziewiatyLutegoWRokuZwyklymNa28) {
+    auto luty = [&](const QString& opis, const QString& rodzaj, const QString& data,
+                    const QString& usun = {}) {
+        test::wstawWiersz(*baza, {{"opis", opis},
+                                  {"data", data},
+                                  {"rodzaj", rodzaj},
+                                  {"rok", data.left(4)},
+                                  {"miesiac", "02"},
+                                  {"dzien", data.mid(8, 2)},
+                                  {"usun", usun}});
+    };
+    luty("Roman", "Imieniny", "1604-02-28");
+    luty("Ola", "Urodziny", "1992-02-29");
+    luty("Składka", "Przypomnienie", "2020-02-29", "nie");
+    luty("Jednorazowe", "Przypomnienie", "2024-02-29", "tak");
+    luty("Ola 2", "Urodziny", "1995-02-28");
+
+    auto znaczniki = [&](int rok) {
+        QStringList l;
+        for (const ZnacznikDnia& z : znacznikiMiesiaca(*baza, Ustawienia{}, rok, 2))
+            if (z.dzien == "28" || z.dzien == "29") l << z.dzien + ":" + QString::number(z.kolor, 16);
+        return l.join(' ').toStdString();
+    };
+    EXPECT_EQ(znaczniki(2025), "28:ffff 28:ffff00 28:a6caf0");
+    EXPECT_EQ(znaczniki(2024), "28:ffff 28:ffff00 29:ffff00 29:a6caf0");
+
+    auto tabela = [&](int rok, int dzien) {
+        QStringList l;
+        for (const WpisDnia& w : wpisyDnia(*baza, Ustawienia{}, rok, 2, dzien))
+            l << w.opis + ": " + w.rodzaj;
+        return l.join(", ").toStdString();
+    };
+    EXPECT_EQ(tabela(2025, 28),
+              "Roman: Imieniny, Ola: Urodziny (33), Składka: Przypomnienie, Ola 2: Urodziny (30)");
+    EXPECT_EQ(tabela(2024, 28), "Roman: Imieniny, Ola 2: Urodziny (29)");
+    EXPECT_EQ(tabela(2024, 29), "Ola: Urodziny (32), Składka: Przypomnienie, Jednorazowe: Przypomnienie");
+}
+
 TEST(KoloryKalendarza, KomorkaRodzajuTabeli) {
     EXPECT_EQ(kolorKomorkiRodzaju("Urodziny (34)"), 0xFFFF00u);
     EXPECT_EQ(kolorKomorkiRodzaju("Imieniny"), 0x00FFFFu);

@@ -1,4 +1,4 @@
-// The query files "lista.sql" and "lista2.sql": the same rows as their earlier, slower texts under
+// The query files "lista.sql" and "lista2.sql": the same rows as plain, slower texts under
 // every condition, search and order the program appends, and a cyclic series listed by its nearest
 // occurrence from today.
 #include "baza_testowa.h"
@@ -17,38 +17,26 @@ using kt::test::BazaTestowa;
 
 namespace {
 
-// The texts the files had before: a window function numbering the occurrences of each series.
-const char* const kStaraLista =
-    R"(SELECT * FROM (SELECT id, opis, opis2, data, rodzaj, rodzaj2, rok, miesiac, dzien, przyp, data_dodania, usun, zapas1, zapas2, dni, rocznica FROM (SELECT *,
- (CASE WHEN (JULIANDAY(data)-JULIANDAY(date("now","localtime"))+0>0) THEN
-  JULIANDAY(data)-JULIANDAY(date("now","localtime"))+0
- ELSE
-  (CASE WHEN (((JULIANDAY(date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data) as Text)||" year")))-JULIANDAY(date("now","localtime"))+1)<0) THEN
-   (JULIANDAY(date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data)+1 as Text)||" year")))-JULIANDAY(date("now","localtime"))+0
-  ELSE
-   (((JULIANDAY(date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data) as Text)||" year")))-JULIANDAY(date("now","localtime"))+0))
-  END)
- END) as dni,
- strftime("%Y",date("now","localtime"))-strftime("%Y",data) as rocznica,
- ROW_NUMBER() OVER (PARTITION BY CASE WHEN usun="gen" THEN "gen" || zapas2 ELSE "id" || id END
-                    ORDER BY data) AS kt_kolejnosc
- FROM zyga) WHERE kt_kolejnosc = 1) AS lista
-)";
+// Plain texts of the same rows, slower: dni and rocznica as the base query computes them, and a
+// window function numbering the occurrences of each series.
+QString staraLista() {
+    return QStringLiteral(
+               "SELECT * FROM (SELECT id, opis, opis2, data, rodzaj, rodzaj2, rok, miesiac, dzien, "
+               "przyp, data_dodania, usun, zapas1, zapas2, dni, rocznica FROM (SELECT *,\n") +
+           QLatin1String(kWyrazenieDni) + QStringLiteral(" as dni,\n") + QLatin1String(kWyrazenieRocznica) +
+           QStringLiteral(
+               " as rocznica,\n ROW_NUMBER() OVER (PARTITION BY CASE WHEN usun=\"gen\" THEN \"gen\" "
+               "|| zapas2 ELSE \"id\" || id END\n ORDER BY data) AS kt_kolejnosc\n FROM zyga) WHERE "
+               "kt_kolejnosc = 1) AS lista\n");
+}
 
-const char* const kStaraLista2 =
-    R"(SELECT * FROM (SELECT id, opis, opis2, data, rodzaj, rodzaj2, rok, miesiac, dzien, przyp, data_dodania, usun, zapas1, zapas2, dni, rocznica FROM (SELECT *,
- (CASE WHEN (JULIANDAY(data)-JULIANDAY(date("now","localtime"))+0>0) THEN
-  JULIANDAY(data)-JULIANDAY(date("now","localtime"))+0
- ELSE
-  (CASE WHEN (((JULIANDAY(date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data) as Text)||" year")))-JULIANDAY(date("now","localtime"))+1)<0) THEN
-   (JULIANDAY(date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data)+1 as Text)||" year")))-JULIANDAY(date("now","localtime"))+0
-  ELSE
-   (((JULIANDAY(date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data) as Text)||" year")))-JULIANDAY(date("now","localtime"))+0))
-  END)
- END) as dni,
- strftime("%Y",date("now","localtime"))-strftime("%Y",data) as rocznica
- FROM zyga)) AS lista
-)";
+QString staraLista2() {
+    return QStringLiteral(
+               "SELECT * FROM (SELECT id, opis, opis2, data, rodzaj, rodzaj2, rok, miesiac, dzien, "
+               "przyp, data_dodania, usun, zapas1, zapas2, dni, rocznica FROM (SELECT *,\n") +
+           QLatin1String(kWyrazenieDni) + QStringLiteral(" as dni,\n") + QLatin1String(kWyrazenieRocznica) +
+           QStringLiteral(" as rocznica\n FROM zyga)) AS lista\n");
+}
 
 QString plik(const char* nazwa) {
     QString t;
@@ -132,9 +120,9 @@ protected:
                                      "swieto",   "wazny",    "niedziela handlowa"};
         const QStringList usun = {"", "tak", "nie", "n01", "n03", "n12"};
         const QVariantList dziwne = {
-            QVariant(),   "",           "2025-02-30", "2025-13-01",       "2025-02-29",
-            "0033-04-05", "1604-02-29", "2024-02-29", "2025-03-05 10:00", qlonglong(20250305),
-            "2025-3-5",   "abcd-03-05", "2025-03-11"};
+            QVariant(),   "",           "2025-02-30",       "2025-13-01",        "2025-02-29", "0033-04-05",
+            "1604-02-29", "2024-02-29", "2025-03-05 10:00", qlonglong(20250305), "2025-3-5",   "abcd-03-05",
+            "2025-03-11", "2020-12-31", "2020-12-31 08:00", "2000-02-29 10:00"};
         for (int i = 0; i < 150; ++i) {
             const QString rodzaj = rodzaje[los.bounded(rodzaje.size())];
             QVariant data;
@@ -180,11 +168,12 @@ protected:
 
 } // namespace
 
-TEST_F(PlikiZapytan, SameRowsAsTheEarlierTextsUnderEveryAppendedCondition) {
+TEST_F(PlikiZapytan, SameRowsAsThePlainTextsUnderEveryAppendedCondition) {
     const QString lista = plik("lista.sql"), lista2 = plik("lista2.sql");
     ASSERT_FALSE(lista.isEmpty());
-    // Today on ordinary days, on 29 February, the day after it and at the turn of the year.
-    const QDate dni[] = {{2025, 3, 11}, {2024, 2, 29},  {2024, 3, 1},
+    // Today on ordinary days, on 29 February, on 28 February of a common year, the day after them
+    // and at the turn of the year.
+    const QDate dni[] = {{2025, 3, 11}, {2024, 2, 29},  {2024, 3, 1}, {2025, 2, 28},
                          {2025, 3, 1},  {2025, 12, 31}, {2026, 1, 1}};
     int runda = 0;
     for (const QDate& dzis : dni) {
@@ -198,7 +187,7 @@ TEST_F(PlikiZapytan, SameRowsAsTheEarlierTextsUnderEveryAppendedCondition) {
         for (const bool powtorzenia : {false, true}) {
             for (const auto& [nazwa, filtr] : filtry()) {
                 SCOPED_TRACE(std::string(nazwa) + (powtorzenia ? ", wszystkie powtorzenia" : ""));
-                ZapytanieListy stare(kStaraLista, kStaraLista2), nowe(lista, lista2);
+                ZapytanieListy stare(staraLista(), staraLista2()), nowe(lista, lista2);
                 for (ZapytanieListy* z : {&stare, &nowe}) {
                     z->CheckBoxPowtorzeniaClick(powtorzenia);
                     filtr(*z);
@@ -211,7 +200,7 @@ TEST_F(PlikiZapytan, SameRowsAsTheEarlierTextsUnderEveryAppendedCondition) {
                 }
             }
         }
-        const Wynik s = wykonaj(*baza, przypomnienia(kStaraLista)), n = wykonaj(*baza, przypomnienia(lista));
+        const Wynik s = wykonaj(*baza, przypomnienia(staraLista())), n = wykonaj(*baza, przypomnienia(lista));
         EXPECT_FALSE(n.wiersze.isEmpty());
         EXPECT_EQ(n.wiersze, s.wiersze);
         EXPECT_EQ(n.dni, s.dni);
@@ -251,7 +240,7 @@ TEST_F(PlikiZapytan, SeriesListedByItsNearestOccurrenceFromToday) {
     };
     EXPECT_EQ(wystapienia(plik("lista.sql")),
               QStringList({rata + " 2025-09-15 14", stary + " 2025-02-01 153"}));
-    EXPECT_EQ(wystapienia(kStaraLista), QStringList({rata + " 2025-01-15 136", stary + " 2025-02-01 153"}));
+    EXPECT_EQ(wystapienia(staraLista()), QStringList({rata + " 2025-01-15 136", stary + " 2025-02-01 153"}));
     // An occurrence dated today counts as from today.
     ZegarTestowy::ustaw(QDate(2025, 10, 15), QTime(10, 0));
     EXPECT_EQ(wystapienia(plik("lista.sql")).first(), rata + " 2025-10-15 0");

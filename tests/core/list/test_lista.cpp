@@ -27,8 +27,9 @@ TEST_F(Wiersze, DatyIRodzajeWedlugRodzaju) {
     wpis("Imieniny Anny", "Imieniny", "1604-06-03");
     wpis("Urodziny Jana", "Urodziny", "1990-05-17", {{"opis2", "prezent"}});
     wpis("Ślub", "Rocznice", "2000-05-17");
-    wpis("Urodziny w tym roku", "Urodziny", "2025-01-02");
-    wpis("Rocznica w tym roku", "Rocznice", "2025-01-02");
+    wpis("Urodziny w tym roku", "Urodziny", "2025-05-02");
+    wpis("Rocznica w tym roku", "Rocznice", "2025-05-02");
+    wpis("Pierwsze urodziny", "Urodziny", "2025-01-02");
     wpis("Wizyta", "Przypomnienie", "2025-03-12", {{"usun", "tak"}, {"zapas1", "09:05"}});
     wpis("Wielkanoc próbna", "swieto", "2025-04-20", {{"rodzaj2", "ruchome"}});
     wpis("Niedziela próbna", "niedziela handlowa", "2025-04-13");
@@ -42,8 +43,11 @@ TEST_F(Wiersze, DatyIRodzajeWedlugRodzaju) {
         {"Imieniny Anny", "03 Czerwiec", "Imieniny"},
         {"Urodziny Jana ●", "17.05.1990", "Urodziny (35)"},
         {"Ślub", "17.05.2000", "Rocznica (25)"},
-        {"Urodziny w tym roku", "02.01.2025", "Urodziny"},
-        {"Rocznica w tym roku", "02.01.2025", "Rocznica"},
+        // The occurrence on the date itself has no number; once it is past, the row counts to
+        // the first birthday.
+        {"Urodziny w tym roku", "02.05.2025", "Urodziny"},
+        {"Rocznica w tym roku", "02.05.2025", "Rocznica"},
+        {"Pierwsze urodziny", "02.01.2025", "Urodziny (1)"},
         {"Wizyta", "12.03.2025", "Przypomnienie"},
         {"Wielkanoc próbna", "20.04.2025", "Święto (wolne)"},
         {"Niedziela próbna", "13.04.2025", "Niedziela Handlowa"},
@@ -61,16 +65,19 @@ TEST_F(Wiersze, DatyIRodzajeWedlugRodzaju) {
     EXPECT_EQ(wiersz("Nowy Rok").zaDni, "296");
 }
 
-// The number in brackets is the count at the next occurrence: this year's until the day is past.
-TEST_F(Wiersze, LiczbaLatUrodzinPoDniuWTymRoku) {
+// The number in brackets belongs to the occurrence the row counts to: this year's until it is
+// yesterday's, then next year's. 29 February falls on 28 February in a common year.
+TEST_F(Wiersze, LiczbaLatWystapieniaWiersza) {
     wpis("Urodziny marcowe", "Urodziny", "1990-03-10");
     wpis("Urodziny przestępne", "Urodziny", "2000-02-29");
     const std::vector<std::tuple<QDate, const char*, const char*>> dni = {
         {QDate(2024, 4, 1), "Urodziny (35)", "Urodziny (25)"},
-        {QDate(2024, 3, 1), "Urodziny (34)", "Urodziny (25)"},
+        {QDate(2024, 3, 11), "Urodziny (34)", "Urodziny (25)"}, // yesterday's
+        {QDate(2024, 3, 1), "Urodziny (34)", "Urodziny (24)"},  // yesterday's 29 February
         {QDate(2024, 2, 29), "Urodziny (34)", "Urodziny (24)"},
-        {QDate(2025, 2, 28), "Urodziny (35)", "Urodziny (25)"}, // 29 February taken as 28 February
-        {QDate(2025, 3, 1), "Urodziny (35)", "Urodziny (26)"},
+        {QDate(2025, 2, 28), "Urodziny (35)", "Urodziny (25)"}, // 29 February on 28 February
+        {QDate(2025, 3, 1), "Urodziny (35)", "Urodziny (25)"},
+        {QDate(2025, 3, 2), "Urodziny (35)", "Urodziny (26)"},
     };
     for (const auto& [dzien, marcowe, przestepne] : dni) {
         ZegarTestowy::ustaw(dzien);

@@ -103,6 +103,9 @@ TEST_F(Filtry, SzukaniePoOpisieIUwagach) {
     wpis("Adam", "Urodziny", "1991-01-02");
     wpis("Wyjazd ŁÓDŹ", "Przypomnienie", "2025-07-01");
     wpis("Wyjazd łódź", "Przypomnienie", "2025-07-02");
+    wpis("Dworzec Łódź Fabryczna", "Przypomnienie", "2025-07-03");
+    wpis("Pociąg", "Przypomnienie", "2025-07-04", {{"opis2", "przesiadka ŁÓDŹ Widzew"}});
+    wpis("Lodz", "Przypomnienie", "2025-07-05"); // other letters, not another case
 
     z.szukajClick("ewa");
     EXPECT_TRUE(z.filtrWlaczony());
@@ -110,8 +113,14 @@ TEST_F(Filtry, SzukaniePoOpisieIUwagach) {
     EXPECT_EQ(z.kontrolki().wyszukaj, "ewa");
     EXPECT_EQ(zbiorOpisow(), QSet<QString>({"EWA z pracy", "Kolacja ●"}));
 
-    z.szukajClick("łódź");
-    EXPECT_EQ(opisy().size(), 2);
+    // Polish letters fold as A-Z do, in the description and in the notes, whatever case is typed.
+    const QSet<QString> lodz = {"Wyjazd ŁÓDŹ", "Wyjazd łódź", "Dworzec Łódź Fabryczna", "Pociąg ●"};
+    for (const char* tekst : {"łódź", "ŁÓDŹ", "Łódź", "ŁóDź"}) {
+        z.szukajClick(QString::fromUtf8(tekst));
+        EXPECT_EQ(zbiorOpisow(), lodz) << tekst;
+    }
+    z.szukajClick("ą");
+    EXPECT_EQ(zbiorOpisow(), QSet<QString>({"Pociąg ●"}));
 
     z.AnulujFiltr2Click();
     EXPECT_TRUE(z.szuk().isEmpty());

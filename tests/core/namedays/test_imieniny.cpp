@@ -85,21 +85,27 @@ TEST_F(Imieniny, BrakPlikuLubZaKrotkiPlikToBladZNazwaPliku) {
     EXPECT_TRUE(szukajImienin(folder, BazaImienin::Baza1, "Tomasz").blad.contains("imieniny/1.inc"));
 }
 
-TEST_F(Imieniny, SzukanieBazy1I3PorownujeTylkoAZBezWielkosciLiter) {
+TEST_F(Imieniny, SzukanieBazy1I3BezWielkosciLiterTakzePolskich) {
     for (int m = 1; m <= 12; ++m)
         miesiac(QStringLiteral("imieniny/%1.inc").arg(m), QDate(2024, m, 1).daysInMonth());
     // Line 0 and a line past the month's end are no days and give no result.
     plik("imieniny/6.inc", "Tomasz\r\n" + QByteArray("x\r\n").repeated(23) + "Jan, Tomasz\r\n" +
                                QByteArray("x\r\n").repeated(6) + "Tomasz\r\n");
     miesiac("imieniny/2.inc", 29, {{29, "Roman"}});
-    miesiac("imieniny/10.inc", 31, {{18, "Łukasz"}});
+    miesiac("imieniny/10.inc", 31, {{18, "Łukasz"}, {19, "ŻANETA, Ziemowit"}});
     miesiac("imieniny/12.inc", 31, {{21, "Tomasz"}});
 
     EXPECT_EQ(teksty(szukajImienin(folder, BazaImienin::Baza1, "tomasz")),
               QStringList({"24 Czerwiec", "21 Grudzień"}));
     EXPECT_EQ(teksty(szukajImienin(folder, BazaImienin::Baza1, "ROMAN")), QStringList({"29 Luty"}));
-    EXPECT_TRUE(szukajImienin(folder, BazaImienin::Baza1, "łukasz").wyniki.isEmpty());
-    EXPECT_EQ(teksty(szukajImienin(folder, BazaImienin::Baza1, "Łukasz")), QStringList({"18 Październik"}));
+    // Polish letters fold too: a Polish user types lower case.
+    for (const char* imie : {"łukasz", "Łukasz", "ŁUKASZ"})
+        EXPECT_EQ(teksty(szukajImienin(folder, BazaImienin::Baza1, QString::fromUtf8(imie))),
+                  QStringList({"18 Październik"}))
+            << imie;
+    EXPECT_EQ(teksty(szukajImienin(folder, BazaImienin::Baza1, "żaneta")), QStringList({"19 Październik"}));
+    // Letters that differ by more than case stay different.
+    EXPECT_TRUE(szukajImienin(folder, BazaImienin::Baza1, "lukasz").wyniki.isEmpty());
     EXPECT_TRUE(szukajImienin(folder, BazaImienin::Baza1, "").wyniki.isEmpty());
 }
 

@@ -67,9 +67,9 @@ TEST(TytulPrzypomnienia, DateTimeReasonAndCount) {
     EXPECT_EQ(tytulPrzypomnienia(QDateTime(QDate(2025, 1, 2), QTime(23, 40)), kPowodPrzycisk, 4, 999),
               "Kalendarz. & Terminolik - Przypomnienie 02.01.2025 - 23:40 - kliknięto przycisk \"Sprawdź "
               "przypomnienia\" - 4/bez ograniczeń");
-    EXPECT_EQ(kPowodStartSystemu, " - start systemu Windows");
+    EXPECT_EQ(kPowodStartSystemu, " - logowanie");
     EXPECT_EQ(kPowodZmianaDnia, " - zmiana dnia (daty)");
-    EXPECT_EQ(kPowodWznowienie, " - wznowienie systemu Windows");
+    EXPECT_EQ(kPowodWznowienie, " - wybudzenie komputera");
 }
 
 } // namespace

@@ -110,10 +110,13 @@ TEST(WierszPrzypomnienia, DaysKindDateAndWeekday) {
          "Urodziny (34)", "31.12.2024", "Wtorek"},
         // 29 February: on 28 February in a common year, on the day itself in a leap year, also
         // on the day after.
-        {"29 Feb, common year", o(2025, 2, 20), wiersz("Urodziny", "2000-02-29", 9, 25), "9", "Urodziny (25)",
+        {"29 Feb, common year", o(2025, 2, 20), wiersz("Urodziny", "2000-02-29", 8, 25), "8", "Urodziny (25)",
          "28.02.2025", "Piątek"},
-        {"29 Feb, eve in a common year", o(2025, 2, 28), wiersz("Urodziny", "2000-02-29", 1, 25), "Jutro",
-         "Urodziny (25)", "28.02.2025", "Piątek"},
+        {"29 Feb, on 28 Feb in a common year", o(2025, 2, 28), wiersz("Urodziny", "2000-02-29", 0, 25),
+         "Dzisiaj", "Urodziny (25)", "28.02.2025", "Piątek"},
+        // A query file that counts 29 February to 1 March: the date follows its days.
+        {"29 Feb, counted to 1 March", o(2025, 2, 28), wiersz("Urodziny", "2000-02-29", 1, 25), "Jutro",
+         "Urodziny (25)", "01.03.2025", "Sobota"},
         {"29 Feb, leap year", o(2024, 2, 29), wiersz("Urodziny", "2000-02-29", 0, 24), "Dzisiaj",
          "Urodziny (24)", "29.02.2024", "Czwartek"},
         {"29 Feb, the day after", o(2024, 3, 1), wiersz("Urodziny", "2000-02-29", -1, 24), "Wczoraj",

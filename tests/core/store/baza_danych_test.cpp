@@ -62,8 +62,14 @@ TEST_F(BazaTest, DniIRocznicaWzgledemDzisiaj) {
     ASSERT_TRUE(czytajTekst(test::folderProgramu() + "lista.sql", &lista));
     ASSERT_TRUE(czytajTekst(test::folderProgramu() + "lista2.sql", &lista2));
     const PrzypadekDni przypadki[] = {
-        {"2025-03-20", 9, 0},  {"2025-03-11", 0, 0},    {"2025-03-10", -1, 0},    {"2025-03-09", 363, 0},
-        {"2000-03-12", 1, 25}, {"2026-01-05", 300, -1}, {"1604-02-29", 355, 421},
+        {"2025-03-20", 9, 0},
+        {"2025-03-11", 0, 0},
+        {"2025-03-10", -1, 0},
+        {"2025-03-09", 363, 0},
+        {"2000-03-12", 1, 25},
+        {"2026-01-05", 300, -1},
+        // 29 February falls on 28 February in a common year: 28.02.2026.
+        {"1604-02-29", 354, 421},
     };
     int n = 0;
     for (const auto& p : przypadki) {
@@ -439,6 +445,37 @@ TEST(CzystyKoniec, ZnacznikTylkoDlaPlikuPozostawionegoTakJakGoZostawiono) {
         EXPECT_FALSE(b.poCzystymKoncu()) << "taken away by the first start";
     }
     BazaDanych::zapomnijUszkodzenia();
+}
+
+// The connection's LIKE for Polish text: every letter without regard to case, "%" and "_" as in
+// LIKE, no escape character, NULL for NULL.
+TEST_F(BazaTest, PasujeToLikeBezWielkosciLiterTakzePolskich) {
+    const struct {
+        QVariant tekst, wzorzec, wynik;
+    } przypadki[] = {
+        {"Łódź Fabryczna", "%łódź%", 1},
+        {"łódź", "ŁÓDŹ", 1},
+        {"Zażółć gęślą jaźń", "%ŻÓŁĆ GĘŚLĄ JAŹ_", 1},
+        {"Lodz", "łódź", 0},
+        {"Łódź", "łód", 0}, // the whole text, as LIKE
+        {"qq7z", "qq_z", 1},
+        {"qqz", "qq_z", 0},
+        {"aXbXbc", "a%b%c", 1},
+        {"abcb", "a%b%c", 0},
+        {"Rabat 50%", "%50%", 1},
+        {"C:\\dane", "c:\\%", 1},
+        {"", "%", 1},
+        {qlonglong(2025), "20_5", 1},
+        {QVariant(), "%", QVariant()},
+        {"x", QVariant(), QVariant()},
+    };
+    for (const auto& p : przypadki) {
+        const QVariant w = baza->wartosc("SELECT kt_pasuje(:t, :w)", {{"t", p.tekst}, {"w", p.wzorzec}});
+        EXPECT_EQ(w.isNull(), p.wynik.isNull()) << p.tekst.toString().toStdString();
+        if (!p.wynik.isNull()) {
+            EXPECT_EQ(w.toInt(), p.wynik.toInt()) << p.tekst.toString().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -47,9 +47,11 @@ protected:
         koniec = std::make_unique<QSignalSpy>(okno.get(), &Tform1::koniecProgramu);
         if (!okno->ukrytyStart()) okno->show();
     }
+    // The pointer passing over a control: it enters it and moves on it.
     static void wejdz(QWidget* w) {
         QEvent e(QEvent::Enter);
         QCoreApplication::sendEvent(w, &e);
+        QTest::mouseMove(w, w->rect().center());
     }
     static void wyjdz(QWidget* w) {
         QEvent e(QEvent::Leave);

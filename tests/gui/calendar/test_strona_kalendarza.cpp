@@ -6,6 +6,7 @@
 #include "store/ustawienia.h"
 #include "wspolne/kontrolki.h"
 #include "wspolne/srodowisko.h"
+#include "wspolne/wiadomosc.h"
 #include "wspolne/zegar_testowy.h"
 
 #include <QAction>
@@ -167,7 +168,11 @@ TEST_F(StronaKalendarzaTest, TrzyRodzajeDniaWKolejnosciWierszy) {
 
     kliknij(3);
     EXPECT_EQ(el<QLabel>("stale")->text(), "Święto Narodowe Trzeciego Maja");
-    EXPECT_EQ(el<QLabel>("stale")->palette().color(QPalette::WindowText), kSwieto);
+    // The kind's colour marks the label; its text keeps the page's readable colour.
+    const QImage etykieta = el<QLabel>("stale")->grab().toImage();
+    EXPECT_EQ(etykieta.pixelColor(2, etykieta.height() / 2), kSwieto);
+    EXPECT_EQ(el<QLabel>("stale")->palette().color(QPalette::WindowText),
+              strona->palette().color(QPalette::WindowText));
     EXPECT_TRUE(el<QLabel>("stale2")->text().isEmpty());
     EXPECT_EQ(kolumna(0), (QStringList{"Ala ●", "Ola"}));
 }
@@ -285,6 +290,64 @@ TEST_F(StronaKalendarzaTest, MenuPodPrawymPrzyciskiem) {
     QSignalSpy dodawanie(strona.get(), &StronaKalendarza::dodajZadany);
     QTest::mouseClick(el<QPushButton>("BitBtnDodajClick"), Qt::LeftButton);
     EXPECT_EQ(dodawanie.count(), 1);
+}
+
+} // namespace
+} // namespace kt
+
+namespace kt {
+namespace {
+
+// The day table answers Enter and a double-click with "Pokaż" and Delete with "Usuń".
+TEST_F(StronaKalendarzaTest, EnterDwuklikIDeleteWTabeliDnia) {
+    dodaj("Ola", "Urodziny", QDate(1990, 6, 15));
+    dodaj("Jan", "Imieniny", QDate(2024, 6, 15));
+    pokaz(2024, 6);
+    auto* tabela = el<QTableWidget>("listagrid");
+    ASSERT_EQ(tabela->rowCount(), 2);
+    QSignalSpy pokazane(strona.get(), &StronaKalendarza::pokazZadany);
+    QSignalSpy usuwane(strona.get(), &StronaKalendarza::usunZadany);
+    tabela->setFocus();
+    tabela->selectRow(1);
+    const QString id = tabela->item(1, 2)->text();
+    QTest::keyClick(tabela, Qt::Key_Enter);
+    ASSERT_EQ(pokazane.count(), 1);
+    EXPECT_EQ(pokazane.at(0).at(0).toString(), id);
+
+    tabela->selectRow(0);
+    // A double-click as the system delivers it: a click, then the second press as a double-click.
+    QTest::mouseClick(tabela->viewport(), Qt::LeftButton, {},
+                      tabela->visualItemRect(tabela->item(1, 0)).center());
+    QTest::mouseDClick(tabela->viewport(), Qt::LeftButton, {},
+                       tabela->visualItemRect(tabela->item(1, 0)).center());
+    ASSERT_EQ(pokazane.count(), 2);
+    EXPECT_EQ(pokazane.at(1).at(0).toString(), id);
+
+    QTest::keyClick(tabela, Qt::Key_Delete);
+    ASSERT_EQ(usuwane.count(), 1);
+    EXPECT_EQ(usuwane.at(0).at(0).toString(), id);
+    EXPECT_EQ(usuwane.at(0).at(1).toInt(), 1);
+}
+
+} // namespace
+} // namespace kt
+
+namespace kt {
+namespace {
+
+// Year 0100 in the year field (1000 to 3000): said, and the shown year stays.
+TEST_F(StronaKalendarzaTest, RokSpozaZakresuPolaMowiOTym) {
+    Wiadomosci::trybTestowy(true);
+    pokaz(2024, 6);
+    auto* rok = el<QSpinBox>("rok_e");
+    rok->setFocus();
+    rok->selectAll();
+    QTest::keyClicks(rok, "0100");
+    QTest::keyClick(rok, Qt::Key_Return);
+    ASSERT_FALSE(Wiadomosci::historia().empty()) << rok->text().toStdString();
+    EXPECT_EQ(Wiadomosci::historia().back().tytul, "Rok");
+    EXPECT_TRUE(Wiadomosci::historia().back().tresc.contains("<b>0100</b>"));
+    EXPECT_EQ(rok->value(), 2024);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "wspolne/srodowisko.h"
 #include "wspolne/wiadomosc.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -228,6 +229,100 @@ TEST_F(DialogDodawania, UstawieniaPoczatkoweIWidocznoscKontrolek) {
     EXPECT_FALSE(d().isVisible());
     EXPECT_EQ(rodzaj()->count(), 4);
     EXPECT_EQ(rodzaj()->currentIndex(), -1);
+}
+
+// Enter presses the default button "Dodaj" while it may be pressed, from any field; a focused
+// "Anuluj" takes Enter itself.
+TEST_F(DialogDodawania, EnterZapisujePrzyciskiemDomyslnym) {
+    otworz(dzis);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d()));
+    wybierzRodzaj("Urodziny");
+    QTest::keyClick(rodzaj(), Qt::Key_Return);
+    EXPECT_TRUE(d().isVisible()) << "no description yet: the button is disabled";
+    opis()->setFocus();
+    QTest::keyClicks(opis(), "Ola");
+    QTest::keyClick(opis(), Qt::Key_Return);
+    EXPECT_FALSE(d().isVisible());
+    EXPECT_EQ(ile("opis = \"Ola\""), 1);
+
+    otworz(dzis.addDays(-3));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d()));
+    wybierzRodzaj("Rocznica");
+    opis()->setEditText("Ślub");
+    auto* data = k<QDateEdit>("data");
+    data->setFocus();
+    QTest::keyClick(data, Qt::Key_Enter);
+    EXPECT_EQ(ile("opis = \"Ślub\""), 1);
+
+    otworz(dzis);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d()));
+    wybierzRodzaj("Urodziny");
+    opis()->setEditText("Ewa");
+    auto* anuluj = k<PrzyciskKolorowy>("anulujbtt");
+    anuluj->setFocus();
+    QTest::keyClick(anuluj, Qt::Key_Return);
+    EXPECT_FALSE(d().isVisible());
+    EXPECT_EQ(ile("opis = \"Ewa\""), 0);
+}
+
+// Tab in "Uwagi" moves on instead of writing an invisible tab into the notes.
+TEST_F(DialogDodawania, TabWUwagachPrzechodziDoNastepnegoPola) {
+    otworz(dzis);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d()));
+    wybierzRodzaj("Urodziny");
+    opis()->setEditText("Ola");
+    auto* uwagi = k<QPlainTextEdit>("uwagi");
+    uwagi->setFocus();
+    QTest::keyClicks(uwagi, "kwiaty");
+    QTest::keyClick(uwagi, Qt::Key_Tab);
+    EXPECT_EQ(uwagi->toPlainText(), "kwiaty");
+    EXPECT_EQ(QApplication::focusWidget(), k<QCheckBox>("CheckPrzypomnij"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), uwagi);
+    kliknij(dodajbtt());
+    EXPECT_EQ(pole("opis = \"Ola\"", "opis2"), "kwiaty");
+}
+
+// A year the date field cannot take (it starts in 1601) is refused aloud, not by quietly going
+// back to the old date; Enter then saves nothing, nor does a click on "Dodaj" that leaves the field.
+TEST_F(DialogDodawania, RokPozaZakresemPolaMowiOTym) {
+    auto* data = k<QDateEdit>("data");
+    auto wpiszRok = [&](const char* rok) {
+        data->setFocus();
+        data->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(data, rok);
+        return data->text(); // as the field shows it: it drops the digits that cannot begin a year
+    };
+    otworz(dzis);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d(); }));
+    wybierzRodzaj("Urodziny");
+    opis()->setEditText("Ola");
+    for (const char* rok : {"0000", "0100"}) {
+        SCOPED_TRACE(rok);
+        Wiadomosci::trybTestowy(true);
+        const QString wpisany = wpiszRok(rok);
+        QTest::keyClick(data, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_FALSE(Wiadomosci::historia().empty()) << wpisany.toStdString();
+        EXPECT_EQ(Wiadomosci::historia().back().tytul, "Data");
+        EXPECT_TRUE(Wiadomosci::historia().back().tresc.contains("<b>" + wpisany + "</b>"))
+            << Wiadomosci::historia().back().tresc.toStdString();
+        EXPECT_EQ(data->date(), dzis);
+        EXPECT_TRUE(d().isVisible());
+        EXPECT_EQ(ile("opis = \"Ola\""), 0) << "nothing is saved with a date the user did not mean";
+
+        Wiadomosci::trybTestowy(true);
+        wpiszRok(rok);
+        kliknij(dodajbtt());
+        QApplication::processEvents();
+        ASSERT_FALSE(Wiadomosci::historia().empty());
+        EXPECT_EQ(Wiadomosci::historia().back().tytul, "Data");
+        EXPECT_EQ(ile("opis = \"Ola\""), 0);
+        EXPECT_TRUE(d().isVisible());
+    }
+    // Once said, the field's date is the one saved.
+    kliknij(dodajbtt());
+    EXPECT_EQ(pole("opis = \"Ola\"", "data"), dzis.toString(Qt::ISODate));
 }
 
 TEST_F(DialogDodawania, DzienBezDatyNicNieRobi) {

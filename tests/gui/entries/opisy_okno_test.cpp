@@ -102,6 +102,19 @@ TEST_F(SzybkieOpisyOkno, DodawanieUsuwanieIAnuluj) {
     EXPECT_FALSE(lista().contains("Kawa"));
 }
 
+// Enter in the text field adds the typed text, as "Dodaj" does.
+TEST_F(SzybkieOpisyOkno, EnterDodajeWpisanyTekst) {
+    wpisy->OpisyPrzyciskClick();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&o()));
+    auto* pole = ko<QLineEdit>("opis");
+    pole->setFocus();
+    QTest::keyClicks(pole, "Herbata");
+    QTest::keyClick(pole, Qt::Key_Return);
+    EXPECT_TRUE(lista().contains("Herbata"));
+    EXPECT_EQ(pole->text(), "");
+    EXPECT_TRUE(o().isVisible()) << "adding does not close the window";
+}
+
 TEST_F(SzybkieOpisyOkno, ZatwierdzZapisujeListeIWybranyOpisTrafiaDoDialogu) {
     otworz(QDate(2000, 1, 1));
     wybierzRodzaj("Urodziny");

@@ -1,7 +1,6 @@
 // Show, edit and delete from the calendar page's day grid, and the details window.
 #include "entries/tpokazform.h"
 #include "wpisy_fixture.h"
-#include "wspolne/pole_skracane.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -9,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimeEdit>
 
 namespace kt {
@@ -28,9 +28,9 @@ TEST_F(PoleceniaWpisow, OknoSzczegolowUrodzin) {
     EXPECT_EQ(p().opis->text(), "Ola");
     EXPECT_EQ(p().dataL->text(), "17.05.1990r. (Czwartek)");
     EXPECT_EQ(p().dataZd->text(), "17.05.2026r. (Niedziela)");
-    EXPECT_EQ(p().Label5->text(), "Najbliższe zdarzenie za:");
+    EXPECT_EQ(p().Label5->text(), "Za ile dni:");
     EXPECT_EQ(p().zaDni->text(), "341 dni");
-    EXPECT_EQ(p().rocznica->text(), "36");
+    EXPECT_EQ(p().rocznica->text(), "36 (17.05.2026r.)");
     EXPECT_EQ(p().rodzajKolor, "Urodziny");
     EXPECT_EQ(p().rodzajTlo.name(), "#ffff00");
     EXPECT_GT(p().PanelRocznica->height(), 0);
@@ -55,17 +55,35 @@ TEST_F(PoleceniaWpisow, OknoSzczegolowUrodzin) {
     EXPECT_TRUE(p().CheckBoxPrzyp->isChecked());
 }
 
+// "Zamknij" is the default button: Enter closes the window from its text fields too.
+TEST_F(PoleceniaWpisow, EnterZamykaOknoSzczegolow) {
+    const QString id = wpis("Urodziny", "1990-05-17", "", "Ola");
+    baza->wykonaj("UPDATE zyga SET opis2=\"Lubi storczyki\" WHERE id=" + id);
+    wpisy->PokazOkno(id);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p()));
+    p().uwagi->setFocus();
+    QTest::keyClick(p().uwagi, Qt::Key_Return);
+    EXPECT_FALSE(p().isVisible());
+}
+
 TEST_F(PoleceniaWpisow, WierszUwagIGodzinaPrzypomnienia) {
     const QString id = wpis("Przypomnienie", "2025-07-01", "tak", "Dentysta");
     baza->wykonaj("UPDATE zyga SET zapas1=\"09:05\" WHERE id=" + id);
+    // The notes row as tall as its lines; none hides it.
     struct Przypadek {
         QString uwagi;
-        int wysokosc;
-    } przypadki[] = {{"", 0}, {"jedna", 20}, {"jedna\ndwie", 40}, {"1\n2\n3\n4\n5", 60}};
+        int linie;
+    } przypadki[] = {{"", 0}, {"jedna", 1}, {"jedna\ndwie", 2}, {"1\n2\n3\n4\n5", 5}};
     for (const Przypadek& u : przypadki) {
         baza->wykonaj("UPDATE zyga SET opis2=:u WHERE id=" + id, {{"u", u.uwagi}});
         wpisy->PokazOkno(id);
-        EXPECT_EQ(p().PanelUwagi->height(), u.wysokosc) << u.uwagi.toStdString();
+        const int linia = p().uwagi->fontMetrics().lineSpacing();
+        if (u.linie == 0) {
+            EXPECT_EQ(p().PanelUwagi->height(), 0);
+            continue;
+        }
+        EXPECT_GE(p().uwagi->height(), u.linie * linia) << u.uwagi.toStdString();
+        EXPECT_LT(p().uwagi->height(), (u.linie + 1) * linia) << u.uwagi.toStdString();
     }
     EXPECT_EQ(p().godzina->text(), "09:05");
     EXPECT_GT(p().PanelGodzina->height(), 0);
@@ -308,6 +326,75 @@ TEST_F(PoleceniaWpisow, SiatkaBezWpisow) {
     usunClick(siatka({""}, 1));
     ASSERT_EQ(Wiadomosci::historia().size(), 1u);
     EXPECT_EQ(ostatnia().tresc, "Pusta lista");
+}
+
+} // namespace
+} // namespace kt
+
+namespace kt {
+namespace {
+
+// A long description wraps within the window instead of ending in "…".
+TEST_F(PoleceniaWpisow, DlugiOpisZawijaSie) {
+    const QString tekst = "Zadzwonić do pana Zbigniewa z administracji, żeby sprawdził ogrzewanie w piwnicy "
+                          "i na strychu";
+    ASSERT_LE(tekst.size(), 99);
+    const QString id = wpis("Przypomnienie", "2025-07-01", "tak", tekst);
+    wpisy->PokazOkno(id);
+    QApplication::processEvents();
+    const QFontMetrics fm(p().opis->font());
+    const QRect potrzebne = fm.boundingRect(QRect(0, 0, p().opis->width(), 10000), Qt::TextWordWrap, tekst);
+    EXPECT_GT(potrzebne.height(), fm.height()) << "the test needs a text of more than one line";
+    EXPECT_LE(potrzebne.height(), p().opis->height());
+    EXPECT_LE(p().opis->y() + p().opis->height(), p().PanelOpis->height());
+    EXPECT_EQ(p().opis->text(), tekst);
+}
+
+// The notes grow with their lines up to a sensible height, then scroll; a long word wraps too, so
+// there is never a horizontal scroll bar.
+TEST_F(PoleceniaWpisow, UwagiRosnaIZawijajaSie) {
+    const QString id = wpis("Urodziny", "1990-05-17", "", "Ola");
+    auto pokaz = [&](const QString& uwagi) {
+        baza->wykonaj("UPDATE zyga SET opis2=:u WHERE id=" + id, {{"u", uwagi}});
+        wpisy->PokazOkno(id);
+        QApplication::processEvents();
+    };
+    const int linia = p().uwagi->fontMetrics().lineSpacing();
+    pokaz("1\n2\n3\n4\n5");
+    EXPECT_GE(p().uwagi->height(), 5 * linia);
+    EXPECT_EQ(p().uwagi->verticalScrollBar()->maximum(), 0) << "five lines are shown whole";
+    EXPECT_LE(p().PanelPrzycisk->y() + p().PanelPrzycisk->height(), p().height());
+
+    QStringList dlugie;
+    for (int i = 1; i <= 40; ++i)
+        dlugie << QString::number(i);
+    pokaz(dlugie.join('\n'));
+    EXPECT_LE(p().uwagi->height(), 16 * linia);
+    EXPECT_GT(p().uwagi->verticalScrollBar()->maximum(), 0) << "the rest scrolls";
+
+    pokaz("https://przychodnia.example.pl/rejestracja/" + QString(200, 'x'));
+    EXPECT_FALSE(p().uwagi->horizontalScrollBar()->isVisible());
+    EXPECT_GE(p().uwagi->height(), 3 * linia) << "the address wraps onto further lines";
+}
+
+// The day of the next event and the days to it have captions of their own, and all values stand in
+// one column.
+TEST_F(PoleceniaWpisow, WierszeZdarzeniaMajaWlasnePodpisyIWyrownaneWartosci) {
+    const QString id = wpis("Urodziny", "1990-06-10", "", "Ola"); // today: "Dzisiaj"
+    wpisy->PokazOkno(id);
+    QApplication::processEvents();
+    QStringList podpisy;
+    for (QWidget* panel : {p().PanelOpis, p().PanelData, p().PanelDataZd, p().PanelZaDni, p().PanelRocznica,
+                           p().PanelWpisane}) {
+        if (!panel->isVisible()) continue;
+        const QLabel* podpis = panel->findChild<QLabel*>("podpis");
+        ASSERT_NE(podpis, nullptr);
+        EXPECT_FALSE(podpisy.contains(podpis->text())) << podpis->text().toStdString();
+        podpisy << podpis->text();
+    }
+    EXPECT_EQ(p().zaDni->text(), "Dzisiaj");
+    for (QWidget* w : std::initializer_list<QWidget*>{p().dataL, p().dataZd, p().zaDni, p().rocznica})
+        EXPECT_EQ(w->x(), p().dataL->x()) << w->objectName().toStdString();
 }
 
 } // namespace

@@ -17,16 +17,19 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace kt {
@@ -164,11 +167,12 @@ TEST_F(StronaListyTest, TekstyWierszyIKoloryRodzajow) {
         QRgb kolor;
     };
     const Oczekiwany tabela[] = {
-        {"Urodziny wczoraj", "Wczoraj", "10.03.1990", "Urodziny (36)", 0xFFFF00},
+        // Yesterday's birthday keeps its own number.
+        {"Urodziny wczoraj", "Wczoraj", "10.03.1990", "Urodziny (35)", 0xFFFF00},
         {"Za dwanaście dni", "12", "23.03.2001", "Rocznica (24)", 0x00FF00},
         {"Imieniny Anny ●", "84", "03 Czerwiec", "Imieniny", 0x00FFFF},
-        // 29 February in a common year counts from 28 February.
-        {"Urodziny przestępne", "355", "29.02.2000", "Urodziny (26)", 0xFFFF00},
+        // 29 February falls on 28 February in a common year: 28.02.2026.
+        {"Urodziny przestępne", "354", "29.02.2000", "Urodziny (26)", 0xFFFF00},
         {"Wizyta", "Jutro", "12.03.2025", "Przypomnienie", 0xA6CAF0},
         {"Nowy Rok", "296", "01 Styczeń", "Święto (wolne)", 0xFF8080},
         {"Dzień Matki", "76", "26 Maj", "Ważny dzień", 0xC0C0C0},
@@ -366,8 +370,7 @@ TEST_F(StronaListyTest, LinkWylaczFiltraTraciPodkreslenieNadMysza) {
     szukaj("Boże");
     QLabel* link = el<QLabel>("LabelWylacz");
     EXPECT_TRUE(link->font().underline());
-    QEvent wejscie(QEvent::Enter);
-    QCoreApplication::sendEvent(link, &wejscie);
+    QTest::mouseMove(link, link->rect().center());
     EXPECT_FALSE(link->font().underline());
     QEvent wyjscie(QEvent::Leave);
     QCoreApplication::sendEvent(link, &wyjscie);
@@ -447,6 +450,100 @@ TEST_F(StronaListyTest, PolecenieBezWyboruBierzePierwszyWiersz) {
     ASSERT_EQ(Wiadomosci::historia().size(), 1u);
     EXPECT_EQ(Wiadomosci::historia().front().tytul, "Pokaż");
     EXPECT_EQ(Wiadomosci::historia().front().tresc, "Pusta lista");
+}
+
+} // namespace
+} // namespace kt
+
+namespace kt {
+namespace {
+
+// As on other desktops: Enter and a double-click show the row's entry, Delete asks to delete it
+// through the same command as the button.
+TEST_F(StronaListyTest, EnterDwuklikIDeleteNaWierszu) {
+    const QString id = wpis("Ola", "Urodziny", "1990-05-17");
+    strona->btn2Click();
+    QSignalSpy pokazane(strona.get(), &StronaListy::pokazZadany);
+    QSignalSpy usuwane(strona.get(), &StronaListy::usunZadany);
+    const int r = wiersz("Ola");
+    ASSERT_GE(r, 0);
+    lista()->setFocus();
+    lista()->setCurrentIndex(lista()->model()->index(r, ModelListy::Opis));
+    QTest::keyClick(lista(), Qt::Key_Return);
+    ASSERT_EQ(pokazane.count(), 1);
+    EXPECT_EQ(pokazane.at(0).at(0).toString(), id);
+
+    lista()->setCurrentIndex(lista()->model()->index(0, ModelListy::Opis));
+    const QRect komorka = lista()->visualRect(lista()->model()->index(r, ModelListy::Opis));
+    // A double-click as the system delivers it: a click, then the second press as a double-click.
+    QTest::mouseClick(lista()->viewport(), Qt::LeftButton, {}, komorka.center());
+    QTest::mouseDClick(lista()->viewport(), Qt::LeftButton, {}, komorka.center());
+    ASSERT_EQ(pokazane.count(), 2);
+    EXPECT_EQ(pokazane.at(1).at(0).toString(), id);
+
+    QTest::keyClick(lista(), Qt::Key_Delete);
+    ASSERT_EQ(usuwane.count(), 1);
+    EXPECT_EQ(usuwane.at(0).at(0).toString(), id);
+    EXPECT_EQ(usuwane.at(0).at(1).toInt(), r);
+}
+
+} // namespace
+} // namespace kt
+
+namespace kt {
+namespace {
+
+// After a new filter, order or search the list starts at its top, not where the old one stood.
+TEST_F(StronaListyTest, NowyFiltrPorzadekISzukanieOdGory) {
+    for (int i = 0; i < 60; ++i)
+        wpis(QString("Ewa %1").arg(i), "Urodziny", "1990-05-17");
+    strona->btn2Click();
+    QScrollBar* pasek = lista()->verticalScrollBar();
+    const std::vector<std::pair<const char*, std::function<void()>>> kroki = {
+        {"filtr", [&] { wybierz("rodzaj", "Tylko urodziny"); }},
+        {"porządek", [&] { wybierz("sortuj", "Opisie"); }},
+        {"kierunek", [&] { kliknij("BitSort"); }},
+        {"szukanie", [&] { szukaj("Ewa"); }},
+    };
+    for (const auto& [nazwa, krok] : kroki) {
+        lista()->scrollToBottom();
+        ASSERT_GT(pasek->value(), 0) << nazwa;
+        krok();
+        EXPECT_EQ(pasek->value(), 0) << nazwa;
+    }
+}
+
+// A description cut with "…" in its column shows the whole of it as the tool tip.
+TEST_F(StronaListyTest, UcietyOpisMaPodpowiedz) {
+    const QString dlugi = "Spotkanie z całą rodziną u cioci Basi, żeby sprawdzić, czy wszyscy dojadą na czas";
+    wpis(dlugi, "Urodziny", "1990-03-12");
+    strona->btn2Click();
+    const int r = wiersz(dlugi);
+    ASSERT_GE(r, 0);
+    const QRect k = lista()->visualRect(lista()->model()->index(r, ModelListy::Opis));
+    ASSERT_LT(k.width(), QFontMetrics(lista()->font()).horizontalAdvance(dlugi))
+        << "the test needs a cut text";
+    QHelpEvent e(QEvent::ToolTip, k.center(), lista()->viewport()->mapToGlobal(k.center()));
+    QApplication::sendEvent(lista()->viewport(), &e);
+    EXPECT_EQ(QToolTip::text(), dlugi);
+    QToolTip::hideText();
+}
+
+} // namespace
+} // namespace kt
+
+namespace kt {
+namespace {
+
+// "Wyłącz filtr" is a link the keyboard reaches: Tab stops on it and Enter turns the filter off.
+TEST_F(StronaListyTest, LinkWylaczFiltrZKlawiatury) {
+    wybierz("rodzaj", "Tylko urodziny");
+    ASSERT_TRUE(filtrWlaczony());
+    QLabel* link = el<QLabel>("LabelWylacz");
+    EXPECT_TRUE(link->focusPolicy() & Qt::TabFocus);
+    link->setFocus();
+    QTest::keyClick(link, Qt::Key_Return);
+    EXPECT_FALSE(filtrWlaczony());
 }
 
 } // namespace

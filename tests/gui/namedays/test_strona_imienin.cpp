@@ -75,7 +75,7 @@ protected:
     std::unique_ptr<StronaImienin> strona;
 };
 
-TEST_F(StronaImieninTest, SzukaTylkoAZBezWielkosciLiterIWlaczaDodaj) {
+TEST_F(StronaImieninTest, SzukaBezWielkosciLiterTakzePolskichIWlaczaDodaj) {
     EXPECT_TRUE(s<QRadioButton>("szukaj_baza1")->isChecked()); // the base of the setting
     EXPECT_EQ(s<QRadioButton>("szukaj_baza1")->text(),
               "Szukaj w bazie 1 (wpisz imię w Mianowniku np. Tomasz, Katarzyna)");
@@ -95,10 +95,11 @@ TEST_F(StronaImieninTest, SzukaTylkoAZBezWielkosciLiterIWlaczaDodaj) {
     EXPECT_TRUE(wyniki().isEmpty());
     EXPECT_FALSE(dodajWlaczone());
 
+    // Polish letters are found in either case.
     wpisz("łukasz");
     QTest::mouseClick(s<QPushButton>("SpeedButton1"), Qt::LeftButton);
-    EXPECT_TRUE(wyniki().isEmpty());
-    EXPECT_FALSE(dodajWlaczone());
+    EXPECT_EQ(wyniki(), QStringList{"18 Październik"});
+    EXPECT_TRUE(dodajWlaczone());
 
     // The search reads the base of its own buttons.
     QTest::mouseClick(s<QRadioButton>("szukaj_baza2"), Qt::LeftButton);

@@ -121,7 +121,7 @@ TEST_F(Harmonogram, DwaSprawdzeniaNaraz) {
         QString koniecTytulu;
     } przypadki[] = {
         {"midnight and 00:00", {"00:00"}, false, " - godziny użytkownika - 2/3"},
-        {"midnight and resume", {}, true, " - wznowienie systemu Windows - 2/3"},
+        {"midnight and resume", {}, true, " - wybudzenie komputera - 2/3"},
     };
     for (const auto& c : przypadki) {
         SCOPED_TRACE(c.nazwa);
@@ -151,7 +151,7 @@ TEST_F(Harmonogram, WznowienieUsuwaMinionePrzypomnieniaISprawdzaGdyWlaczone) {
         EXPECT_EQ(widac(), sprawdza);
         EXPECT_EQ(ustawienie("licznik"), sprawdza ? "1" : "0");
         if (sprawdza) {
-            EXPECT_TRUE(okno().windowTitle().contains(" - wznowienie systemu Windows - 1/3"));
+            EXPECT_TRUE(okno().windowTitle().contains(" - wybudzenie komputera - 1/3"));
         }
         TearDown();
     }
@@ -164,11 +164,11 @@ TEST_F(Harmonogram, SprawdzenieStartoweDziesiecSekundPoStarcie) {
     p->zaplanujSprawdzenieStartowe();
     EXPECT_TRUE(p->Timer4()->isActive());
     EXPECT_EQ(p->Timer4()->interval(), 10000);
-    EXPECT_EQ(p->zdarzenie_kom, " - start systemu Windows");
+    EXPECT_EQ(p->zdarzenie_kom, " - logowanie");
     p->Timer4Timer();
     EXPECT_FALSE(p->Timer4()->isActive());
     ASSERT_TRUE(widac());
-    EXPECT_TRUE(okno().windowTitle().endsWith(" - 9:30 - start systemu Windows - 1/3"));
+    EXPECT_TRUE(okno().windowTitle().endsWith(" - 9:30 - logowanie - 1/3"));
 }
 
 TEST_F(Harmonogram, CzarnyEkranZakrywaEkranIZamykaGoEscX) {

@@ -268,3 +268,42 @@ TEST_F(OknoPrzypomnien, Zrzuty) {
 
 } // namespace
 } // namespace kt
+
+namespace kt {
+namespace {
+
+// A row of the reminder window: Enter and a double-click show the entry, Delete asks to delete it;
+// the headings do nothing.
+TEST_F(OknoPrzypomnien, EnterDwuklikIDeleteNaWierszu) {
+    utworz();
+    okno->wypelnij(wiersze(3));
+    okno->pokaz(3);
+    QSignalSpy pokazane(okno.get(), SIGNAL(pokazZadany(QString)));
+    QSignalSpy usuwane(okno.get(), SIGNAL(usunZadany(QString)));
+    ASSERT_TRUE(usuwane.isValid()) << "the window asks to delete a row";
+    QTableWidget* g = siatka();
+    g->setFocus();
+    g->setCurrentCell(2, 1);
+    QTest::keyClick(g, Qt::Key_Return);
+    ASSERT_EQ(pokazane.count(), 1);
+    EXPECT_EQ(pokazane.at(0).at(0).toString(), okno->idWiersza(2));
+
+    // A double-click as the system delivers it: a click, then the second press as a double-click.
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, srodek(3, 1));
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, srodek(3, 1));
+    ASSERT_EQ(pokazane.count(), 2);
+    EXPECT_EQ(pokazane.at(1).at(0).toString(), okno->idWiersza(3));
+
+    QTest::keyClick(g, Qt::Key_Delete);
+    ASSERT_EQ(usuwane.count(), 1);
+    EXPECT_EQ(usuwane.at(0).at(0).toString(), okno->idWiersza(3));
+
+    g->setCurrentCell(0, 1);
+    QTest::keyClick(g, Qt::Key_Return);
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_EQ(pokazane.count(), 2);
+    EXPECT_EQ(usuwane.count(), 1);
+}
+
+} // namespace
+} // namespace kt

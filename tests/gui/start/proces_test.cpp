@@ -15,7 +15,9 @@
 
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -157,7 +159,8 @@ TEST(Proces, ImportOdmawiaPrzyZajetejBlokadzie) {
 }
 
 // The forms without a window as the user runs them: `datolik` answers --przypomnienia itself and
-// hands --ics, whose libraries it does not load, to the program with its windows; no window opens.
+// hands --ics, the imports and --synchronizuj, whose libraries it does not load, to the program
+// with its windows; no window opens.
 TEST(Proces, FormyBezOknaZPlikuWykonywalnego) {
     const QString dom = kt::test::nowyFolder();
     const QString program = kt::test::folderProgramu() + "datolik";
@@ -191,10 +194,63 @@ TEST(Proces, FormyBezOknaZPlikuWykonywalnego) {
     EXPECT_EQ(statusBezPliku, 2);
     EXPECT_TRUE(errBezPliku.contains("--ics PLIK"));
 
+    // The import and the synchronisation are handed on too; without a terminal the import follows
+    // its preview, and a synchronisation without a server says so.
+    const QString vcf = dom + "/kontakty.vcf";
+    kt::test::zapiszPlik(vcf,
+                         "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ewa Kontakt\r\nBDAY:1990-02-03\r\nEND:VCARD\r\n");
+    const auto [statusVcf, outVcf, errVcf] = uruchom({"--importuj-vcf", vcf});
+    EXPECT_EQ(statusVcf, 0) << errVcf.toStdString();
+    EXPECT_TRUE(outVcf.contains("Dodano wpisów: 1")) << outVcf.toStdString();
+    const auto [statusSync, outSync, errSync] = uruchom({"--synchronizuj"});
+    EXPECT_EQ(statusSync, 1);
+    EXPECT_TRUE(errSync.contains("brak adresu serwera CalDAV")) << errSync.toStdString();
+
     const auto [statusListy, lista, errListy] = uruchom({"--przypomnienia", "--dni", "400"});
     EXPECT_EQ(statusListy, 0) << errListy.toStdString();
     EXPECT_TRUE(lista.contains("Jan Testowy"));
+    EXPECT_TRUE(lista.contains("Ewa Kontakt"));
     EXPECT_FALSE(QFileInfo::exists(dom + "/kalendarz-terminolik.sock"));
+}
+
+} // namespace
+
+namespace {
+
+// A file name that is not UTF-8, as a shell passes it: --eksport writes exactly those bytes,
+// --importuj finds them, --ics writes them too.
+TEST(Proces, NazwaPlikuSpozaUtf8PrzechodziJakBajty) {
+    const QString dom = kt::test::nowyFolder();
+    const QString dane = dom + "/.local/share/Kalendarz_Terminolik";
+    QDir().mkpath(dane);
+    for (const char* plik : {"baza.db", "ustawienia.ini", "list_godz.dan", "combo_godz.dan", "opisy.dan"})
+        ASSERT_TRUE(QFile::copy(kt::test::folderProgramu() + plik, dane + "/" + plik)) << plik;
+    const QByteArray folder = QFile::encodeName(dom);
+    const auto uruchom = [&](const char* forma, const char* nazwa) {
+        QProcess p;
+        p.setProcessEnvironment(kt::test::srodowiskoProgramu(dom));
+        p.setWorkingDirectory(dom);
+        // printf makes the bytes; the shell hands them over untouched.
+        p.start("/bin/sh", {"-c", QStringLiteral("exec \"$0\" %1 \"$(printf '%2')\"").arg(forma, nazwa),
+                            kt::test::folderProgramu() + "datolik"});
+        p.waitForFinished(30000);
+        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
+    };
+    const auto jest = [&](const QByteArray& nazwa) {
+        struct stat st {};
+        return ::stat((folder + "/" + nazwa).constData(), &st) == 0;
+    };
+    const auto [eksport, bladEksportu] = uruchom("--eksport", "\\377\\376-kopia.wlk");
+    EXPECT_EQ(eksport, 0) << bladEksportu.toStdString();
+    EXPECT_TRUE(jest("\xff\xfe-kopia.wlk"));
+    const auto [import, bladImportu] = uruchom("--importuj", "\\377\\376-kopia.wlk");
+    EXPECT_EQ(import, 0) << bladImportu.toStdString();
+    const auto [ics, bladIcs] = uruchom("--ics", "\\377.ics");
+    EXPECT_EQ(ics, 0) << bladIcs.toStdString();
+    EXPECT_TRUE(jest("\xff.ics"));
+    // Qt cannot name them to remove the test's folder.
+    ::unlink((folder + "/\xff\xfe-kopia.wlk").constData());
+    ::unlink((folder + "/\xff.ics").constData());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -26,7 +27,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace kt;
 
@@ -127,7 +133,7 @@ TEST_F(StartTest, UkrytyStartISprawdzenieStartowe) {
         const QString opis = p.argumenty.join(' ') + " " + p.startUkryj + "/" + p.sprStart;
         EXPECT_EQ(f->ukrytyStart(), p.ukryty) << opis.toStdString();
         EXPECT_EQ(f->Timer4()->isActive(), p.sprawdzenie) << opis.toStdString();
-        EXPECT_EQ(f->zdarzenieKom(), p.sprawdzenie ? " - start systemu Windows" : "") << opis.toStdString();
+        EXPECT_EQ(f->zdarzenieKom(), p.sprawdzenie ? " - logowanie" : "") << opis.toStdString();
         if (p.sprawdzenie) {
             EXPECT_EQ(f->Timer4()->interval(), 10000);
         }
@@ -189,6 +195,48 @@ TEST_F(StartTest, ZmianaUstawieniaZapisujeSieOdRazu) {
     test::kontrolka<QComboBox>(f->ustawienia(), "razy_combo")->setCurrentIndex(10);
     emit test::kontrolka<QComboBox>(f->ustawienia(), "razy_combo")->activated(10);
     EXPECT_EQ(ini.czytajTekst("Main", "razy", ""), "999");
+}
+
+// A Linux program speaks of logging in and waking the computer, never of Windows; the stored keys
+// stay as they were.
+TEST_F(StartTest, UstawieniaMowiaOLogowaniuIWybudzeniuNieOWindows) {
+    auto f = uruchom();
+    ASSERT_EQ(wynik, Tform1::Start::Dalej);
+    QStringList teksty;
+    for (QWidget* w : f->ustawienia()->findChildren<QWidget*>()) {
+        teksty << w->toolTip() << w->accessibleName();
+        if (auto* l = qobject_cast<QLabel*>(w)) teksty << l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) teksty << b->text();
+        if (auto* g = qobject_cast<QGroupBox*>(w)) teksty << g->title();
+    }
+    EXPECT_TRUE(teksty.filter("Windows").isEmpty()) << teksty.filter("Windows").join('\n').toStdString();
+
+    PlikIni ini(dane("ustawienia.ini"));
+    const struct {
+        const char* napis;
+        const char* pole;
+        const char* klucz;
+    } przypadki[] = {
+        {"Sprawdzaj przypomnienia podczas logowania do systemu", "CheckBoxSprStart", "SprStart"},
+        {"Sprawdzaj przypomnienia po wybudzeniu komputera", "CheckBoxSprWznowienie", "SprWznowienie"},
+        {"Ukryj program Terminolik po uruchomieniu podczas logowania do systemu", "CheckBoxUkryj",
+         "StartUkryj"},
+    };
+    for (const auto& p : przypadki) {
+        QLabel* napis = nullptr;
+        for (QLabel* l : f->ustawienia()->findChildren<QLabel*>())
+            if (l->text() == QString::fromUtf8(p.napis)) napis = l;
+        ASSERT_NE(napis, nullptr) << p.napis;
+        auto* pole = test::kontrolka<QCheckBox>(f->ustawienia(), p.pole);
+        const bool przed = pole->isChecked();
+        QTest::mouseClick(napis, Qt::LeftButton);
+        EXPECT_NE(pole->isChecked(), przed) << p.napis;
+        EXPECT_EQ(ini.czytajTekst("Main", p.klucz, ""), przed ? "Nie" : "Tak") << p.napis;
+    }
+    bool autostart = false;
+    for (QLabel* l : f->ustawienia()->findChildren<QLabel*>())
+        autostart |= l->text() == "Uruchamiaj program Terminolik podczas logowania do systemu";
+    EXPECT_TRUE(autostart);
 }
 
 } // namespace
@@ -455,6 +503,242 @@ TEST_F(StartTest, UszkodzoneIKolidujaceBazy) {
         }
     }
     ZegarTestowy::reset();
+}
+
+} // namespace
+
+namespace {
+
+// Texts of the engines and libraries the user must never read.
+void poPolsku(const QString& komunikat) {
+    for (const char* t : {"database", "error", "malformed", "exists", "No such", "Unknown", "cannot",
+                          "failed", "File ", "file ", "page ", "Tree ", "btree"})
+        EXPECT_FALSE(komunikat.contains(QLatin1String(t))) << komunikat.toStdString();
+}
+
+// The start-up's messages about a data folder it cannot use: each one names the file, says the
+// real reason in Polish and gives advice that works.
+TEST_F(StartTest, KomunikatyStartuMowiaPrawdziwyPowod) {
+    struct Przypadek {
+        const char* nazwa;
+        // Prepares the data folder; false when this system cannot make the case.
+        std::function<bool(const QString& dane)> przygotuj;
+        Tform1::Start oczekiwany;
+        const char* tytul;
+        const char* plik; // named in the message
+        QStringList jest; // in the message
+        QStringList nieMa;
+    };
+    const auto baza = [](const QString& d) {
+        QFile::copy(test::folderProgramu() + "baza.db", d + "/baza.db");
+        QFile::setPermissions(d + "/baza.db", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return d + "/baza.db";
+    };
+    const auto sql = [](const QString& plik, const char* polecenia) {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(plik).constData(), &db);
+        const bool ok = sqlite3_exec(db, polecenia, nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return ok;
+    };
+    const rlimit bezLimitu{RLIM_INFINITY, RLIM_INFINITY};
+    const Przypadek przypadki[] = {
+        {"a view named zyga",
+         [&](const QString& d) {
+             return sql(baza(d), "ALTER TABLE zyga RENAME TO dane; CREATE VIEW zyga AS SELECT * FROM dane;");
+         },
+         Tform1::Start::Koniec,
+         "Baza danych",
+         "baza.db",
+         {"widokiem", "datolik --importuj"},
+         {}},
+        {"damaged pages",
+         [&](const QString& d) {
+             const QString p = baza(d);
+             sqlite3* db = nullptr;
+             sqlite3_open(QFile::encodeName(p).constData(), &db);
+             sqlite3_stmt* s = nullptr;
+             sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'idx_zyga_znaczniki'",
+                                -1, &s, nullptr);
+             sqlite3_step(s);
+             const int strona = sqlite3_column_int(s, 0);
+             sqlite3_finalize(s);
+             sqlite3_close(db);
+             QByteArray plik = test::czytajPlik(p);
+             plik.replace(qsizetype(strona - 1) * 4096, 4096, QByteArray(4096, '\x5A'));
+             test::zapiszPlik(p, plik);
+             return true;
+         },
+         Tform1::Start::Koniec,
+         "Baza danych",
+         "baza.db",
+         {"jest uszkodzony", "sprawdzenie spójności", "datolik --importuj"},
+         {}},
+        {"a pipe in place of baza.db",
+         [](const QString& d) { return ::mkfifo(QFile::encodeName(d + "/baza.db").constData(), 0600) == 0; },
+         Tform1::Start::Koniec,
+         "Baza danych",
+         "baza.db",
+         {"potok (FIFO)", "usuń"},
+         {"Brak pliku"}},
+        {"a device in place of baza.db",
+         [](const QString& d) {
+             return ::mknod(QFile::encodeName(d + "/baza.db").constData(), S_IFCHR | 0600, makedev(1, 3)) ==
+                    0;
+         },
+         Tform1::Start::Koniec,
+         "Baza danych",
+         "baza.db",
+         {"urządzenia", "usuń"},
+         {"Brak pliku"}},
+        {"a folder in place of baza.db",
+         [](const QString& d) { return QDir().mkpath(d + "/baza.db/x"); },
+         Tform1::Start::Koniec,
+         "Baza danych",
+         "baza.db",
+         {"jest folder", "Przenieś ten folder", "kopię zapasową"},
+         {"datolik --importuj"}},
+        {"a folder in place of list_godz.dan",
+         [](const QString& d) { return QDir().mkpath(d + "/list_godz.dan"); },
+         Tform1::Start::Dalej,
+         "Start programu",
+         "list_godz.dan",
+         {"jest folder", "pustą listą"},
+         {"folderze programu"}},
+        // Files may grow to 8 KiB: the lists and settings are copied, the database is not.
+        {"a full disk at the first start",
+         [](const QString&) {
+             std::signal(SIGXFSZ, SIG_IGN);
+             const rlimit r{8192, RLIM_INFINITY};
+             return setrlimit(RLIMIT_FSIZE, &r) == 0;
+         },
+         Tform1::Start::Koniec,
+         "Start programu",
+         "baza.db",
+         {"brak miejsca na dysku", "Zwolnij miejsce"},
+         {"Brak pliku", "nie został zmieniony"}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        SetUp();
+        QDir().mkpath(foldery.PathAppData);
+        const bool zrobiony = p.przygotuj(foldery.PathAppData);
+        if (!zrobiony) {
+            std::printf("[ SKIPPED  ] %s: this system cannot make the case\n", p.nazwa);
+            continue;
+        }
+        Wiadomosci::trybTestowy(true);
+        {
+            auto f = uruchom();
+            setrlimit(RLIMIT_FSIZE, &bezLimitu);
+            EXPECT_EQ(wynik, p.oczekiwany);
+        }
+        std::signal(SIGXFSZ, SIG_DFL);
+        ASSERT_EQ(Wiadomosci::historia().size(), 1u);
+        const auto& w = Wiadomosci::historia().front();
+        EXPECT_EQ(w.tytul, p.tytul);
+        EXPECT_TRUE(w.tresc.contains(bezpiecznyTekst(dane(p.plik)))) << w.tresc.toStdString();
+        for (const QString& t : p.jest)
+            EXPECT_TRUE(w.tresc.contains(t)) << w.tresc.toStdString();
+        for (const QString& t : p.nieMa)
+            EXPECT_FALSE(w.tresc.contains(t)) << w.tresc.toStdString();
+        poPolsku(w.tresc);
+        QFile::remove(dane("baza.db"));
+    }
+}
+
+// Under the usual umask 022 the data folder is the user's alone, and a folder left open by an
+// earlier version is closed at the next start.
+TEST_F(StartTest, FolderDanychTylkoDlaWlasciciela) {
+    const mode_t poprzednia = ::umask(022);
+    const auto prawa = [](const QString& p) {
+        struct stat st {};
+        ::stat(QFile::encodeName(p).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    const QStringList pliki{"baza.db", "ustawienia.ini", "list_godz.dan", "combo_godz.dan"};
+    {
+        auto f = uruchom();
+        ASSERT_EQ(wynik, Tform1::Start::Dalej);
+    }
+    EXPECT_EQ(prawa(foldery.PathAppData), 0700u);
+    for (const QString& n : pliki)
+        EXPECT_EQ(prawa(dane(n)), 0600u) << n.toStdString();
+
+    QFile::setPermissions(foldery.PathAppData, QFileDevice::Permissions(0x7755));
+    for (const QString& n : pliki)
+        QFile::setPermissions(dane(n), QFileDevice::Permissions(0x6644));
+    ASSERT_EQ(prawa(foldery.PathAppData), 0755u);
+    {
+        auto f = uruchom();
+        ASSERT_EQ(wynik, Tform1::Start::Dalej);
+    }
+    EXPECT_EQ(prawa(foldery.PathAppData), 0700u);
+    for (const QString& n : pliki)
+        EXPECT_EQ(prawa(dane(n)), 0600u) << n.toStdString();
+    ::umask(poprzednia);
+}
+
+// The state a kill between two renames of an import leaves: the next start with the window finishes
+// the switch from the staging folder (or, without it, restores the kept files) and says so.
+TEST_F(StartTest, PrzerwanyImportJestDokanczanyAlboCofanyPrzyStarcie) {
+    const QStringList pliki{"ustawienia.ini", "baza.db", "combo_godz.dan", "list_godz.dan", "opisy.dan"};
+    const auto zestaw = [&](const QString& folder, const QString& znak) {
+        QDir().mkpath(folder);
+        QFile::copy(test::folderProgramu() + "baza.db", folder + "/baza.db");
+        QFile::setPermissions(folder + "/baza.db", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        BazaDanych b(folder + "/baza.db");
+        test::wstawWiersz(b, {{"opis", "Zestaw " + znak}, {"rodzaj", "Urodziny"}, {"data", "1990-01-01"}});
+        test::zapiszPlik(folder + "/ustawienia.ini", ("[Main]\n; " + znak + "\n").toUtf8());
+        for (const char* n : {"combo_godz.dan", "list_godz.dan", "opisy.dan"})
+            test::zapiszPlik(folder + "/" + n, ("0" + znak + ":00\n").toUtf8());
+    };
+    const auto jakiZestaw = [&] {
+        QStringList z;
+        BazaDanych b(dane("baza.db"));
+        z << b.wartosc("SELECT substr(opis, 8) FROM zyga WHERE opis LIKE 'Zestaw %'").toString();
+        for (const QString& n : pliki) {
+            const QString t = QString::fromUtf8(test::czytajPlik(dane(n)));
+            if (n == "ustawienia.ini") z << t.section("; ", 1, 1).left(1);
+            if (n.endsWith(".dan")) z << t.mid(1, 1);
+        }
+        return z;
+    };
+    for (const bool zEtapem : {true, false}) {
+        SCOPED_TRACE(zEtapem ? "staging folder in place" : "staging folder gone");
+        SetUp();
+        Wiadomosci::trybTestowy(true);
+        const QString etap = dane(".import-przerwany");
+        zestaw(dane("przed-importem"), "1");
+        zestaw(etap, "2");
+        // Killed after baza.db and ustawienia.ini were put in place.
+        for (const QString& n : pliki)
+            QFile::copy(dane("przed-importem/" + n), dane(n));
+        for (const char* n : {"baza.db", "ustawienia.ini"}) {
+            QFile::remove(dane(n));
+            QFile::rename(etap + "/" + n, dane(n));
+        }
+        if (!zEtapem) QDir(etap).removeRecursively();
+        test::zapiszPlik(dane(".dziennik-importu"),
+                         "etap=.import-przerwany\nzapas=przed-importem\nkopia=/home/jan/kopia.wlk\npliki=" +
+                             pliki.join('/').toUtf8() + "\n");
+        ASSERT_NE(jakiZestaw(), QStringList({"1", "1", "1", "1", "1"}));
+
+        {
+            auto f = uruchom();
+            EXPECT_EQ(wynik, Tform1::Start::Dalej);
+        }
+        ASSERT_FALSE(Wiadomosci::historia().empty());
+        const auto& w = Wiadomosci::historia().front();
+        EXPECT_EQ(w.tytul, "Importowanie");
+        EXPECT_TRUE(w.tresc.contains("/home/jan/kopia.wlk")) << w.tresc.toStdString();
+        EXPECT_TRUE(w.tresc.contains(zEtapem ? "Zamianę dokończono" : "Przywrócono dane sprzed importu"))
+            << w.tresc.toStdString();
+        const QString z = zEtapem ? "2" : "1";
+        EXPECT_EQ(jakiZestaw(), QStringList({z, z, z, z, z}));
+        EXPECT_FALSE(QFileInfo::exists(dane(".dziennik-importu")));
+        EXPECT_FALSE(QFileInfo::exists(etap));
+    }
 }
 
 } // namespace

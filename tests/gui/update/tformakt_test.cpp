@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -253,6 +254,39 @@ TEST(TFormAktWOknieGlownym, ObaPrzyciskiSprawdzaja) {
     qunsetenv("KT_SERWER_AKTUALIZACJI");
     Tform1::trayWymuszony().reset();
     ZegarTestowy::reset();
+}
+
+// The link looks like a link (blue, underlined) until the pointer passes over it; a window that
+// opens under the pointer does not count as passing over. It is reached by Tab and opened by Enter.
+TEST_F(TFormAktTest, LinkWygladaJakLinkIDzialaZKlawiatury) {
+    serwer.ustaw("/wersja.txt", {200, "4,9"});
+    sprawdz();
+    ASSERT_EQ(okno->karta(), 0);
+    QLabel* link = k<QLabel>("link");
+    auto jakLink = [&] {
+        return link->palette().color(QPalette::WindowText) == QColor(0x00, 0x00, 0xFF) &&
+               link->font().underline();
+    };
+    EXPECT_TRUE(jakLink());
+    // Shown under the pointer: the window system says the pointer entered; nothing moved.
+    QEvent wejscie(QEvent::Enter);
+    QApplication::sendEvent(link, &wejscie);
+    EXPECT_TRUE(jakLink()) << "the window opened under the pointer";
+    // Passing over it.
+    QTest::mouseMove(link, link->rect().center());
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x80));
+    EXPECT_FALSE(link->font().underline());
+    // Closed while the pointer was on it: a link again when it opens next time.
+    okno->BitOKClick();
+    sprawdz();
+    EXPECT_TRUE(jakLink());
+
+    QSignalSpy otwarte(link, SIGNAL(otwarto(QUrl)));
+    ASSERT_TRUE(otwarte.isValid()) << "the link says it was opened";
+    EXPECT_TRUE(link->focusPolicy() & Qt::TabFocus);
+    link->setFocus();
+    QTest::keyClick(link, Qt::Key_Return);
+    EXPECT_EQ(otwarte.count(), 1);
 }
 
 // Pictures of both cards; KT_ZRZUTY names a folder that keeps them (docs/ holds the repository's).

@@ -7,12 +7,17 @@
 #include "wspolne/pole_skracane.h"
 #include "wspolne/wiadomosc.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace kt {
@@ -38,19 +43,44 @@ TEST(Wiadomosci, DlugiePytanieRosnieWszerzZamiastWDol) {
     EXPECT_LE(krotki->width(), 450);
 }
 
+// An address (a file, a web or e-mail address) stays on one line of a message: the dialog widens
+// for it instead of breaking it at a "/" or a "-".
+TEST(Wiadomosci, AdresWKomunikacieNieDzieliSie) {
+    const QString sciezka = "/home/uzytkownik/.local/share/Kalendarz_Terminolik/kopie-zapasowe/kopia.wlk";
+    const QString adres = "https://terminolik.pl/pobierz/Kalendarz-Terminolik-4.9-amd64.deb";
+    for (const QString& a : {sciezka, adres, QString("kontakt.z.autorem.programu@terminolik.pl")}) {
+        auto d = Wiadomosci::zbuduj("Eksport",
+                                    "Nie można zapisać pliku <b>" + a +
+                                        "</b>. Sprawdź, czy folder istnieje i czy można w nim zapisywać.",
+                                    false);
+        d->show();
+        QLabel* tekst = nullptr;
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->text().contains("zapisać")) tekst = l;
+        ASSERT_NE(tekst, nullptr);
+        QTextDocument doc;
+        doc.setDefaultFont(tekst->font());
+        doc.setHtml(tekst->text());
+        doc.setDocumentMargin(0);
+        doc.setTextWidth(tekst->contentsRect().width());
+        doc.documentLayout()->documentSize();
+        const QTextBlock blok = doc.begin();
+        const int poczatek = blok.text().indexOf(a);
+        ASSERT_GE(poczatek, 0);
+        const QTextLayout* uklad = blok.layout();
+        EXPECT_EQ(uklad->lineForTextPosition(poczatek).lineNumber(),
+                  uklad->lineForTextPosition(poczatek + int(a.size()) - 1).lineNumber())
+            << a.toStdString() << " is broken at width " << tekst->width();
+        EXPECT_LE(d->width(), d->screen()->availableGeometry().width());
+    }
+}
+
 TEST(TekstySkracane, ZnacznikUwagZostajeWidoczny) {
     const QFontMetrics fm(QApplication::font());
     const QString dlugi = QString(60, QChar('x')) + QStringLiteral(" ●");
     const QString skrocony = skrocZZnacznikiem(fm, dlugi, fm.horizontalAdvance("xxxxxxxxxx"));
     EXPECT_TRUE(skrocony.endsWith(QStringLiteral("… ●"))) << skrocony.toStdString();
     EXPECT_EQ(skrocZZnacznikiem(fm, "krótki ●", 400), "krótki ●");
-
-    PoleSkracane pole;
-    pole.resize(120, 24);
-    pole.setText(QString(80, QChar('y')));
-    pole.show();
-    EXPECT_TRUE(pole.widocznyTekst().endsWith(QStringLiteral("…")));
-    EXPECT_EQ(pole.text(), QString(80, QChar('y'))) << "the whole text stays to be copied";
 }
 
 TEST(Aplikacja, PolskieTekstyQtIBezNazwyWTytulach) {

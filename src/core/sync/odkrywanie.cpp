@@ -1,0 +1,161 @@
+#include "odkrywanie.h"
+
+#include <memory>
+
+namespace kt {
+
+namespace {
+
+const QByteArray kZapytanieZasobu =
+    QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                      "<d:propfind xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:prop>"
+                      "<d:resourcetype/><d:displayname/><d:current-user-principal/><c:calendar-home-set/>"
+                      "<c:supported-calendar-component-set/></d:prop></d:propfind>");
+
+const QByteArray kZapytanieDomu =
+    QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                      "<d:propfind xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:prop>"
+                      "<c:calendar-home-set/></d:prop></d:propfind>");
+
+const QByteArray kZapytanieKalendarzy = QByteArrayLiteral(
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+    "<d:propfind xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:prop>"
+    "<d:resourcetype/><d:displayname/><c:supported-calendar-component-set/></d:prop></d:propfind>");
+
+bool wydarzenia(const ZasobDav& z) {
+    return z.skladniki.isEmpty() || z.skladniki.contains(QLatin1String("VEVENT"));
+}
+
+QUrl katalog(QUrl u) {
+    if (!u.path().endsWith(QLatin1Char('/'))) u.setPath(u.path() + QLatin1Char('/'));
+    return u;
+}
+
+// The answer about the requested resource itself: the response whose href is its path (or the
+// only one).
+const ZasobDav* zasobAdresu(const Multistatus& m, const QUrl& url) {
+    const QString sciezka = url.path(QUrl::FullyDecoded);
+    for (const ZasobDav& z : m.zasoby) {
+        const QString s = sciezkaZasobu(url, z.href);
+        if (s == sciezka || s == sciezka + QLatin1Char('/') || s + QLatin1Char('/') == sciezka) return &z;
+    }
+    return m.zasoby.size() == 1 ? &m.zasoby.front() : nullptr;
+}
+
+struct Odkrywanie : std::enable_shared_from_this<Odkrywanie> {
+    KlientDav& klient;
+    QUrl adres;
+    std::function<void(const WynikOdkrywania&)> gotowe;
+    bool wellKnown = false;
+    QString pierwszyBlad;
+
+    Odkrywanie(KlientDav& k, QUrl a, std::function<void(const WynikOdkrywania&)> g)
+        : klient(k), adres(std::move(a)), gotowe(std::move(g)) {}
+
+    void koniec(const WynikOdkrywania& w) { gotowe(w); }
+    void blad(const QString& tekst) { koniec(WynikOdkrywania{tekst, {}, false}); }
+
+    void start() {
+        auto self = shared_from_this();
+        klient.xml("PROPFIND", adres, 0, kZapytanieZasobu,
+                   [self](const OdpowiedzDav& o) { self->poZasobie(o); });
+    }
+
+    void poZasobie(const OdpowiedzDav& o) {
+        if (o.kod == 0 || o.kod == 401) return blad(bladOdpowiedzi(o, QString()));
+        const Multistatus m = czytajMultistatus(o.cialo);
+        const ZasobDav* z = o.ok() && m.poprawny ? zasobAdresu(m, o.url) : nullptr;
+        if (z && z->kalendarz) {
+            if (!wydarzenia(*z))
+                return blad(QStringLiteral("Kalendarz pod adresem %1 nie przyjmuje wydarzeń (tylko zadania).")
+                                .arg(o.url.toDisplayString()));
+            WynikOdkrywania w;
+            w.adresToKalendarz = true;
+            w.kalendarze.push_back({katalog(o.url), z->nazwa});
+            return koniec(w);
+        }
+        if (z && !z->domKalendarzy.isEmpty())
+            return dom(adresZasobu(o.url, sciezkaZasobu(o.url, z->domKalendarzy)));
+        if (z && !z->principal.isEmpty())
+            return principal(adresZasobu(o.url, sciezkaZasobu(o.url, z->principal)));
+        if (pierwszyBlad.isEmpty())
+            pierwszyBlad =
+                o.ok() ? QStringLiteral("Pod adresem %1 nie ma kalendarza.").arg(adres.toDisplayString())
+                       : bladOdpowiedzi(
+                             o, QStringLiteral("kalendarza pod adresem %1").arg(adres.toDisplayString()));
+        // An address with a path names a place on the server: what is wrong there is the answer.
+        // A bare server gets one more chance.
+        const QString sciezka = adres.path();
+        if (wellKnown || (!sciezka.isEmpty() && sciezka != QLatin1String("/"))) return blad(pierwszyBlad);
+        // The server's own pointer to its CalDAV service.
+        wellKnown = true;
+        QUrl wk = adres;
+        wk.setPath(QStringLiteral("/.well-known/caldav"));
+        wk.setQuery(QString());
+        auto self = shared_from_this();
+        klient.xml("PROPFIND", wk, 0, kZapytanieZasobu,
+                   [self](const OdpowiedzDav& o) { self->poZasobie(o); });
+    }
+
+    void principal(const QUrl& url) {
+        auto self = shared_from_this();
+        klient.xml("PROPFIND", url, 0, kZapytanieDomu, [self, url](const OdpowiedzDav& o) {
+            if (!o.ok()) return self->blad(bladOdpowiedzi(o, QStringLiteral("konta użytkownika")));
+            const Multistatus m = czytajMultistatus(o.cialo);
+            const ZasobDav* z = m.poprawny ? zasobAdresu(m, o.url) : nullptr;
+            if (!z || z->domKalendarzy.isEmpty())
+                return self->blad(
+                    QStringLiteral("Serwer nie podał, gdzie są kalendarze użytkownika. Podaj adres "
+                                   "samego kalendarza."));
+            self->dom(adresZasobu(o.url, sciezkaZasobu(o.url, z->domKalendarzy)));
+        });
+    }
+
+    void dom(const QUrl& url) {
+        auto self = shared_from_this();
+        klient.xml("PROPFIND", katalog(url), 1, kZapytanieKalendarzy, [self](const OdpowiedzDav& o) {
+            if (!o.ok()) return self->blad(bladOdpowiedzi(o, QStringLiteral("kalendarzy użytkownika")));
+            const Multistatus m = czytajMultistatus(o.cialo);
+            WynikOdkrywania w;
+            for (const ZasobDav& z : m.zasoby) {
+                if (!z.kalendarz || !wydarzenia(z) || z.status >= 300) continue;
+                const QUrl url = katalog(adresZasobu(o.url, sciezkaZasobu(o.url, z.href)));
+                w.kalendarze.push_back({url, z.nazwa.isEmpty() ? url.path(QUrl::FullyDecoded) : z.nazwa});
+            }
+            if (w.kalendarze.empty())
+                w.blad = QStringLiteral("Na serwerze nie ma żadnego kalendarza wydarzeń tego użytkownika.");
+            self->koniec(w);
+        });
+    }
+};
+
+} // namespace
+
+QString bladOdpowiedzi(const OdpowiedzDav& o, const QString& co) {
+    if (o.kod == 0) return o.blad;
+    if (!o.blad.isEmpty()) return o.blad;
+    switch (o.kod) {
+    case 401:
+        return QStringLiteral("Serwer odrzucił nazwę użytkownika lub hasło. Sprawdź je w ustawieniach "
+                              "(Synchronizacja).");
+    case 403:
+        return QStringLiteral("Serwer nie pozwala na dostęp do %1 (błąd 403).")
+            .arg(co.isEmpty() ? QStringLiteral("tego zasobu") : co);
+    case 404:
+    case 410:
+        return QStringLiteral("Na serwerze nie ma %1 (błąd %2). Sprawdź adres w ustawieniach.")
+            .arg(co.isEmpty() ? QStringLiteral("takiego zasobu") : co)
+            .arg(o.kod);
+    default:
+        break;
+    }
+    if (o.kod >= 500) return QStringLiteral("Serwer zgłosił błąd (%1). Spróbuj ponownie później.").arg(o.kod);
+    return QStringLiteral("Serwer odpowiedział nieoczekiwanie (błąd %1).").arg(o.kod);
+}
+
+void odkryjKalendarze(KlientDav& klient, const QUrl& adres,
+                      std::function<void(const WynikOdkrywania&)> gotowe) {
+    std::make_shared<Odkrywanie>(klient, adres, std::move(gotowe))->start();
+}
+
+} // namespace kt

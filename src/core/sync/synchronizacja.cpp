@@ -1,0 +1,807 @@
+#include "synchronizacja.h"
+
+#include "clock/zegar.h"
+#include "entries/cykle.h"
+#include "store/baza_danych.h"
+#include "sync/blokada.h"
+#include "sync/ics_wpisy.h"
+#include "sync/odkrywanie.h"
+#include "sync/wpisy_bazy.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QTimer>
+
+namespace kt {
+
+namespace {
+
+QString xml(const QString& t) {
+    return t.toHtmlEscaped();
+}
+
+QString formaMnoga(int n, const char* jeden, const char* kilka, const char* wiele) {
+    const int d = n % 10, s = n % 100;
+    if (n == 1) return QString::fromUtf8(jeden);
+    if (d >= 2 && d <= 4 && (s < 12 || s > 14)) return QString::fromUtf8(kilka);
+    return QString::fromUtf8(wiele);
+}
+
+// The file name of a new object: its UID where that is a safe name, else a digest of it.
+QString nazwaPliku(const QByteArray& uid) {
+    QString n;
+    for (const char c : uid) {
+        const bool bezpieczny = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '_' || c == '.' || c == '@';
+        n += bezpieczny ? QLatin1Char(c) : QLatin1Char('_');
+    }
+    if (n.size() > 100)
+        n = n.left(60) + QLatin1Char('-') +
+            QString::fromLatin1(QCryptographicHash::hash(uid, QCryptographicHash::Sha256).toHex().left(24));
+    return n + QStringLiteral(".ics");
+}
+
+QString sciezkaKatalogu(const QUrl& u) {
+    QString p = u.path(QUrl::FullyDecoded);
+    if (!p.endsWith(QLatin1Char('/'))) p += QLatin1Char('/');
+    return p;
+}
+
+// Description and date: an entry of the program found again on the server the first time.
+QString kluczWpisu(const WpisIcs& w) {
+    return w.opis + QLatin1Char('\x1f') + w.data.toString(Qt::ISODate);
+}
+
+const QByteArray kZapytanieKolekcji = QByteArrayLiteral(
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+    "<d:propfind xmlns:d=\"DAV:\" xmlns:cs=\"http://calendarserver.org/ns/\"><d:prop>"
+    "<d:resourcetype/><d:displayname/><d:supported-report-set/><cs:getctag/></d:prop></d:propfind>");
+
+const QByteArray kZapytanieCtag = QByteArrayLiteral(
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+    "<d:propfind xmlns:d=\"DAV:\" xmlns:cs=\"http://calendarserver.org/ns/\"><d:prop><cs:getctag/></d:prop>"
+    "</d:propfind>");
+
+const QByteArray kZapytanieListy =
+    QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                      "<d:propfind xmlns:d=\"DAV:\" xmlns:cs=\"http://calendarserver.org/ns/\"><d:prop>"
+                      "<d:resourcetype/><d:getetag/><cs:getctag/></d:prop></d:propfind>");
+
+const QByteArray kZapytanieEtag =
+    QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                      "<d:propfind xmlns:d=\"DAV:\"><d:prop><d:getetag/></d:prop></d:propfind>");
+
+} // namespace
+
+struct Synchronizacja::Wysylka {
+    enum class Rodzaj { Nowy, Zmiana, Usuniecie } rodzaj = Rodzaj::Nowy;
+    WpisIcs wpis;
+    TozsamoscWpisu tozsamosc; // for a new object: its UID and path
+    QByteArray cialo;
+};
+
+Synchronizacja::Synchronizacja(BazaDanych& baza, PolaczenieDav polaczenie, QObject* parent)
+    : QObject(parent), m_baza(baza), m_klient(std::make_unique<KlientDav>(std::move(polaczenie))) {
+    qRegisterMetaType<kt::WynikSynchronizacji>();
+}
+
+Synchronizacja::~Synchronizacja() = default;
+
+void Synchronizacja::uruchom() {
+    if (m_trwa) return;
+    m_trwa = true;
+    m_runda = 0;
+    m_wynik = {};
+    m_odrzucone.clear();
+    m_blokada = std::make_unique<BlokadaSynchronizacji>();
+    QString zajeta;
+    if (!m_blokada->zajmij(&zajeta)) {
+        // The other run writes its own result; this one only says why it did not start.
+        m_blokada.reset();
+        m_wynik.zajeta = true;
+        m_wynik.tekst = zajeta;
+        QTimer::singleShot(0, this, [this, w = m_wynik] {
+            m_trwa = false;
+            emit zakonczona(w);
+        });
+        return;
+    }
+    przygotujKolekcje();
+}
+
+void Synchronizacja::przygotujKolekcje() {
+    const PolaczenieDav& p = m_klient->polaczenie();
+    const QString odmowa = sprawdzAdres(p.adres, p.uzytkownik.isEmpty());
+    if (!odmowa.isEmpty()) return blad(odmowa);
+    try {
+        zapewnijTabeleSynchronizacji(m_baza);
+        m_stan = czytajStanSynchronizacji(m_baza);
+    } catch (const BladBazy& e) {
+        return blad(opisBleduBazy(e));
+    }
+    const QString adres = p.adres.toString();
+    if (m_stan.adres == adres && m_stan.uzytkownik == p.uzytkownik && !m_stan.kolekcja.isEmpty()) {
+        m_kolekcja = QUrl(m_stan.kolekcja);
+        return sprawdzKolekcje();
+    }
+    odkryjKalendarze(*m_klient, p.adres, [this, adres](const WynikOdkrywania& w) {
+        if (!w.blad.isEmpty()) return blad(w.blad);
+        const KalendarzDav* wybrany = w.kalendarze.size() == 1 ? &w.kalendarze.front() : nullptr;
+        // One of several, chosen before in the settings.
+        for (const KalendarzDav& k : w.kalendarze)
+            if (!wybrany && k.url.toString() == m_stan.kolekcja) wybrany = &k;
+        if (!wybrany)
+            return blad(QStringLiteral("Na serwerze jest kilka kalendarzy. Wybierz jeden w ustawieniach "
+                                       "(przycisk „Sprawdź połączenie”)."));
+        try {
+            ustawKolekcje(m_baza, m_klient->polaczenie().uzytkownik, adres, wybrany->url.toString(),
+                          wybrany->nazwa);
+            m_stan = czytajStanSynchronizacji(m_baza);
+        } catch (const BladBazy& e) {
+            return blad(opisBleduBazy(e));
+        }
+        m_kolekcja = wybrany->url;
+        sprawdzKolekcje();
+    });
+}
+
+void Synchronizacja::sprawdzKolekcje() {
+    // Known from an earlier run: straight to the changes, so that a quiet run is one request.
+    if (m_stan.syncCollection) return pobierzZmiany();
+    m_klient->xml("PROPFIND", m_kolekcja, 0, kZapytanieKolekcji, [this](const OdpowiedzDav& o) {
+        const QString co = QStringLiteral("kalendarza pod adresem %1").arg(m_kolekcja.toDisplayString());
+        if (!o.ok()) return blad(bladOdpowiedzi(o, co));
+        const Multistatus m = czytajMultistatus(o.cialo);
+        const ZasobDav* z = nullptr;
+        for (const ZasobDav& zasob : m.zasoby)
+            if (sciezkaKatalogu(QUrl(sciezkaZasobu(o.url, zasob.href))) == sciezkaKatalogu(m_kolekcja))
+                z = &zasob;
+        if (!z && m.zasoby.size() == 1) z = &m.zasoby.front();
+        if (!z || !z->kalendarz)
+            return blad(
+                QStringLiteral("Pod adresem %1 nie ma kalendarza.").arg(m_kolekcja.toDisplayString()));
+        m_stan.syncCollection = z->syncCollection;
+        pobierzZmiany();
+    });
+}
+
+void Synchronizacja::pobierzZmiany() {
+    m_pelna = false;
+    m_lista.clear();
+    m_usuniete.clear();
+    m_doPobrania.clear();
+    m_pobrane.clear();
+    m_nowyToken.clear();
+    m_nowyCtag.clear();
+    if (m_stan.syncCollection.value_or(false)) return raportSync(m_stan.token);
+    if (m_stan.ctag.isEmpty()) return listaEtagow();
+    m_klient->xml("PROPFIND", m_kolekcja, 0, kZapytanieCtag, [this](const OdpowiedzDav& o) {
+        if (!o.ok())
+            return blad(bladOdpowiedzi(
+                o, QStringLiteral("kalendarza pod adresem %1").arg(m_kolekcja.toDisplayString())));
+        const Multistatus m = czytajMultistatus(o.cialo);
+        const QByteArray ctag = m.zasoby.empty() ? QByteArray() : m.zasoby.front().ctag;
+        if (!ctag.isEmpty() && ctag == m_stan.ctag) return poLiscie({}, o.url, false);
+        listaEtagow();
+    });
+}
+
+void Synchronizacja::raportSync(const QByteArray& token) {
+    const QByteArray cialo =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                       "<d:sync-collection xmlns:d=\"DAV:\"><d:sync-token>%1</d:sync-token>"
+                       "<d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop>"
+                       "</d:sync-collection>")
+            .arg(xml(QString::fromUtf8(token)))
+            .toUtf8();
+    m_klient->xml("REPORT", m_kolekcja, 0, cialo, [this, token](const OdpowiedzDav& o) {
+        const QString co = QStringLiteral("kalendarza pod adresem %1").arg(m_kolekcja.toDisplayString());
+        if (o.ok()) {
+            const Multistatus m = czytajMultistatus(o.cialo);
+            if (!m.poprawny)
+                return blad(QStringLiteral("Serwer odpowiedział na pytanie o zmiany nieczytelnie."));
+            m_nowyToken = m.token;
+            return poLiscie(m, o.url, token.isEmpty());
+        }
+        if (o.kod == 0 || o.kod == 401 || o.kod == 404 || o.kod == 410 || o.kod >= 500)
+            return blad(bladOdpowiedzi(o, co));
+        // An expired or unknown token: a full comparison, never an empty result.
+        if (!token.isEmpty()) {
+            m_stan.token.clear();
+            return raportSync({});
+        }
+        // The report is not offered after all: the collection's ETags instead.
+        m_stan.syncCollection = false;
+        listaEtagow();
+    });
+}
+
+void Synchronizacja::listaEtagow() {
+    m_klient->xml("PROPFIND", m_kolekcja, 1, kZapytanieListy, [this](const OdpowiedzDav& o) {
+        if (!o.ok())
+            return blad(bladOdpowiedzi(
+                o, QStringLiteral("kalendarza pod adresem %1").arg(m_kolekcja.toDisplayString())));
+        const Multistatus m = czytajMultistatus(o.cialo);
+        if (!m.poprawny) return blad(QStringLiteral("Serwer opisał kalendarz nieczytelnie."));
+        poLiscie(m, o.url, true);
+    });
+}
+
+void Synchronizacja::poLiscie(const Multistatus& m, const QUrl& url, bool pelna) {
+    m_pelna = pelna;
+    const QString katalog = sciezkaKatalogu(m_kolekcja);
+    for (const ZasobDav& z : m.zasoby) {
+        const QString s = sciezkaZasobu(url, z.href);
+        if (s == katalog || s + QLatin1Char('/') == katalog) {
+            if (!z.ctag.isEmpty()) m_nowyCtag = z.ctag;
+            continue;
+        }
+        if (!s.startsWith(katalog) || z.kolekcja) continue;
+        if (z.status == 404 || z.status == 410)
+            m_usuniete.insert(s);
+        else
+            m_lista.push_back({s, z.etag, {}});
+    }
+    std::vector<TozsamoscWpisu> tozsamosci;
+    try {
+        tozsamosci = czytajTozsamosci(m_baza, false);
+    } catch (const BladBazy& e) {
+        return blad(opisBleduBazy(e));
+    }
+    QHash<QString, const TozsamoscWpisu*> poSciezce;
+    for (const TozsamoscWpisu& t : tozsamosci)
+        poSciezce.insert(t.href, &t);
+    QSet<QString> naLiscie;
+    for (const ObiektSerwera& o : m_lista) {
+        naLiscie.insert(o.sciezka);
+        const TozsamoscWpisu* t = poSciezce.value(o.sciezka);
+        // No ETag is no proof of change, but no proof of sameness either: the object is compared.
+        if (!t || o.etag.isEmpty() || t->etag != o.etag) m_doPobrania << o.sciezka;
+    }
+    if (m_pelna)
+        for (const TozsamoscWpisu& t : tozsamosci)
+            if (!naLiscie.contains(t.href)) m_usuniete.insert(t.href);
+    pobierzObiekty();
+}
+
+void Synchronizacja::pobierzObiekty() {
+    if (m_doPobrania.isEmpty()) return zastosujPobrane();
+    const QStringList paczka = m_doPobrania.mid(0, parametry.obiektowWRaporcie);
+    m_doPobrania = m_doPobrania.mid(paczka.size());
+    QString cialo =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                       "<c:calendar-multiget xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
+                       "<d:prop><d:getetag/><c:calendar-data/></d:prop>");
+    for (const QString& s : paczka)
+        cialo += QStringLiteral("<d:href>%1</d:href>")
+                     .arg(xml(adresZasobu(m_kolekcja, s).path(QUrl::FullyEncoded)));
+    cialo += QStringLiteral("</c:calendar-multiget>");
+    QHash<QString, QByteArray> etagiListy;
+    for (const ObiektSerwera& o : m_lista)
+        etagiListy.insert(o.sciezka, o.etag);
+    m_klient->xml("REPORT", m_kolekcja, 1, cialo.toUtf8(), [this, etagiListy](const OdpowiedzDav& o) {
+        if (!o.ok())
+            return blad(bladOdpowiedzi(
+                o, QStringLiteral("kalendarza pod adresem %1").arg(m_kolekcja.toDisplayString())));
+        const Multistatus m = czytajMultistatus(o.cialo);
+        if (!m.poprawny) return blad(QStringLiteral("Serwer przysłał wydarzenia nieczytelnie."));
+        for (const ZasobDav& z : m.zasoby) {
+            const QString s = sciezkaZasobu(o.url, z.href);
+            if (z.status == 404 || z.status == 410) {
+                m_usuniete.insert(s);
+                continue;
+            }
+            if (z.dane.isEmpty()) continue;
+            m_pobrane.push_back({s, z.etag.isEmpty() ? etagiListy.value(s) : z.etag, z.dane});
+        }
+        pobierzObiekty();
+    });
+}
+
+void Synchronizacja::zastosujPobrane() {
+    const QDateTime teraz = Zegar::teraz();
+    const QDate dzis = teraz.date();
+    try {
+        // A quiet server: nothing to read or write here, not even a transaction.
+        if (m_usuniete.isEmpty() && m_pobrane.empty() &&
+            (m_nowyToken.isEmpty() || m_nowyToken == m_stan.token) &&
+            (m_nowyCtag.isEmpty() || m_nowyCtag == m_stan.ctag) &&
+            czytajStanSynchronizacji(m_baza).syncCollection == m_stan.syncCollection)
+            return wyslijZmiany();
+        std::map<qlonglong, WpisIcs> lokalne;
+        for (WpisIcs& w : wczytajWpisyIcs(m_baza))
+            lokalne.emplace(w.id, std::move(w));
+        std::vector<TozsamoscWpisu> tozsamosci = czytajTozsamosci(m_baza);
+        QHash<QString, TozsamoscWpisu*> poSciezce;
+        QHash<QByteArray, TozsamoscWpisu*> poUid;
+        QSet<qlonglong> polaczone;
+        auto wpisTozsamosci = [&](const TozsamoscWpisu& t) -> WpisIcs* {
+            if (!t.idWpisu) return nullptr;
+            auto it = lokalne.find(*t.idWpisu);
+            return it != lokalne.end() && it->second.dodano == t.dodano ? &it->second : nullptr;
+        };
+        for (TozsamoscWpisu& t : tozsamosci) {
+            poSciezce.insert(t.href, &t);
+            poUid.insert(t.uid, &t);
+            if (const WpisIcs* w = wpisTozsamosci(t)) polaczone.insert(w->id);
+        }
+
+        // Deleting en masse on the server's word needs the user's.
+        bool zachowajUsuniete = false;
+        {
+            QStringList nazwy;
+            for (const QString& s : m_usuniete) {
+                const TozsamoscWpisu* t = poSciezce.value(s);
+                const WpisIcs* w = t ? wpisTozsamosci(*t) : nullptr;
+                if (w && odciskWpisu(*w) == t->odcisk) nazwy << w->opis;
+            }
+            if (nazwy.size() >= parametry.masoweUsuwanieOd && nazwy.size() * 2 > polaczone.size()) {
+                const std::optional<bool> odp =
+                    pytanie ? pytanie(pytanieOUsuniecie(nazwy.size(), polaczone.size(), nazwy, false))
+                            : std::nullopt;
+                if (!odp) {
+                    m_wynik.wstrzymana = true;
+                    return blad(
+                        QStringLiteral("Synchronizację wstrzymano: na serwerze brakuje %1 z %2 wpisów, "
+                                       "a nikt nie potwierdził ich usunięcia. Nic nie usunięto; uruchom "
+                                       "synchronizację w programie, aby zdecydować.")
+                            .arg(nazwy.size())
+                            .arg(polaczone.size()));
+                }
+                zachowajUsuniete = !*odp;
+            }
+        }
+
+        const bool zmianySerwera = !m_usuniete.isEmpty() || !m_pobrane.empty();
+        Transakcja t(m_baza);
+        bool zmiany = false;
+        // Occurrences are generated anew at the end: none stands in the way of an entry meanwhile.
+        if (zmianySerwera) m_baza.wykonaj(QStringLiteral("DELETE FROM zyga WHERE usun=\"gen\""));
+
+        // The server's version in place of the entry `w`; a taken description gets a number.
+        auto zastosuj = [&](qlonglong id, WpisIcs nowy) {
+            if (zmienWpis(m_baza, id, nowy, dzis) == WynikZmianyWpisu::Zajety) {
+                nowy.opis = wolnyOpis(m_baza, nowy, dzis);
+                zmienWpis(m_baza, id, nowy, dzis);
+            }
+            zmiany = true;
+            return nowy;
+        };
+        auto wstaw = [&](WpisIcs nowy) -> std::optional<WpisIcs> {
+            if (wpisIstnieje(m_baza, nowy, dzis)) nowy.opis = wolnyOpis(m_baza, nowy, dzis);
+            std::optional<WpisIcs> w = wstawWpis(m_baza, nowy, teraz);
+            if (w) zmiany = true;
+            return w;
+        };
+        // Both sides changed: the server's version in place, the local one beside it, to be sent.
+        auto konflikt = [&](WpisIcs& lokalny, const WpisIcs& zSerwera) {
+            const WpisIcs kopia = lokalny;
+            WpisIcs zapisany = zSerwera;
+            zapisany = zastosuj(lokalny.id, zapisany);
+            const std::optional<WpisIcs> druga = wstaw(kopia);
+            m_wynik.konflikty << (druga ? QStringLiteral("„%1” (wersja z tego komputera zapisana jako „%2”)")
+                                              .arg(zapisany.opis, druga->opis)
+                                        : QStringLiteral("„%1”").arg(zapisany.opis));
+            zapisany.id = lokalny.id;
+            zapisany.dodano = lokalny.dodano;
+            return zapisany;
+        };
+
+        for (const QString& s : m_usuniete) {
+            TozsamoscWpisu* tz = poSciezce.value(s);
+            if (!tz) continue;
+            if (const WpisIcs* w = wpisTozsamosci(*tz);
+                w && odciskWpisu(*w) == tz->odcisk && !zachowajUsuniete) {
+                usunWpisZBazy(m_baza, w->id);
+                lokalne.erase(w->id);
+                ++m_wynik.usunieteTutaj;
+                zmiany = true;
+            }
+            // A changed entry, or one the user keeps, stays and goes up again as a new object.
+            usunTozsamosc(m_baza, tz->uid);
+            poUid.remove(tz->uid);
+            poSciezce.remove(s);
+        }
+
+        // Entries not yet on the server, which an object seen for the first time may be: by the UID
+        // the export gave them, else by description and date.
+        QHash<QByteArray, qlonglong> wolnePoUid;
+        QHash<QString, qlonglong> wolnePoKluczu;
+        for (const auto& [id, w] : lokalne) {
+            if (polaczone.contains(id)) continue;
+            wolnePoUid.insert(uidEksportu(w), id);
+            wolnePoKluczu.insert(kluczWpisu(w), id);
+        }
+
+        for (const ObiektSerwera& o : m_pobrane) {
+            const std::vector<OdczytZdarzenia> odczyty = odczytajKalendarz(o.dane, dzis);
+            const OdczytZdarzenia* r = nullptr;
+            for (const OdczytZdarzenia& x : odczyty)
+                if (!r || (!r->wpis && x.wpis)) r = &x;
+            QByteArray uid = r ? r->uid : QByteArray();
+            if (uid.isEmpty()) uid = "href:" + o.sciezka.toUtf8();
+            TozsamoscWpisu* tz = poUid.value(uid);
+            if (!tz) tz = poSciezce.value(o.sciezka);
+            if (tz && (o.etag.isEmpty() ? tz->dane == o.dane : tz->etag == o.etag)) {
+                if (tz->href != o.sciezka) {
+                    tz->href = o.sciezka;
+                    zapiszTozsamosc(m_baza, *tz);
+                }
+                continue;
+            }
+
+            TozsamoscWpisu nowa;
+            nowa.uid = uid;
+            nowa.href = o.sciezka;
+            nowa.etag = o.etag;
+            nowa.dane = o.dane;
+            nowa.tylkoOdczyt = !r || !r->wpis || !r->braki.isEmpty();
+            if (r && !r->braki.isEmpty())
+                m_wynik.pominiete.push_back({r->tytul, r->braki.join(QStringLiteral(", "))});
+            else if (r && !r->wpis && !r->minione && !r->powodPominiecia.isEmpty())
+                m_wynik.pominiete.push_back(
+                    {r->tytul.isEmpty() ? QStringLiteral("(bez tytułu)") : r->tytul, r->powodPominiecia});
+
+            WpisIcs* lokalny = tz ? wpisTozsamosci(*tz) : nullptr;
+            if (!r || !r->wpis) {
+                // Nothing the program holds any more (over, cancelled, not an event).
+                if (lokalny && odciskWpisu(*lokalny) == tz->odcisk) {
+                    usunWpisZBazy(m_baza, lokalny->id);
+                    lokalne.erase(lokalny->id);
+                    zmiany = true;
+                }
+                zapiszTozsamosc(m_baza, nowa);
+                continue;
+            }
+            const WpisIcs& zSerwera = *r->wpis;
+            if (!lokalny && !tz) {
+                qlonglong id = wolnePoUid.value(uid, 0);
+                if (!id) id = wolnePoKluczu.value(kluczWpisu(zSerwera), 0);
+                if (id && lokalne.count(id)) {
+                    lokalny = &lokalne[id];
+                    wolnePoUid.remove(uidEksportu(*lokalny));
+                    wolnePoKluczu.remove(kluczWpisu(*lokalny));
+                }
+            }
+
+            std::optional<WpisIcs> wynik;
+            if (lokalny) {
+                // Found for the first time: no version is common to both, so a difference keeps both.
+                const QByteArray poprzedni = tz ? tz->odcisk : QByteArray();
+                if (odciskWpisu(*lokalny) == odciskWpisu(zSerwera)) {
+                    wynik = *lokalny;
+                } else if (odciskWpisu(*lokalny) == poprzedni) {
+                    wynik = zastosuj(lokalny->id, zSerwera);
+                    wynik->id = lokalny->id;
+                    wynik->dodano = lokalny->dodano;
+                    ++m_wynik.pobrane;
+                } else {
+                    wynik = konflikt(*lokalny, zSerwera);
+                    ++m_wynik.pobrane;
+                }
+            } else {
+                // New on the server, or changed there while deleted here: the entry is (again) here.
+                wynik = wstaw(zSerwera);
+                if (wynik) ++m_wynik.pobrane;
+            }
+            if (wynik) {
+                nowa.idWpisu = wynik->id;
+                nowa.dodano = wynik->dodano;
+                nowa.odcisk = odciskWpisu(*wynik);
+                lokalne[wynik->id] = *wynik;
+            }
+            zapiszTozsamosc(m_baza, nowa);
+            poUid.remove(uid);
+        }
+
+        if (!m_nowyToken.isEmpty()) m_stan.token = m_nowyToken;
+        if (!m_nowyCtag.isEmpty()) m_stan.ctag = m_nowyCtag;
+        StanSynchronizacji zapisany = czytajStanSynchronizacji(m_baza);
+        if (zapisany.token != m_stan.token || zapisany.ctag != m_stan.ctag ||
+            zapisany.syncCollection != m_stan.syncCollection) {
+            zapisany.token = m_stan.token;
+            zapisany.ctag = m_stan.ctag;
+            zapisany.syncCollection = m_stan.syncCollection;
+            zapiszStanSynchronizacji(m_baza, zapisany);
+        }
+        if (zmianySerwera) regenerujOdDzisiaj(m_baza);
+        t.zatwierdz();
+        m_wynik.zmienionoWpisy = m_wynik.zmienionoWpisy || zmiany;
+    } catch (const BladBazy& e) {
+        return blad(opisBleduBazy(e));
+    }
+    wyslijZmiany();
+}
+
+void Synchronizacja::wyslijZmiany() {
+    m_wysylki.clear();
+    m_nastepna = 0;
+    m_wToku = 0;
+    const QDate dzis = Zegar::dzisiaj();
+    try {
+        const std::vector<WpisIcs> lokalne = wczytajWpisyIcs(m_baza);
+        // The server's objects only where an upload or a deletion needs them.
+        std::vector<TozsamoscWpisu> tozsamosci = czytajTozsamosci(m_baza, false);
+        QHash<qlonglong, const TozsamoscWpisu*> poWpisie;
+        QSet<QByteArray> uidy;
+        for (const TozsamoscWpisu& t : tozsamosci) {
+            uidy.insert(t.uid);
+            if (t.idWpisu) poWpisie.insert(*t.idWpisu, &t);
+        }
+        QSet<qlonglong> obecne;
+        for (const WpisIcs& w : lokalne) {
+            const TozsamoscWpisu* t = poWpisie.value(w.id);
+            if (t && t->dodano != w.dodano) t = nullptr;
+            if (t) obecne.insert(w.id);
+            auto wysylka = std::make_shared<Wysylka>();
+            wysylka->wpis = w;
+            if (!t) {
+                QByteArray uid = uidEksportu(w);
+                while (uidy.contains(uid))
+                    uid =
+                        uidEksportu(w) + '-' + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+                uidy.insert(uid);
+                wysylka->rodzaj = Wysylka::Rodzaj::Nowy;
+                wysylka->tozsamosc.uid = uid;
+                wysylka->tozsamosc.href = sciezkaKatalogu(m_kolekcja) + nazwaPliku(uid);
+            } else if (t->tylkoOdczyt || odciskWpisu(w) == t->odcisk) {
+                continue;
+            } else {
+                wysylka->rodzaj = Wysylka::Rodzaj::Zmiana;
+                wysylka->tozsamosc = *t;
+                wysylka->tozsamosc.dane = daneTozsamosci(m_baza, t->uid);
+            }
+            m_wysylki.push_back(std::move(wysylka));
+        }
+
+        // Entries gone here.
+        std::vector<TozsamoscWpisu*> pozostawione, usuniete;
+        int polaczone = 0;
+        for (TozsamoscWpisu& t : tozsamosci) {
+            if (!t.idWpisu) continue;
+            ++polaczone;
+            if (obecne.contains(*t.idWpisu)) continue;
+            t.dane = daneTozsamosci(m_baza, t.uid);
+            // A one-off reminder the program let go after its day, or an object it never wrote to,
+            // stays on the server as it is.
+            const std::optional<QDate> jednorazowe = dataJednorazowego(t.dane);
+            if (t.tylkoOdczyt || (jednorazowe && *jednorazowe < dzis))
+                pozostawione.push_back(&t);
+            else
+                usuniete.push_back(&t);
+        }
+        bool przywroc = false;
+        if (int(usuniete.size()) >= parametry.masoweUsuwanieOd && int(usuniete.size()) * 2 > polaczone) {
+            QStringList nazwy;
+            for (const TozsamoscWpisu* t : usuniete) {
+                const std::vector<OdczytZdarzenia> o = odczytajKalendarz(t->dane, dzis);
+                nazwy << (o.empty() ? QString::fromUtf8(t->uid) : o.front().tytul);
+            }
+            const std::optional<bool> odp =
+                pytanie ? pytanie(pytanieOUsuniecie(int(usuniete.size()), polaczone, nazwy, true))
+                        : std::nullopt;
+            if (!odp) {
+                m_wynik.wstrzymana = true;
+                return blad(
+                    QStringLiteral("Synchronizację wstrzymano: na tym komputerze brakuje %1 z %2 wpisów, a "
+                                   "nikt nie potwierdził ich usunięcia z serwera. Nic nie usunięto; "
+                                   "uruchom synchronizację w programie, aby zdecydować.")
+                        .arg(usuniete.size())
+                        .arg(polaczone));
+            }
+            przywroc = !*odp;
+        }
+        if (!pozostawione.empty() || przywroc) {
+            Transakcja t(m_baza);
+            for (TozsamoscWpisu* tz : pozostawione) {
+                tz->idWpisu.reset();
+                zapiszTozsamosc(m_baza, *tz);
+            }
+            if (przywroc) {
+                // Back from the server: no longer tied to an entry, and compared afresh.
+                for (TozsamoscWpisu* tz : usuniete) {
+                    tz->idWpisu.reset();
+                    tz->etag.clear();
+                    tz->dane.clear();
+                    zapiszTozsamosc(m_baza, *tz);
+                }
+                StanSynchronizacji s = czytajStanSynchronizacji(m_baza);
+                s.token.clear();
+                s.ctag.clear();
+                zapiszStanSynchronizacji(m_baza, s);
+                m_stan.token.clear();
+                m_stan.ctag.clear();
+                m_powtorz = true;
+            }
+            t.zatwierdz();
+        }
+        if (!przywroc)
+            for (TozsamoscWpisu* tz : usuniete) {
+                auto wysylka = std::make_shared<Wysylka>();
+                wysylka->rodzaj = Wysylka::Rodzaj::Usuniecie;
+                wysylka->tozsamosc = *tz;
+                m_wysylki.push_back(std::move(wysylka));
+            }
+    } catch (const BladBazy& e) {
+        return blad(opisBleduBazy(e));
+    }
+    nastepnaWysylka();
+}
+
+void Synchronizacja::nastepnaWysylka() {
+    while (m_wToku < parametry.rownoczesnie && m_nastepna < m_wysylki.size()) {
+        std::shared_ptr<Wysylka> w = m_wysylki[m_nastepna++];
+        const QUrl url = adresZasobu(m_kolekcja, w->tozsamosc.href);
+        KlientDav::Naglowki naglowki;
+        if (w->rodzaj == Wysylka::Rodzaj::Usuniecie) {
+            if (!w->tozsamosc.etag.isEmpty())
+                naglowki << qMakePair(QByteArray("If-Match"), w->tozsamosc.etag);
+            ++m_wToku;
+            m_klient->wyslij("DELETE", url, {}, naglowki,
+                             [this, w](const OdpowiedzDav& o) { poWysylce(w, o); });
+            continue;
+        }
+        try {
+            w->cialo = obiektIcs(w->wpis, w->tozsamosc.uid, w->tozsamosc.dane);
+        } catch (const BladBazy& e) {
+            m_odrzucone << QStringLiteral("„%1”: %2").arg(w->wpis.opis, QString::fromUtf8(e.what()));
+            continue;
+        }
+        naglowki << qMakePair(QByteArray("Content-Type"), QByteArray("text/calendar; charset=utf-8"));
+        if (w->rodzaj == Wysylka::Rodzaj::Nowy)
+            naglowki << qMakePair(QByteArray("If-None-Match"), QByteArray("*"));
+        else if (!w->tozsamosc.etag.isEmpty())
+            naglowki << qMakePair(QByteArray("If-Match"), w->tozsamosc.etag);
+        ++m_wToku;
+        m_klient->wyslij("PUT", url, w->cialo, naglowki,
+                         [this, w](const OdpowiedzDav& o) { poWysylce(w, o); });
+    }
+    if (m_wToku == 0 && m_nastepna >= m_wysylki.size()) koniecRundy();
+}
+
+void Synchronizacja::poWysylce(const std::shared_ptr<Wysylka>& w, const OdpowiedzDav& o) {
+    --m_wToku;
+    if (o.kod == 0 || o.kod == 401) {
+        // Nothing more gets through: what was recorded stays, the rest waits for the next run.
+        m_klient->zatrzymaj();
+        return blad(bladOdpowiedzi(o, QString()));
+    }
+    if (o.kod == 412) {
+        // The server holds a version this one was not based on: the next round sees it.
+        m_powtorz = true;
+    } else if (w->rodzaj == Wysylka::Rodzaj::Usuniecie) {
+        if (o.ok() || o.kod == 404 || o.kod == 410) {
+            try {
+                usunTozsamosc(m_baza, w->tozsamosc.uid);
+                ++m_wynik.usunieteNaSerwerze;
+            } catch (const BladBazy& e) {
+                m_odrzucone << opisBleduBazy(e);
+            }
+        } else {
+            m_odrzucone << bladOdpowiedzi(o, QStringLiteral("wydarzenia %1").arg(w->tozsamosc.href));
+        }
+    } else if (o.ok()) {
+        if (!o.etag.isEmpty() && !o.etag.startsWith("W/")) {
+            zapiszWyslany(w, o.etag);
+        } else {
+            // No ETag with the answer (the server changed what it stored): asked for, never guessed.
+            ++m_wToku;
+            m_klient->xml("PROPFIND", adresZasobu(m_kolekcja, w->tozsamosc.href), 0, kZapytanieEtag,
+                          [this, w](const OdpowiedzDav& e) {
+                              --m_wToku;
+                              const Multistatus m = czytajMultistatus(e.cialo);
+                              QByteArray etag =
+                                  e.ok() && !m.zasoby.empty() ? m.zasoby.front().etag : QByteArray();
+                              if (etag.isEmpty()) w->cialo.clear(); // compared by content next time
+                              zapiszWyslany(w, etag);
+                              nastepnaWysylka();
+                          });
+        }
+    } else {
+        m_odrzucone << QStringLiteral("„%1”: %2")
+                           .arg(w->wpis.opis, bladOdpowiedzi(o, QStringLiteral("tego wydarzenia")));
+    }
+    nastepnaWysylka();
+}
+
+void Synchronizacja::zapiszWyslany(const std::shared_ptr<Wysylka>& w, const QByteArray& etag) {
+    TozsamoscWpisu t = w->tozsamosc;
+    t.etag = etag;
+    t.idWpisu = w->wpis.id;
+    t.dodano = w->wpis.dodano;
+    t.odcisk = odciskWpisu(w->wpis);
+    t.tylkoOdczyt = false;
+    t.dane = w->cialo;
+    try {
+        zapiszTozsamosc(m_baza, t);
+        ++m_wynik.wyslane;
+    } catch (const BladBazy& e) {
+        m_odrzucone << opisBleduBazy(e);
+    }
+}
+
+void Synchronizacja::koniecRundy() {
+    if (!m_trwa || !m_blokada) return;
+    if (m_powtorz && m_runda + 1 < parametry.rund) {
+        ++m_runda;
+        m_powtorz = false;
+        return pobierzZmiany();
+    }
+    if (!m_odrzucone.isEmpty())
+        return blad(QStringLiteral("Serwer nie przyjął części zmian (zostaną wysłane przy następnej "
+                                   "synchronizacji): %1")
+                        .arg(m_odrzucone.join(QStringLiteral("; "))));
+    zakoncz(true);
+}
+
+QString Synchronizacja::pytanieOUsuniecie(int ile, int zIlu, const QStringList& nazwy,
+                                          bool naSerwerze) const {
+    QStringList przyklady;
+    for (int i = 0; i < nazwy.size() && i < 5; ++i)
+        przyklady << QStringLiteral("„%1”").arg(nazwy[i]);
+    if (nazwy.size() > 5) przyklady << QStringLiteral("…");
+    if (naSerwerze)
+        return QStringLiteral(
+                   "Na tym komputerze usunięto %1 z %2 zsynchronizowanych wpisów (%3).\n\nUsunąć je "
+                   "także z kalendarza na serwerze?\n„Nie”: wpisy wrócą z serwera na ten komputer.")
+            .arg(ile)
+            .arg(zIlu)
+            .arg(przyklady.join(QStringLiteral(", ")));
+    return QStringLiteral(
+               "Na serwerze brakuje %1 z %2 zsynchronizowanych wpisów (%3). Tak bywa po zmianie adresu "
+               "kalendarza albo po opróżnieniu konta.\n\nUsunąć te wpisy także z tego komputera?\n„Nie”: "
+               "wpisy zostaną tutaj i wrócą na serwer.")
+        .arg(ile)
+        .arg(zIlu)
+        .arg(przyklady.join(QStringLiteral(", ")));
+}
+
+QString Synchronizacja::tekstWyniku() const {
+    QStringList liczby;
+    if (m_wynik.pobrane) liczby << QStringLiteral("pobrano %1").arg(m_wynik.pobrane);
+    if (m_wynik.wyslane) liczby << QStringLiteral("wysłano %1").arg(m_wynik.wyslane);
+    if (m_wynik.usunieteTutaj) liczby << QStringLiteral("usunięto tutaj %1").arg(m_wynik.usunieteTutaj);
+    if (m_wynik.usunieteNaSerwerze)
+        liczby << QStringLiteral("usunięto na serwerze %1").arg(m_wynik.usunieteNaSerwerze);
+    QString t = QStringLiteral("Synchronizacja zakończona: %1.")
+                    .arg(liczby.isEmpty() ? QStringLiteral("bez zmian") : liczby.join(QStringLiteral(", ")));
+    if (!m_wynik.konflikty.isEmpty())
+        t += QStringLiteral(" Zmienione tutaj i na serwerze, zachowano obie wersje: %1.")
+                 .arg(m_wynik.konflikty.join(QStringLiteral(", ")));
+    if (!m_wynik.pominiete.empty()) {
+        QStringList p;
+        for (const PominieteZdarzenie& z : m_wynik.pominiete)
+            p << QStringLiteral("„%1” (%2)").arg(z.nazwa, z.powod);
+        const int n = int(m_wynik.pominiete.size());
+        t += QStringLiteral(" Pominięto %1 %2 (na serwerze bez zmian): %3.")
+                 .arg(n)
+                 .arg(formaMnoga(n, "wydarzenie", "wydarzenia", "wydarzeń"))
+                 .arg(p.join(QStringLiteral(", ")));
+    }
+    return t;
+}
+
+void Synchronizacja::zakoncz(bool ok, const QString& blad) {
+    if (!m_trwa || !m_blokada) return;
+    m_klient->zatrzymaj();
+    m_wynik.ok = ok;
+    m_wynik.zadania = m_klient->liczbaZadan();
+    m_wynik.tekst = ok ? tekstWyniku() : blad;
+    try {
+        StanSynchronizacji s = czytajStanSynchronizacji(m_baza);
+        s.ostatnia = Zegar::teraz();
+        s.wynik = m_wynik.tekst;
+        s.udana = ok;
+        zapiszStanSynchronizacji(m_baza, s);
+    } catch (const BladBazy&) {
+        // The result still reaches the caller.
+    }
+    m_blokada.reset();
+    QTimer::singleShot(0, this, [this, w = m_wynik] {
+        m_trwa = false;
+        emit zakonczona(w);
+    });
+}
+
+} // namespace kt

@@ -1,0 +1,183 @@
+// The windows under a real X server with a window manager (Xvfb and openbox), seen from outside
+// as the window manager sees them (xprop, xdotool): the add dialog is a transient of the main
+// window, stays above it once the message it raised is closed, and Escape closes it. Only a window
+// manager shows this; the offscreen platform of the other tests has none.
+//
+// The program's side runs in a second copy of this test binary on the X server (the test
+// OknaX11Pomocnik, which does nothing unless KT_X11_POMOCNIK is set).
+#include "app/tform1.h"
+#include "entries/tdodajform.h"
+#include "entries/wpisy.h"
+#include "wspolne/kontrolki.h"
+#include "wspolne/srodowisko.h"
+#include "wspolne/wiadomosc.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace kt {
+namespace {
+
+// ---- The program's side, on the X server ----
+
+TEST(OknaX11Pomocnik, OknoGlowneIDialogDodawania) {
+    if (!qEnvironmentVariableIsSet("KT_X11_POMOCNIK")) GTEST_SKIP() << "run by OknaX11";
+    Wiadomosci::trybTestowy(false);
+    Tform1::trayWymuszony() = false;
+    auto okno = std::make_unique<Tform1>(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"},
+                                         QStringList{});
+    ASSERT_EQ(okno->FormCreate(), Tform1::Start::Dalej);
+    okno->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+
+    // A birthday with a description one character too long: "Dodaj" answers with a message.
+    Tdodajform& d = okno->wpisy()->dodajform();
+    okno->wpisy()->dodajClick(QDate::currentDate());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    auto* rodzaj = test::kontrolka<QComboBox>(&d, "rodzaj");
+    rodzaj->setCurrentIndex(rodzaj->findText("Urodziny"));
+    emit rodzaj->activated(rodzaj->currentIndex());
+    test::kontrolka<QComboBox>(&d, "opis")->setEditText(QString(100, QChar('a')));
+    std::puts("GOTOWE");
+    std::fflush(stdout);
+
+    // The driver presses the keys; the copy ends once Escape has closed the dialog.
+    QDeadlineTimer koniec(30000);
+    while (d.isVisible() && !koniec.hasExpired())
+        QTest::qWait(20);
+    EXPECT_FALSE(d.isVisible());
+    std::puts(d.isVisible() ? "OTWARTY" : "ZAMKNIETY");
+    std::fflush(stdout);
+    okno.reset();
+    Wiadomosci::trybTestowy(true);
+    Tform1::trayWymuszony().reset();
+}
+
+// ---- The driver ----
+
+class OknaX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* program : {"Xvfb", "openbox", "xdotool", "xprop"})
+            ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
+                << program << " is missing: scripts/install-deps.sh installs it";
+        dom = test::nowyFolder();
+        // The server writes the number of the free display it took.
+        xvfb.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+        ASSERT_TRUE(xvfb.waitForStarted());
+        while (!xvfb.canReadLine() && xvfb.waitForReadyRead(10000)) {
+        }
+        const QByteArray numer = xvfb.readLine().trimmed();
+        ASSERT_FALSE(numer.isEmpty()) << xvfb.readAllStandardError().toStdString();
+        ekran = ":" + QString::fromLatin1(numer);
+
+        srodowisko = test::srodowiskoProgramu(dom);
+        srodowisko.insert("DISPLAY", ekran);
+        srodowisko.remove("SESSION_MANAGER");
+        srodowisko.remove("WAYLAND_DISPLAY");
+        openbox.setProcessEnvironment(srodowisko);
+        openbox.start("openbox", {"--sm-disable"});
+        ASSERT_TRUE(openbox.waitForStarted());
+        ASSERT_TRUE(test::czekajNa([&] {
+            return x({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+        })) << "the window manager did not start";
+    }
+    void TearDown() override {
+        for (QProcess* p : {&program, &openbox, &xvfb}) {
+            test::zakonczProces(*p);
+            p->waitForFinished(5000);
+        }
+    }
+
+    // An X tool's output on our display.
+    QString x(const QStringList& polecenie) {
+        QProcess p;
+        p.setProcessEnvironment(srodowisko);
+        p.start(polecenie.constFirst(), polecenie.mid(1));
+        p.waitForFinished(5000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    // The id of the shown window titled exactly `tytul`, empty when there is none.
+    QString okno(const QString& tytul) {
+        return x({"xdotool", "search", "--onlyvisible", "--name", "^" + tytul + "$"}).section('\n', 0, 0);
+    }
+    QString czekajNaOkno(const QString& tytul) {
+        QString id;
+        test::czekajNa([&] { return !(id = okno(tytul)).isEmpty(); });
+        return id;
+    }
+    static QString hex(const QString& id) { return "0x" + QString::number(id.toULongLong(), 16); }
+    // Windows from the bottom of the stack to its top.
+    QStringList stos() {
+        const QString s = x({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"});
+        return s.section('#', 1).remove(' ').split(',', Qt::SkipEmptyParts);
+    }
+    bool wierszProgramu(const QByteArray& tekst) {
+        return test::czekajNa(
+                   [&] {
+                       program.waitForReadyRead(50);
+                       wyjscie += program.readAllStandardOutput();
+                       return wyjscie.contains(tekst) || program.state() != QProcess::Running;
+                   },
+                   30000) &&
+               wyjscie.contains(tekst);
+    }
+
+    QString dom, ekran;
+    QProcessEnvironment srodowisko;
+    QProcess xvfb, openbox, program;
+    QByteArray wyjscie;
+};
+
+TEST_F(OknaX11, DialogDodawaniaZostajeNadOknemGlownymAEscapeGoZamyka) {
+    QProcessEnvironment e = srodowisko;
+    e.insert("QT_QPA_PLATFORM", "xcb");
+    e.insert("KT_X11_POMOCNIK", "1");
+    program.setProcessEnvironment(e);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_filter=OknaX11Pomocnik.OknoGlowneIDialogDodawania"});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(wierszProgramu("GOTOWE")) << wyjscie.toStdString();
+
+    const QString glowne = czekajNaOkno("Kalendarz & Terminolik");
+    const QString dialog = czekajNaOkno("Dodaj");
+    ASSERT_FALSE(glowne.isEmpty());
+    ASSERT_FALSE(dialog.isEmpty());
+    EXPECT_TRUE(x({"xprop", "-id", dialog, "WM_TRANSIENT_FOR"}).endsWith(hex(glowne)));
+    // Decorations: title and close box, no minimise or maximise button (bits 0x20, 0x40).
+    const QStringList motif = x({"xprop", "-id", dialog, "_MOTIF_WM_HINTS"}).section('=', 1).split(',');
+    ASSERT_GE(motif.size(), 3);
+    EXPECT_EQ(motif[2].trimmed().toUInt(nullptr, 16) & 0x60, 0u);
+
+    // Enter presses "Dodaj"; the message stands over the dialog, not over the main window.
+    x({"xdotool", "windowactivate", "--sync", dialog});
+    x({"xdotool", "key", "Return"});
+    const QString komunikat = czekajNaOkno("Dodawanie");
+    ASSERT_FALSE(komunikat.isEmpty()) << "no message after Enter";
+    EXPECT_TRUE(x({"xprop", "-id", komunikat, "WM_TRANSIENT_FOR"}).endsWith(hex(dialog)));
+
+    // Closed with Enter: the dialog with the user's input is still above the main window.
+    x({"xdotool", "key", "Return"});
+    ASSERT_TRUE(test::czekajNa([&] { return okno("Dodawanie").isEmpty(); }));
+    const QStringList s = stos();
+    ASSERT_TRUE(s.contains(hex(dialog)) && s.contains(hex(glowne))) << s.join(' ').toStdString();
+    EXPECT_GT(s.indexOf(hex(dialog)), s.indexOf(hex(glowne))) << s.join(' ').toStdString();
+
+    x({"xdotool", "key", "Escape"});
+    EXPECT_TRUE(test::czekajNa([&] { return okno("Dodaj").isEmpty(); }));
+    EXPECT_TRUE(wierszProgramu("ZAMKNIETY")) << wyjscie.toStdString();
+    EXPECT_TRUE(program.waitForFinished(10000));
+}
+
+} // namespace
+} // namespace kt
