@@ -40,6 +40,14 @@ QStringList zeStrace(const QString& wywolania, int opoznienieUs, const QStringLi
            polecenie;
 }
 
+// LeakSanitizer cannot run under ptrace and fails the traced program at its end.
+QProcessEnvironment srodowiskoPodStrace(const QString& dom) {
+    QProcessEnvironment env = test::srodowiskoProgramu(dom);
+    const QString asan = env.value("ASAN_OPTIONS");
+    env.insert("ASAN_OPTIONS", asan.isEmpty() ? "detect_leaks=0" : asan + ":detect_leaks=0");
+    return env;
+}
+
 bool straceDziala() {
     const QString strace = QStandardPaths::findExecutable("strace");
     if (strace.isEmpty()) return false;
@@ -138,7 +146,7 @@ TEST(ZabityImport, ZawszeCalyStaryAlboCalyNowyZestaw) {
     };
     const QStringList A{"A", "A", "A", "A", "A"}, B{"B", "B", "B", "B", "B"};
     const auto importuj = [&](QProcess& p) {
-        p.setProcessEnvironment(test::srodowiskoProgramu(dom));
+        p.setProcessEnvironment(srodowiskoPodStrace(dom));
         p.start("strace", zeStrace("rename,renameat,renameat2", 40000,
                                    {test::folderProgramu() + "datolik", "--importuj", kopia}));
         return p.waitForStarted();
@@ -215,7 +223,7 @@ TEST(ZabityEksport, KopieBazyZabitegoUsuwaNastepnyStartAleNieTrwajacego) {
     };
     // Each page SQLite writes into the copy waits, so the copy exists for a while.
     const auto eksport = [&](QProcess& p, const QString& plik, int opoznienieUs) {
-        p.setProcessEnvironment(test::srodowiskoProgramu(dom));
+        p.setProcessEnvironment(srodowiskoPodStrace(dom));
         p.start("strace", zeStrace("pwrite64,write", opoznienieUs,
                                    {test::folderProgramu() + "datolik", "--eksport", plik}));
         return p.waitForStarted();
