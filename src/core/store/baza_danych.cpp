@@ -471,7 +471,8 @@ bool BazaDanych::utrzymanieSchematu() {
     for (const ObiektSchematu& o : schematBazy())
         if (!o.sql.isEmpty()) nazwy << QLatin1Char('\'') + o.nazwa + QLatin1Char('\'');
     const auto ile = [&](const QString& lista) {
-        return wartosc(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN (%1)").arg(lista)).toInt();
+        return wartosc(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN (%1)").arg(lista))
+            .toInt();
     };
     const bool bezKlucza = ile(QStringLiteral("'idx_unikalny_cykl'")) == 0;
     const bool bezObiektow = ile(nazwy.join(QLatin1Char(','))) != nazwy.size();
@@ -501,9 +502,10 @@ void BazaDanych::utworzBrakujaceObiekty() {
     for (const ObiektSchematu::Typ typ : {ObiektSchematu::Typ::Tabela, ObiektSchematu::Typ::Indeks})
         for (const ObiektSchematu& o : schematBazy())
             if (o.typ == typ && !o.sql.isEmpty())
-                wykonaj(QString(o.sql)
-                            .replace(QLatin1String("CREATE TABLE "), QLatin1String("CREATE TABLE IF NOT EXISTS "))
-                            .replace(QLatin1String("INDEX "), QLatin1String("INDEX IF NOT EXISTS ")));
+                wykonaj(
+                    QString(o.sql)
+                        .replace(QLatin1String("CREATE TABLE "), QLatin1String("CREATE TABLE IF NOT EXISTS "))
+                        .replace(QLatin1String("INDEX "), QLatin1String("INDEX IF NOT EXISTS ")));
 }
 
 void BazaDanych::ponumerujDuplikaty() {

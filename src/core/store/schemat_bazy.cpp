@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace kt {
@@ -112,10 +113,10 @@ const std::vector<ObiektSchematu>& schematBazy() {
         {T::Tabela,
          QStringLiteral("caldav_stan"),
          {},
-         {QStringLiteral("id"), QStringLiteral("uzytkownik"), QStringLiteral("adres"), QStringLiteral("kolekcja"),
-          QStringLiteral("nazwa"), QStringLiteral("token"), QStringLiteral("ctag"),
-          QStringLiteral("sync_collection"), QStringLiteral("ostatnia"), QStringLiteral("wynik"),
-          QStringLiteral("udana")},
+         {QStringLiteral("id"), QStringLiteral("uzytkownik"), QStringLiteral("adres"),
+          QStringLiteral("kolekcja"), QStringLiteral("nazwa"), QStringLiteral("token"),
+          QStringLiteral("ctag"), QStringLiteral("sync_collection"), QStringLiteral("ostatnia"),
+          QStringLiteral("wynik"), QStringLiteral("udana")},
          false,
          QStringLiteral("CREATE TABLE caldav_stan (id INTEGER PRIMARY KEY, uzytkownik TEXT, adres TEXT, "
                         "kolekcja TEXT, nazwa TEXT, token TEXT, ctag TEXT, sync_collection INTEGER, ostatnia "
@@ -279,7 +280,8 @@ std::vector<Kolumna> kolumnyTabeli(sqlite3* db, const QString& tabela, int* kod)
 }
 
 // Problems of one index of a table (none for an index of the list as the program makes it).
-QString sprawdzIndeks(sqlite3* db, const QString& nazwa, const QString& tabela, const QString& sql, int* kod) {
+QString sprawdzIndeks(sqlite3* db, const QString& nazwa, const QString& tabela, const QString& sql,
+                      int* kod) {
     bool unikalny = false, czesciowy = false, znaleziony = false;
     {
         Polecenie q(db,
@@ -363,6 +365,9 @@ QString obcyObiektBazy(sqlite3* db, int* kodBledu) {
         while (q.krok())
             obiekty.push_back({q.tekst(0), q.tekst(1), q.tekst(2), q.tekst(3)});
         kod = q.kod;
+        // Tables, views and triggers first: what is wrong with them is the better reason to give.
+        std::stable_partition(obiekty.begin(), obiekty.end(),
+                              [](const Obiekt& o) { return o.typ != QLatin1String("index"); });
         for (const Obiekt& o : obiekty) {
             if (kod != SQLITE_OK || !obcy.isEmpty()) break;
             // The engine's own: automatic indexes of keys, statistics, the AUTOINCREMENT counters.

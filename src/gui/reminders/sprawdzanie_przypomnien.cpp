@@ -56,8 +56,8 @@ Przypomnienia::~Przypomnienia() = default;
 
 Tkomunikat& Przypomnienia::komunikat() {
     if (!m_komunikat) {
-        m_komunikat =
-            std::make_unique<Tkomunikat>(m_ini, m_foldery.programu(QStringLiteral("icons/lupa.png")), m_oknoGlowne);
+        m_komunikat = std::make_unique<Tkomunikat>(
+            m_ini, m_foldery.programu(QStringLiteral("icons/lupa.png")), m_oknoGlowne);
         m_komunikat->dpi = m_dpi;
         connect(m_komunikat.get(), &Tkomunikat::pokazZadany, this, &Przypomnienia::pokazZadany);
         connect(m_komunikat.get(), &Tkomunikat::usunZadany, this, &Przypomnienia::usunZadany);

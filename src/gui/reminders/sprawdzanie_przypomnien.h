@@ -112,7 +112,7 @@ private:
     QTimer *m_timer2, *m_timer3, *m_timer4, *m_timerCzarnySpr;
     bool m_zgloszonoBrakDzwieku = false;
     int m_dpi = 96;
-    QDate m_dzien; // the day of the last tick
+    QDate m_dzien;                   // the day of the last tick
     QWidget* m_oknoGlowne = nullptr; // owner of the reminder window and the black screen
 };
 

@@ -459,8 +459,8 @@ TEST_F(KopiaTest, BazaZArchiwumNieWnosiWlasnegoSql) {
             continue;
         }
         ASSERT_TRUE(wynik.ok) << wynik.komunikat.toStdString();
-        EXPECT_EQ(obiekty(plik("baza.db")),
-                  QStringList({"index idx_unikalny_cykl", "index idx_zyga_znaczniki", "table zyga"}));
+        EXPECT_EQ(obiekty(plik("baza.db")), obiekty(test::kopiaBazyWzorcowej()))
+            << "the program's own schema";
         BazaDanych b(plik("baza.db"));
         EXPECT_EQ(b.wartosc("SELECT count(*) FROM zyga WHERE opis LIKE 'Jan %'").toInt(), 3);
         EXPECT_EQ(b.wartosc("SELECT count(*) FROM zyga WHERE opis = 'Minione'").toInt(), 0);

@@ -37,6 +37,12 @@ TEST(SchematBazy, WzorzecProgramuToSchematZListy) {
     EXPECT_EQ(weWzorcu, zListy);
 }
 
+// Moves zyga aside. The program's partial indexes go first: renaming the table rewrites their
+// statements, which then are no longer the program's own.
+#define ZYGA_NA_BOK                                                                                          \
+    "DROP INDEX idx_zyga_serie; DROP INDEX idx_zyga_publiczne; DROP INDEX idx_zyga_jednorazowe; DROP INDEX " \
+    "idx_zyga_dzien_roku; ALTER TABLE zyga RENAME TO dane; "
+
 // A live file holding SQL of its own is refused before any statement of the program runs on it;
 // the program's own objects, older ones among them, and inert tables are accepted.
 TEST(SchematBazy, PlikZObcymSqlNieJestOtwierany) {
@@ -46,13 +52,13 @@ TEST(SchematBazy, PlikZObcymSqlNieJestOtwierany) {
         const char* odmowa; // expected in the message; empty: the file opens
     } przypadki[] = {
         {"trigger", "CREATE TRIGGER t1 AFTER INSERT ON zyga BEGIN DELETE FROM zyga; END;", "wyzwalacz „t1”"},
-        {"zyga a view", "ALTER TABLE zyga RENAME TO dane; CREATE VIEW zyga AS SELECT * FROM dane;",
-         "„zyga” jest w nim widokiem"},
+        {"zyga a view", ZYGA_NA_BOK "CREATE VIEW zyga AS SELECT * FROM dane;", "„zyga” jest w nim widokiem"},
         {"another view", "CREATE VIEW v1 AS SELECT 1;", "widok „v1”"},
         {"expression index", "CREATE INDEX ix1 ON zyga(upper(opis));", "indeks „ix1” z wyrażeniem"},
         {"partial index", "CREATE INDEX ix2 ON zyga(opis) WHERE rok > 2000;", "indeks „ix2” z wyrażeniem"},
         {"the program's index under another condition",
-         "DROP INDEX idx_zyga_jednorazowe; CREATE INDEX idx_zyga_jednorazowe ON zyga(id) WHERE usun <> 'tak';",
+         "DROP INDEX idx_zyga_jednorazowe; CREATE INDEX idx_zyga_jednorazowe ON zyga(id) WHERE usun <> "
+         "'tak';",
          "indeks „idx_zyga_jednorazowe” z wyrażeniem"},
         {"unknown index on zyga", "CREATE INDEX ix3 ON zyga(rodzaj2);", "indeks „ix3”, którego program"},
         {"the unique index not unique",
@@ -60,11 +66,11 @@ TEST(SchematBazy, PlikZObcymSqlNieJestOtwierany) {
          "indeks „idx_unikalny_cykl” różni się"},
         {"computed column", "ALTER TABLE zyga ADD COLUMN w TEXT GENERATED ALWAYS AS (upper(opis)) VIRTUAL;",
          "kolumna „w” tabeli „zyga” jest wyliczana"},
-        {"a missing column",
-         "ALTER TABLE zyga RENAME TO dane; CREATE TABLE zyga (id INTEGER PRIMARY KEY, opis TEXT);",
+        {"a missing column", ZYGA_NA_BOK "CREATE TABLE zyga (id INTEGER PRIMARY KEY, opis TEXT);",
          "brak kolumny „opis2”"},
         {"CHECK in zyga",
-         "ALTER TABLE zyga RENAME TO dane; CREATE TABLE zyga (id INTEGER PRIMARY KEY, opis TEXT CHECK "
+         ZYGA_NA_BOK
+         "CREATE TABLE zyga (id INTEGER PRIMARY KEY, opis TEXT CHECK "
          "(opis <> 'x'), opis2, data, rodzaj, rodzaj2, rok, miesiac, dzien, przyp, data_dodania, usun, "
          "zapas1, "
          "zapas2);",
@@ -76,7 +82,8 @@ TEST(SchematBazy, PlikZObcymSqlNieJestOtwierany) {
          ""},
         {"statistics", "ANALYZE;", ""},
         {"literal defaults and names in quotes",
-         "ALTER TABLE zyga RENAME TO dane; CREATE TABLE \"zyga\" (\"id\" INTEGER PRIMARY KEY, opis TEXT "
+         ZYGA_NA_BOK
+         "CREATE TABLE \"zyga\" (\"id\" INTEGER PRIMARY KEY, opis TEXT "
          "DEFAULT "
          "'', opis2 TEXT, data DATE, rodzaj TEXT, rodzaj2 TEXT, rok TEXT, miesiac TEXT, dzien TEXT, przyp "
          "TEXT "
