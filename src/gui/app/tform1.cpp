@@ -506,8 +506,10 @@ Tform1::Start Tform1::FormCreate() {
         const QString plik = m_argumenty.at(z + 1);
         const int strona = m_argumenty.value(z + 2).toInt();
         QTimer::singleShot(0, this, [this, plik, strona] {
-            // As the tab would open it: the side button lights up and the page refreshes.
-            if (strona >= 0 && strona < m_page->count()) pageChange(strona);
+            // As the tab would open it: the side button lights up and the page refreshes. The page
+            // shown at start is up to date already.
+            if (strona >= 0 && strona < m_page->count() && strona != m_page->currentIndex())
+                pageChange(strona);
             const bool ok = zapiszZrzut(plik);
             if (!ok) qWarning("Nie można zapisać %s", qPrintable(plik));
             MogeSkonczyc = true;
