@@ -29,9 +29,9 @@ void BM_GeneratoryOdDzisiaj(benchmark::State& state) {
     kt::ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(8, 0));
     BazaPomiarowa b(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        kt::kopiuj_ruchome_2Click(*b.baza);
-        kt::wypelnij_niedziele_2Click(*b.baza);
-        kt::CykleClickLista(*b.baza, 2025);
+        kt::regenerujNajblizszeSwieta(*b.baza);
+        kt::regenerujNajblizszeNiedziele(*b.baza);
+        kt::regenerujCykleOdDzisiaj(*b.baza, 2025);
     }
     state.counters["wiersze_gen"] =
         b.baza->wartosc(QStringLiteral("SELECT count(*) FROM zyga WHERE usun = \"gen\"")).toDouble();
@@ -89,9 +89,9 @@ BENCHMARK(BM_ZmianaRokuKalendarza)
 void BM_GeneratoryRokuKalendarza(benchmark::State& state) {
     BazaPomiarowa b(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        kt::CykleClick(*b.baza, 2025);
-        kt::kopiuj_ruchomeClick(*b.baza, 2025);
-        kt::WypelnijNiedziele(*b.baza, 2025);
+        kt::regenerujCykleRoku(*b.baza, 2025);
+        kt::regenerujSwietaRoku(*b.baza, 2025);
+        kt::regenerujNiedzieleRoku(*b.baza, 2025);
     }
 }
 BENCHMARK(BM_GeneratoryRokuKalendarza)
@@ -101,37 +101,37 @@ BENCHMARK(BM_GeneratoryRokuKalendarza)
     ->ReportAggregatesOnly(true);
 
 // Each generator alone, for the breakdown.
-void BM_CykleClickLista(benchmark::State& state) {
+void BM_RegenerujCykleOdDzisiaj(benchmark::State& state) {
     kt::ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(8, 0));
     BazaPomiarowa b(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        kt::CykleClickLista(*b.baza, 2025);
+        kt::regenerujCykleOdDzisiaj(*b.baza, 2025);
     kt::ZegarTestowy::reset();
 }
-BENCHMARK(BM_CykleClickLista)->Arg(kRodzice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegenerujCykleOdDzisiaj)->Arg(kRodzice)->Unit(benchmark::kMillisecond);
 
-void BM_kopiuj_ruchome_2Click(benchmark::State& state) {
+void BM_RegenerujNajblizszeSwieta(benchmark::State& state) {
     kt::ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(8, 0));
     BazaPomiarowa b(kRodzice);
     for (auto _ : state)
-        kt::kopiuj_ruchome_2Click(*b.baza);
+        kt::regenerujNajblizszeSwieta(*b.baza);
     kt::ZegarTestowy::reset();
 }
-BENCHMARK(BM_kopiuj_ruchome_2Click)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegenerujNajblizszeSwieta)->Unit(benchmark::kMillisecond);
 
-void BM_wypelnij_niedziele_2Click(benchmark::State& state) {
+void BM_RegenerujNajblizszeNiedziele(benchmark::State& state) {
     kt::ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(8, 0));
     BazaPomiarowa b(kRodzice);
     for (auto _ : state)
-        kt::wypelnij_niedziele_2Click(*b.baza);
+        kt::regenerujNajblizszeNiedziele(*b.baza);
     kt::ZegarTestowy::reset();
 }
-BENCHMARK(BM_wypelnij_niedziele_2Click)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegenerujNajblizszeNiedziele)->Unit(benchmark::kMillisecond);
 
 void BM_ObliczWielkanocCalyZakres(benchmark::State& state) {
     for (auto _ : state) {
         for (int rok = 33; rok <= 2499; ++rok)
-            benchmark::DoNotOptimize(kt::ObliczWielkanoc(rok));
+            benchmark::DoNotOptimize(kt::obliczWielkanoc(rok));
     }
 }
 BENCHMARK(BM_ObliczWielkanocCalyZakres)->Unit(benchmark::kMicrosecond);

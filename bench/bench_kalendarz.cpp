@@ -2,8 +2,8 @@
 // click (queries and painting), a month change and a year change with the regeneration, each
 // measured on the real page rendered by the offscreen platform.
 #include "calendar/dane_kalendarza.h"
+#include "calendar/siatka_miesiaca.h"
 #include "calendar/strona_kalendarza.h"
-#include "calendar/zyga_kalendarz.h"
 #include "clock/zegar.h"
 #include "glowna.h"
 #include "store/baza_danych.h"
@@ -80,7 +80,7 @@ struct Strona {
         strona->resize(820, 560);
         strona->show();
         QApplication::processEvents();
-        strona->ustawnadzisiaj();
+        strona->pokazDzisiaj();
         strona->repaint();
     }
     ~Strona() {
@@ -95,13 +95,13 @@ struct Strona {
 
 void BM_KlikDnia(benchmark::State& state) {
     Strona s(int(state.range(0)));
-    auto* grid = s.strona->findChild<TZygaKalendarz*>("ZygaKalendarz");
+    auto* grid = s.strona->findChild<SiatkaMiesiaca*>("ZygaKalendarz");
     int dzien = 1;
     for (auto _ : state) {
         int c = 0, r = 0;
-        grid->ZnajdzKomorke(QString::number(dzien), &c, &r);
-        grid->Zaznacz(c, r);
-        s.strona->StringGrid1Click();
+        grid->znajdzKomorke(QString::number(dzien), &c, &r);
+        grid->zaznaczKomorke(c, r);
+        s.strona->pokazWybranyDzien();
         s.strona->repaint();
         dzien = dzien % 28 + 1;
     }
@@ -111,7 +111,7 @@ void BM_ZmianaMiesiaca(benchmark::State& state) {
     Strona s(int(state.range(0)));
     bool naprzod = true;
     for (auto _ : state) {
-        naprzod ? s.strona->prawoClick() : s.strona->lewoClick(); // June <-> July, same year
+        naprzod ? s.strona->nastepnyMiesiac() : s.strona->poprzedniMiesiac(); // June <-> July, same year
         s.strona->repaint();
         naprzod = !naprzod;
     }

@@ -42,7 +42,7 @@ void BM_OdswiezenieListy(benchmark::State& state) {
     ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(8, 0));
     Lista l(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        l.model.ustaw(wypelnijPrzyciskClick(*l.b.baza, l.z));
+        l.model.ustaw(pobierzListe(*l.b.baza, l.z));
     ZegarTestowy::reset();
 }
 
@@ -102,8 +102,8 @@ void BM_Szukanie(benchmark::State& state) {
                                 QStringLiteral("Przypomnienie 7")};
     int i = 0;
     for (auto _ : state) {
-        l.z.szukajClick(teksty[i++ % teksty.size()]);
-        l.model.ustaw(wypelnijPrzyciskClick(*l.b.baza, l.z));
+        l.z.szukaj(teksty[i++ % teksty.size()]);
+        l.model.ustaw(pobierzListe(*l.b.baza, l.z));
     }
     ZegarTestowy::reset();
 }

@@ -31,7 +31,7 @@ using BazaPomiarowa = kt::bench::BazaUrodzin;
 constexpr int kRodzice = 1000;
 constexpr int kDni = 14;
 
-QString zapytanie1() {
+QString zapytanieListy() {
     static const QString tekst = [] {
         QString t;
         if (!kt::czytajTekst(QStringLiteral(KT_PROGRAM_DIR "/lista.sql"), &t)) {
@@ -62,7 +62,7 @@ void BM_SprawdzeniePrzypomnien(benchmark::State& state) {
     const kt::Ustawienia u;
     std::size_t wiersze = 0;
     for (auto _ : state)
-        wiersze = kt::pobierzPrzypomnienia(*b.baza, zapytanie1(), u, kDni).size();
+        wiersze = kt::pobierzPrzypomnienia(*b.baza, zapytanieListy(), u, kDni).size();
     state.counters["wiersze"] = static_cast<double>(wiersze);
     kt::ZegarTestowy::reset();
 }
@@ -85,7 +85,7 @@ void BM_ZapytanieIWiersze(benchmark::State& state) {
     kt::regenerujOdDzisiaj(*b.baza);
     const kt::Ustawienia u;
     for (auto _ : state)
-        benchmark::DoNotOptimize(kt::wierszePrzypomnien(*b.baza, zapytanie1(), u, kDni));
+        benchmark::DoNotOptimize(kt::wierszePrzypomnien(*b.baza, zapytanieListy(), u, kDni));
     kt::ZegarTestowy::reset();
 }
 BENCHMARK(BM_ZapytanieIWiersze)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -97,7 +97,7 @@ void BM_ZapytaniePelne(benchmark::State& state) {
     kt::regenerujOdDzisiaj(*b.baza);
     const kt::Ustawienia u;
     for (auto _ : state)
-        benchmark::DoNotOptimize(kt::wierszePrzypomnienPelne(*b.baza, zapytanie1(), u, kDni));
+        benchmark::DoNotOptimize(kt::wierszePrzypomnienPelne(*b.baza, zapytanieListy(), u, kDni));
     kt::ZegarTestowy::reset();
 }
 BENCHMARK(BM_ZapytaniePelne)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -111,7 +111,7 @@ void BM_PodgladPrzypomnien(benchmark::State& state) {
     b.baza->zamknij();
     std::size_t wiersze = 0;
     for (auto _ : state)
-        wiersze = kt::podgladPrzypomnien(sciezka, zapytanie1(), u, kDni).size();
+        wiersze = kt::podgladPrzypomnien(sciezka, zapytanieListy(), u, kDni).size();
     state.counters["wiersze"] = static_cast<double>(wiersze);
     kt::ZegarTestowy::reset();
 }

@@ -24,14 +24,14 @@ struct Strona {
     explicit Strona(int wpisy) {
         ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(8, 0));
         Foldery f;
-        f._PATH = QStringLiteral(KT_PROGRAM_DIR "/");
+        f.folderProgramu = QStringLiteral(KT_PROGRAM_DIR "/");
         strona =
             std::make_unique<StronaListy>(*bench::bazaListy(wpisy).baza, bench::plikZapytania("lista.sql"),
                                           bench::plikZapytania("lista2.sql"), f);
         strona->resize(800, 560);
         strona->show();
         QApplication::processEvents();
-        strona->wypelnijPrzyciskClick();
+        strona->odswiez();
         lista = strona->findChild<QTableView*>(QStringLiteral("list"));
         strona->repaint();
     }
@@ -47,7 +47,7 @@ struct Strona {
 void BM_OdswiezenieStrony(benchmark::State& state) {
     Strona s(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        s.strona->wypelnijPrzyciskClick();
+        s.strona->odswiez();
         s.strona->repaint();
     }
     state.counters["wiersze"] = s.strona->liczbaWierszy();
@@ -65,12 +65,12 @@ void BM_PrzewijanieStrony(benchmark::State& state) {
 }
 
 // Selecting the last row and centring it, as after deleting the last entry.
-void BM_CenterItem(benchmark::State& state) {
+void BM_WysrodkowanieWiersza(benchmark::State& state) {
     Strona s(static_cast<int>(state.range(0)));
     const int n = s.strona->liczbaWierszy();
     int i = 0;
     for (auto _ : state) {
-        s.strona->CenterItem(i % 2 ? n - 1 : n / 2);
+        s.strona->wysrodkujWiersz(i % 2 ? n - 1 : n / 2);
         s.lista->viewport()->repaint();
         ++i;
     }
@@ -80,7 +80,7 @@ void BM_CenterItem(benchmark::State& state) {
     ->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)
 BENCHMARK(BM_OdswiezenieStrony) KT_ROZMIARY;
 BENCHMARK(BM_PrzewijanieStrony) KT_ROZMIARY;
-BENCHMARK(BM_CenterItem) KT_ROZMIARY;
+BENCHMARK(BM_WysrodkowanieWiersza) KT_ROZMIARY;
 
 } // namespace
 

@@ -16,8 +16,8 @@ namespace {
 
 Foldery foldery() {
     Foldery f;
-    f._PATH = fuzz::folder() + QStringLiteral("/program/");
-    f.PathAppData = fuzz::folder() + QStringLiteral("/dane");
+    f.folderProgramu = fuzz::folder() + QStringLiteral("/program/");
+    f.folderDanych = fuzz::folder() + QStringLiteral("/dane");
     return f;
 }
 
@@ -33,7 +33,7 @@ bool formaZPlikiem(const QString& pierwszy) {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::przygotuj(argc, argv);
     const Foldery f = foldery();
-    QDir().mkpath(f.PathAppData);
+    QDir().mkpath(f.folderDanych);
     fuzz::bazaWzorcowa(f.programu(QStringLiteral("baza.db")));
     fuzz::bazaWzorcowa(f.danych(QStringLiteral("baza.db")));
     for (const char* n : {"lista.sql", "lista2.sql"})

@@ -101,31 +101,31 @@ void programNaBazie(const QString& sciezka) {
         return;
     }
     KT_FUZZ_WYMAGA(obiektySql(b) == 0);
-    static const QString zapytanie1 = QString::fromUtf8(fuzz::plikDanych("lista.sql"));
-    static const QString zapytanie2 = QString::fromUtf8(fuzz::plikDanych("lista2.sql"));
+    static const QString zapytanieListy = QString::fromUtf8(fuzz::plikDanych("lista.sql"));
+    static const QString zapytaniePowtorzen = QString::fromUtf8(fuzz::plikDanych("lista2.sql"));
     sprobuj([&] {
         if (!b.sprawdzSpojnosc().isEmpty()) return;
         b.utrzymanieSchematu();
-        b.usun_przyp_klik();
+        b.usunPrzeterminowanePrzypomnienia();
         regenerujRok(b, 2025);
     });
     sprobuj([&] { regenerujOdDzisiaj(b); });
     sprobuj([&] {
-        ZapytanieListy z(zapytanie1, zapytanie2);
-        (void)wypelnijPrzyciskClick(b, z);
-        z.CheckBoxPowtorzeniaClick(true);
-        z.szukajClick(QStringLiteral("a"));
-        (void)wypelnijPrzyciskClick(b, z);
+        ZapytanieListy z(zapytanieListy, zapytaniePowtorzen);
+        (void)pobierzListe(b, z);
+        z.pokazPowtorzenia(true);
+        z.szukaj(QStringLiteral("a"));
+        (void)pobierzListe(b, z);
     });
     Ustawienia u;
-    sprobuj([&] { (void)pobierzPrzypomnienia(b, zapytanie1, u, 400); });
+    sprobuj([&] { (void)pobierzPrzypomnienia(b, zapytanieListy, u, 400); });
     sprobuj([&] {
         QString blad;
         if (!eksportujIcs(b, fuzz::folder() + QStringLiteral("/kalendarz.ics"), &blad))
             KT_FUZZ_WYMAGA(!blad.isEmpty());
     });
     b.zamknij();
-    sprobuj([&] { (void)podgladPrzypomnien(sciezka, zapytanie1, u, 30, 1000); });
+    sprobuj([&] { (void)podgladPrzypomnien(sciezka, zapytanieListy, u, 30, 1000); });
 }
 
 } // namespace

@@ -20,8 +20,8 @@ QStringList zbior(QStringList l) {
 
 Foldery foldery() {
     Foldery f;
-    f._PATH = fuzz::folder() + QStringLiteral("/program/");
-    f.PathAppData = fuzz::folder() + QStringLiteral("/dane");
+    f.folderProgramu = fuzz::folder() + QStringLiteral("/program/");
+    f.folderDanych = fuzz::folder() + QStringLiteral("/dane");
     return f;
 }
 } // namespace

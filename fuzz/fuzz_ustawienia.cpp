@@ -22,10 +22,11 @@ QStringList wartosci(const PlikIni& ini, const QString& brak) {
 }
 
 bool takieSame(const Ustawienia& a, const Ustawienia& b) {
-    return a.dni == b.dni && a.razy == b.razy && a.licznik == b.licznik && a.data_razy == b.data_razy &&
-           a.ekran_co_godzine == b.ekran_co_godzine && a.StartWindows == b.StartWindows &&
-           a.stUrodziny == b.stUrodziny && a.stPrzypomnienieKalendarz == b.stPrzypomnienieKalendarz &&
-           a.stStartUkryj == b.stStartUkryj && a.CzasEkran == b.CzasEkran && a.baza_ == b.baza_;
+    return a.dni == b.dni && a.razy == b.razy && a.licznik == b.licznik && a.dataLicznika == b.dataLicznika &&
+           a.czarnyEkranCoGodzine == b.czarnyEkranCoGodzine && a.autostart == b.autostart &&
+           a.przypominajUrodziny == b.przypominajUrodziny &&
+           a.pokazujPrzypomnienia == b.pokazujPrzypomnienia && a.ukrywajPoStarcie == b.ukrywajPoStarcie &&
+           a.czasEkranuMs == b.czasEkranuMs && a.bazaImienin == b.bazaImienin;
 }
 
 } // namespace

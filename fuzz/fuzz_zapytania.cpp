@@ -46,7 +46,7 @@ BazaDanych& baza() {
 
 void lista(const ZapytanieListy& z) {
     try {
-        (void)wypelnijPrzyciskClick(baza(), z);
+        (void)pobierzListe(baza(), z);
     } catch (const BladBazy&) {
     }
 }
@@ -58,32 +58,31 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // The shipped query files must read rows through the authorizer, or the target tests nothing.
     const ZapytanieListy z(QString::fromUtf8(fuzz::plikDanych("lista.sql")),
                            QString::fromUtf8(fuzz::plikDanych("lista2.sql")));
-    if (wypelnijPrzyciskClick(baza(), z).wiersze.isEmpty())
-        fuzz::naruszenie("rows of lista.sql", __FILE__, __LINE__);
+    if (pobierzListe(baza(), z).wiersze.isEmpty()) fuzz::naruszenie("rows of lista.sql", __FILE__, __LINE__);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dane, size_t rozmiar) {
     const QByteArray tresc = fuzz::bajty(dane, rozmiar);
     const qsizetype nul = tresc.indexOf('\0');
-    const QString zapytanie1 = dekodujTekst(tresc.left(nul < 0 ? tresc.size() : nul));
-    const QString zapytanie2 = nul < 0 ? zapytanie1 : dekodujTekst(tresc.mid(nul + 1));
+    const QString zapytanieListy = dekodujTekst(tresc.left(nul < 0 ? tresc.size() : nul));
+    const QString zapytaniePowtorzen = nul < 0 ? zapytanieListy : dekodujTekst(tresc.mid(nul + 1));
 
-    ZapytanieListy z(zapytanie1, zapytanie2);
+    ZapytanieListy z(zapytanieListy, zapytaniePowtorzen);
     lista(z);
-    z.rodzajChange(int(rozmiar % 11));
-    z.szukajClick(QStringLiteral("a_%"));
+    z.wybierzRodzaj(int(rozmiar % 11));
+    z.szukaj(QStringLiteral("a_%"));
     lista(z);
-    z.dataZatwierdzClick(1, 5, 2025);
-    z.sortujChange(3);
-    z.CheckBoxPowtorzeniaClick(true);
-    z.BitSortClick();
+    z.filtrujDate(1, 5, 2025);
+    z.sortuj(3);
+    z.pokazPowtorzenia(true);
+    z.odwrocKierunek();
     lista(z);
 
     Ustawienia u;
     for (int dni : {14, 500}) {
         try {
-            (void)wierszePrzypomnien(baza(), zapytanie1, u, dni);
+            (void)wierszePrzypomnien(baza(), zapytanieListy, u, dni);
         } catch (const BladBazy&) {
         }
     }

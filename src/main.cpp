@@ -1,5 +1,5 @@
 #include "app/aplikacja.h"
-#include "app/tform1.h"
+#include "app/okno_glowne.h"
 #include "app/wiersz_polecen.h"
 #include "blokada_instancji.h"
 #include "jedna_instancja.h"
@@ -39,10 +39,10 @@ int main(int argc, char** argv) {
         // The end may be asked for (a newer start, SIGTERM) before the window exists or while a
         // start-up message waits: listen from the first moment and remember it.
         bool koniec = false;
-        kt::Tform1* okno = nullptr;
+        kt::OknoGlowne* okno = nullptr;
         auto zakoncz = [&] {
             koniec = true;
-            if (okno) okno->MogeSkonczyc = true;
+            if (okno) okno->moznaZakonczyc = true;
             // exit(), not quit(): it also ends the loop of a start-up message, before the main loop runs.
             QCoreApplication::exit(0);
         };
@@ -66,13 +66,13 @@ int main(int argc, char** argv) {
 
         QStringList argumenty = app.arguments();
         argumenty.removeFirst();
-        kt::Tform1 form1(kt::Foldery::dla(QCoreApplication::applicationDirPath()), argumenty);
-        okno = &form1;
-        if (form1.FormCreate() == kt::Tform1::Start::Koniec) return 1;
+        kt::OknoGlowne oknoGlowne(kt::Foldery::dla(QCoreApplication::applicationDirPath()), argumenty);
+        okno = &oknoGlowne;
+        if (oknoGlowne.uruchom() == kt::OknoGlowne::Start::Koniec) return 1;
         if (koniec) return 0;
 
-        QObject::connect(&form1, &kt::Tform1::koniecProgramu, &app, &QCoreApplication::quit);
-        if (!form1.ukrytyStart()) form1.show();
+        QObject::connect(&oknoGlowne, &kt::OknoGlowne::koniecProgramu, &app, &QCoreApplication::quit);
+        if (!oknoGlowne.ukrytyStart()) oknoGlowne.show();
         return app.exec();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Kalendarz & Terminolik: %s\n", e.what());

@@ -95,9 +95,9 @@ class Praca {
 public:
     Praca(const QString& program, const QString& dane, unsigned ziarno)
         : m_los(ziarno), m_ziarno(ziarno), m_ini(dane + QStringLiteral("/ustawienia.ini")) {
-        m_foldery._PATH = QDir::cleanPath(program) + QLatin1Char('/');
-        m_foldery.PathAppData = QDir::cleanPath(dane);
-        m_kopie = QFileInfo(m_foldery.PathAppData).path() + QStringLiteral("/kopie");
+        m_foldery.folderProgramu = QDir::cleanPath(program) + QLatin1Char('/');
+        m_foldery.folderDanych = QDir::cleanPath(dane);
+        m_kopie = QFileInfo(m_foldery.folderDanych).path() + QStringLiteral("/kopie");
         QDir().mkpath(m_kopie);
     }
 
@@ -126,7 +126,7 @@ public:
                  [&] { m_doImportu = eksport(QStringLiteral("do-importu.wlk")); }},
                 {QStringLiteral("import"), [&] { import(); }},
                 {QStringLiteral("ustawienia"), [&] { ustawienia(); }},
-                {QStringLiteral("usun_przyp"), [&] { baza().usun_przyp_klik(); }},
+                {QStringLiteral("usun_przyp"), [&] { baza().usunPrzeterminowanePrzypomnienia(); }},
             };
             const auto d = dzialania.find(op);
             if (d == dzialania.end()) throw std::runtime_error("nieznana operacja " + op.toStdString());
@@ -154,13 +154,13 @@ private:
         for (const char* n : {"list_godz.dan", "combo_godz.dan", "ustawienia.ini", "baza.db"})
             m_foldery.kopiujJesliBrak(QLatin1String(n));
         m_ust.wczytaj(m_ini);
-        if (!czytajTekst(m_foldery.programu(QStringLiteral("lista.sql")), &m_zapytanie1))
+        if (!czytajTekst(m_foldery.programu(QStringLiteral("lista.sql")), &m_zapytanieListy))
             throw std::runtime_error("brak lista.sql");
         baza().otworz();
         if (const QString u = baza().sprawdzSpojnosc(); !u.isEmpty())
             throw std::runtime_error("uszkodzona baza: " + u.toStdString());
         regenerujRok(baza(), Zegar::dzisiaj().year());
-        baza().usun_przyp_klik();
+        baza().usunPrzeterminowanePrzypomnienia();
         baza().utrzymanieSchematu();
     }
 
@@ -179,21 +179,21 @@ private:
             if (zapiszWpis(baza(), s, TrybZapisu::Dodaj, QString(), Zegar::teraz()) != WynikZapisu::Zapisano)
                 throw std::runtime_error("wpis nie zapisany: " + w.opis.toStdString());
             wypisz(QStringLiteral("zapisano ") + w.opis);
-            CykleClickLista(baza(), Zegar::dzisiaj().year());
+            regenerujCykleOdDzisiaj(baza(), Zegar::dzisiaj().year());
         }
     }
 
     // The reminder check: regeneration from today, the query, the day's counter in the settings.
     void sprawdzenie() {
         regenerujOdDzisiaj(baza());
-        (void)wierszePrzypomnien(baza(), m_zapytanie1, m_ust, dniWyprzedzenia(m_ust.dni));
+        (void)wierszePrzypomnien(baza(), m_zapytanieListy, m_ust, dniWyprzedzenia(m_ust.dni));
         zapisz(QStringLiteral("licznik"), QString::number(m_los() % 5));
         zapisz(QStringLiteral("data_razy"), PlikIni::tekstDaty(Zegar::dzisiaj()));
     }
 
     QString eksport(const QString& nazwa) {
         const QString plik = m_kopie + QLatin1Char('/') + nazwa;
-        const WynikKopii w = eksportuj(m_foldery.PathAppData, plik);
+        const WynikKopii w = eksportuj(m_foldery.folderDanych, plik);
         if (!w.ok) throw std::runtime_error(w.komunikat.toStdString());
         return plik;
     }
@@ -203,7 +203,7 @@ private:
         const QString plik = m_doImportu.isEmpty() ? eksport(QStringLiteral("do-importu.wlk"))
                                                    : std::exchange(m_doImportu, QString());
         baza().zamknij();
-        const WynikKopii w = importuj(m_foldery.PathAppData, plik);
+        const WynikKopii w = importuj(m_foldery.folderDanych, plik);
         if (!w.ok) throw std::runtime_error(w.komunikat.toStdString());
         baza().otworz();
     }
@@ -240,7 +240,7 @@ private:
     QString m_kopie;
     PlikIni m_ini;
     Ustawienia m_ust;
-    QString m_zapytanie1;
+    QString m_zapytanieListy;
     QString m_doImportu;
     std::unique_ptr<BazaDanych> m_baza;
 };

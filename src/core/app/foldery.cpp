@@ -22,8 +22,8 @@ QString Foldery::domyslnyFolderDanych() {
 
 Foldery Foldery::dla(const QString& folderProgramu) {
     Foldery f;
-    f._PATH = QDir::cleanPath(folderProgramu) + QLatin1Char('/');
-    f.PathAppData = domyslnyFolderDanych();
+    f.folderProgramu = QDir::cleanPath(folderProgramu) + QLatin1Char('/');
+    f.folderDanych = domyslnyFolderDanych();
     return f;
 }
 

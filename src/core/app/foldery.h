@@ -6,11 +6,11 @@
 namespace kt {
 
 struct Foldery {
-    QString _PATH;       // program folder, with a trailing separator
-    QString PathAppData; // data folder, without a trailing separator
+    QString folderProgramu; // program folder, with a trailing separator
+    QString folderDanych;   // data folder, without a trailing separator
 
-    QString programu(const QString& nazwa) const { return _PATH + nazwa; }
-    QString danych(const QString& nazwa) const { return PathAppData + QLatin1Char('/') + nazwa; }
+    QString programu(const QString& nazwa) const { return folderProgramu + nazwa; }
+    QString danych(const QString& nazwa) const { return folderDanych + QLatin1Char('/') + nazwa; }
 
     // $XDG_DATA_HOME/Kalendarz_Terminolik, by default ~/.local/share/Kalendarz_Terminolik.
     static QString domyslnyFolderDanych();

@@ -196,7 +196,7 @@ std::optional<int> wykonajPolecenie(const QStringList& argumenty, const Foldery&
         if (!f.akcja) return std::nullopt;
         // What a killed import or export left is dealt with before any form reads the data folder.
         if (f.nazwa != QLatin1String("--help"))
-            if (const QString komunikat = porzadkiStartowe(foldery.PathAppData); !komunikat.isEmpty())
+            if (const QString komunikat = porzadkiStartowe(foldery.folderDanych); !komunikat.isEmpty())
                 err << QStringLiteral("datolik: ") << komunikat << QLatin1Char('\n');
         const int status = f.akcja(argumenty, foldery, out, err);
         out.flush();
@@ -242,8 +242,8 @@ int wypiszPrzypomnienia(const QStringList& argumenty, const Foldery& foldery, QT
                    .arg(sciezkaBazy);
         return kStatusBlad;
     }
-    QString zapytanie1;
-    if (!czytajTekst(foldery.programu(QStringLiteral("lista.sql")), &zapytanie1)) {
+    QString zapytanieListy;
+    if (!czytajTekst(foldery.programu(QStringLiteral("lista.sql")), &zapytanieListy)) {
         err << QStringLiteral("datolik: nie można odczytać pliku %1\n")
                    .arg(foldery.programu(QStringLiteral("lista.sql")));
         return kStatusBlad;
@@ -254,7 +254,7 @@ int wypiszPrzypomnienia(const QStringList& argumenty, const Foldery& foldery, QT
     // The lines are gathered first: a failure half-way prints no partial list.
     QString tekst;
     try {
-        podgladPrzypomnien(sciezkaBazy, zapytanie1, u, dni.value_or(dniWyprzedzenia(u.dni)), 5000,
+        podgladPrzypomnien(sciezkaBazy, zapytanieListy, u, dni.value_or(dniWyprzedzenia(u.dni)), 5000,
                            [&tekst](WierszPrzypomnienia&& w) {
                                tekst += pole(w.zaDni) + QLatin1Char('\t') + pole(w.data) + QLatin1Char('\t') +
                                         pole(w.dzienTygodnia) + QLatin1Char('\t') + pole(w.rodzajTekst) +

@@ -472,7 +472,7 @@ WynikKopii importuj(const QString& folderDanych, const QByteArray& plikKopii, in
     // Done on the staged copy, so a failure here still leaves the data folder untouched.
     try {
         BazaDanych baza(wEtapie(kBazaDb));
-        baza.usun_przyp_klik();
+        baza.usunPrzeterminowanePrzypomnienia();
     } catch (const BladBazy& e) {
         return bladImportu(
             QStringLiteral("Plik baza.db z archiwum nie nadaje się do użycia: %1").arg(opisBleduBazy(e)));

@@ -17,7 +17,7 @@ int zglos(QTextStream& err, const QString& tytul, const QString& tekst) {
 int eksportujZWierszaPolecen(const Foldery& foldery, const QByteArray& plik, QTextStream& err) {
     if (plik.isEmpty())
         return zglos(err, kTytulEksportu, QStringLiteral("podaj nazwę pliku kopii: --eksport PLIK"));
-    const WynikKopii w = eksportuj(foldery.PathAppData, bezwzglednaNatywna(plik));
+    const WynikKopii w = eksportuj(foldery.folderDanych, bezwzglednaNatywna(plik));
     return w.ok ? 0 : zglos(err, w.tytul, w.komunikat);
 }
 
@@ -29,7 +29,7 @@ int importujZWierszaPolecen(const Foldery& foldery, const QByteArray& plik, QTex
         return zglos(err, kTytulImportu,
                      QStringLiteral("Program Kalendarz & Terminolik jest uruchomiony. Zamknij go (również z "
                                     "zasobnika systemowego) i powtórz import. Dane pozostały bez zmian."));
-    const WynikKopii w = importuj(foldery.PathAppData, bezwzglednaNatywna(plik));
+    const WynikKopii w = importuj(foldery.folderDanych, bezwzglednaNatywna(plik));
     return w.ok ? 0 : zglos(err, w.tytul, w.komunikat);
 }
 

@@ -66,7 +66,7 @@ QString LiczbyDni::tekstNiedziele() const {
     return QStringLiteral("Niedziele: ") + QString::number(niedziele);
 }
 
-LiczbyDni obliczClick(const QDate& od, const QDate& do_, RodzajeDni liczone) {
+LiczbyDni policzDni(const QDate& od, const QDate& do_, RodzajeDni liczone) {
     LiczbyDni l;
     if (!od.isValid() || !do_.isValid()) return l;
     QDate a = od, b = do_;
@@ -79,8 +79,8 @@ LiczbyDni obliczClick(const QDate& od, const QDate& do_, RodzajeDni liczone) {
     return l;
 }
 
-PrzesuniecieDaty oblicz2Click(const QDate& data, Operacja operacja, qint64 dni, RodzajeDni wliczane,
-                              const QDate& dzis) {
+PrzesuniecieDaty przesunDate(const QDate& data, Operacja operacja, qint64 dni, RodzajeDni wliczane,
+                             const QDate& dzis) {
     if (wliczane.zadne()) return {dzis, {}};
     PrzesuniecieDaty p{data, {}};
     if (dni <= 0 || !data.isValid()) return p;

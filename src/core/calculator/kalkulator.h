@@ -22,7 +22,7 @@ struct LiczbyDni {
     qint64 niedziele = 0;
 
     qint64 razem() const { return powszednie + soboty + niedziele; }
-    QString tekstRazem() const;      // DniWynik: "7"
+    QString tekstRazem() const;      // "7"
     QString tekstPowszednie() const; // "Dni powszednie: 5"
     QString tekstSoboty() const;     // "Soboty: 1"
     QString tekstNiedziele() const;  // "Niedziele: 1"
@@ -30,19 +30,19 @@ struct LiczbyDni {
 
 // Days from the earlier date (counted) up to the later one (not counted); the order of the two
 // dates does not matter and equal dates give 0. An invalid date gives 0.
-LiczbyDni obliczClick(const QDate& od, const QDate& do_, RodzajeDni liczone);
+LiczbyDni policzDni(const QDate& od, const QDate& do_, RodzajeDni liczone);
 
 enum class Operacja { Dodaj, Odejmij }; // items 0 "Dodaj dni:" and 1 "Odejmij dni:"
 
 struct PrzesuniecieDaty {
-    QDate wynik;      // data_wynik
+    QDate wynik;
     LiczbyDni liczby; // the days counted towards N; passed-over days are in no count
 };
 
 // Moves `data` by `dni` days of the ticked kinds. Forward, the counted days run from the start
 // date to the day before the result; back, from the start date down to the day after the result.
 // N <= 0 leaves the date as it is; nothing ticked gives `dzis` and zero counts.
-PrzesuniecieDaty oblicz2Click(const QDate& data, Operacja operacja, qint64 dni, RodzajeDni wliczane,
-                              const QDate& dzis);
+PrzesuniecieDaty przesunDate(const QDate& data, Operacja operacja, qint64 dni, RodzajeDni wliczane,
+                             const QDate& dzis);
 
 } // namespace kt

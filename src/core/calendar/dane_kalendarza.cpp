@@ -33,7 +33,7 @@ std::optional<KolorRgb> kolorZnacznika(const QString& rodzaj) {
     return r ? std::optional<KolorRgb>(kolorRodzaju(*r)) : std::nullopt;
 }
 
-KolorRgb ZmienKolor(const QString& rodzaj) {
+KolorRgb kolorTekstuSwieta(const QString& rodzaj) {
     return kolorEtykietySwieta(rodzaj);
 }
 
@@ -49,13 +49,13 @@ QString zapytanieZnacznikow(const Ustawienia& ust) {
     // One row per day and kind, ordered by the first row of that kind on the day, so the stripes
     // keep the row order. The year rules are applied here rather than row by row in the page.
     return QStringLiteral("SELECT dzien, rodzaj, MIN(id) AS pierwszy FROM zyga WHERE miesiac=:mm") +
-           bezUkrytych({{&ust.stNiedzieleKalendarz, Rodzaj::NiedzielaHandlowa},
-                        {&ust.stPrzypomnienieKalendarz, Rodzaj::Przypomnienie},
-                        {&ust.stUrodzinykalendarz, Rodzaj::Urodziny},
-                        {&ust.stImieninyKalendarz, Rodzaj::Imieniny},
-                        {&ust.stRocznicaKalendarz, Rodzaj::Rocznice},
-                        {&ust.stWaznyKalendarz, Rodzaj::Wazny},
-                        {&ust.stSwietoKalendarz, Rodzaj::Swieto}}) +
+           bezUkrytych({{&ust.pokazujNiedziele, Rodzaj::NiedzielaHandlowa},
+                        {&ust.pokazujPrzypomnienia, Rodzaj::Przypomnienie},
+                        {&ust.pokazujUrodziny, Rodzaj::Urodziny},
+                        {&ust.pokazujImieniny, Rodzaj::Imieniny},
+                        {&ust.pokazujRocznice, Rodzaj::Rocznice},
+                        {&ust.pokazujWazne, Rodzaj::Wazny},
+                        {&ust.pokazujSwieta, Rodzaj::Swieto}}) +
            QStringLiteral(" and NOT (rodzaj IN (\"Urodziny\",\"Rocznice\") AND IFNULL(rok,\"\")>:rok)"
                           " and (rodzaj<>\"Przypomnienie\" OR IFNULL(rok,\"\")=:rok OR"
                           " (usun=\"nie\" AND IFNULL(rok,\"\")<:rok))"
@@ -66,28 +66,28 @@ QString zapytanieWpisowDnia(const Ustawienia& ust) {
     return QStringLiteral(
                "SELECT id, opis, opis2, rodzaj, rok, usun, zapas1 FROM zyga WHERE (rodzaj=\"Urodziny\" "
                "or rodzaj=\"Imieniny\" or rodzaj=\"Rocznice\" or rodzaj=\"Przypomnienie\")") +
-           bezUkrytych({{&ust.stUrodzinykalendarz, Rodzaj::Urodziny},
-                        {&ust.stImieninyKalendarz, Rodzaj::Imieniny},
-                        {&ust.stRocznicaKalendarz, Rodzaj::Rocznice},
-                        {&ust.stPrzypomnienieKalendarz, Rodzaj::Przypomnienie}}) +
+           bezUkrytych({{&ust.pokazujUrodziny, Rodzaj::Urodziny},
+                        {&ust.pokazujImieniny, Rodzaj::Imieniny},
+                        {&ust.pokazujRocznice, Rodzaj::Rocznice},
+                        {&ust.pokazujPrzypomnienia, Rodzaj::Przypomnienie}}) +
            QStringLiteral(" and miesiac=:mm and (dzien=:dd or dzien=:dd2) ORDER BY id");
 }
 
 QString zapytanieSwiatDnia(const Ustawienia& ust) {
     return QStringLiteral("SELECT opis, rodzaj FROM zyga WHERE miesiac=:mm and dzien=:dd") +
-           bezUkrytych({{&ust.stNiedzieleKalendarz, Rodzaj::NiedzielaHandlowa},
-                        {&ust.stUrodzinykalendarz, Rodzaj::Urodziny},
-                        {&ust.stImieninyKalendarz, Rodzaj::Imieniny},
-                        {&ust.stRocznicaKalendarz, Rodzaj::Rocznice},
-                        {&ust.stWaznyKalendarz, Rodzaj::Wazny},
-                        {&ust.stSwietoKalendarz, Rodzaj::Swieto}}) +
+           bezUkrytych({{&ust.pokazujNiedziele, Rodzaj::NiedzielaHandlowa},
+                        {&ust.pokazujUrodziny, Rodzaj::Urodziny},
+                        {&ust.pokazujImieniny, Rodzaj::Imieniny},
+                        {&ust.pokazujRocznice, Rodzaj::Rocznice},
+                        {&ust.pokazujWazne, Rodzaj::Wazny},
+                        {&ust.pokazujSwieta, Rodzaj::Swieto}}) +
            QStringLiteral(" and (rodzaj2=\"stale\" or rodzaj2=\"ruchome\" or rodzaj=\"niedziela handlowa\") "
                           "ORDER BY id LIMIT 3");
 }
 
 std::vector<ZnacznikDnia> znacznikiMiesiaca(BazaDanych& baza, const Ustawienia& ust, int rok, int miesiac) {
     QSqlQuery q =
-        baza.zapytanie(zapytanieZnacznikow(ust), {{":mm", DodajZero(miesiac)}, {":rok", tekstRoku(rok)}});
+        baza.zapytanie(zapytanieZnacznikow(ust), {{":mm", dwieCyfry(miesiac)}, {":rok", tekstRoku(rok)}});
     struct Znak {
         int dzien;
         QString rodzaj;
@@ -134,7 +134,7 @@ std::vector<WpisDnia> wpisyDnia(BazaDanych& baza, const Ustawienia& ust, int rok
     const int drugi = miesiac == 2 && dzien == 28 && naDwudziestyOsmy(rok, 2, 29) ? 29 : dzien;
     QSqlQuery q =
         baza.zapytanie(zapytanieWpisowDnia(ust),
-                       {{":mm", DodajZero(miesiac)}, {":dd", DodajZero(dzien)}, {":dd2", DodajZero(drugi)}});
+                       {{":mm", dwieCyfry(miesiac)}, {":dd", dwieCyfry(dzien)}, {":dd2", dwieCyfry(drugi)}});
     const QString rokTekst = tekstRoku(rok);
     std::vector<WpisDnia> wynik;
     while (q.next()) {
@@ -167,7 +167,7 @@ std::vector<WpisDnia> wpisyDnia(BazaDanych& baza, const Ustawienia& ust, int rok
 
 std::vector<SwietoDnia> swietaDnia(BazaDanych& baza, const Ustawienia& ust, int miesiac, int dzien) {
     QSqlQuery q =
-        baza.zapytanie(zapytanieSwiatDnia(ust), {{":mm", DodajZero(miesiac)}, {":dd", DodajZero(dzien)}});
+        baza.zapytanie(zapytanieSwiatDnia(ust), {{":mm", dwieCyfry(miesiac)}, {":dd", dwieCyfry(dzien)}});
     std::vector<SwietoDnia> wynik;
     while (q.next()) {
         const QString rodzaj = q.value(1).toString();
@@ -175,7 +175,7 @@ std::vector<SwietoDnia> swietaDnia(BazaDanych& baza, const Ustawienia& ust, int 
         if (r && jestOsobisty(*r))
             wynik.push_back({});
         else
-            wynik.push_back({q.value(0).toString(), ZmienKolor(rodzaj)});
+            wynik.push_back({q.value(0).toString(), kolorTekstuSwieta(rodzaj)});
     }
     return wynik;
 }

@@ -16,7 +16,7 @@ struct Ustawienia;
 // Mark colour of a kind in the month view; none for a kind the program does not know.
 std::optional<KolorRgb> kolorZnacznika(const QString& rodzaj);
 // Text colour of a public day's label under the day panel (black for other kinds).
-KolorRgb ZmienKolor(const QString& rodzaj);
+KolorRgb kolorTekstuSwieta(const QString& rodzaj);
 // Background of a "Rodzaj" cell of the day table, chosen by the cell text ("Urodziny (34)").
 std::optional<KolorRgb> kolorKomorkiRodzaju(const QString& tekst);
 

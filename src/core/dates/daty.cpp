@@ -16,7 +16,7 @@ const std::array<const char*, 12> kMiesiaceDuze = {"Styczeń",  "Luty",        "
 const std::array<const char*, 7> kDniTygodnia = {"Niedziela", "Poniedziałek", "Wtorek", "Środa",
                                                  "Czwartek",  "Piątek",       "Sobota"};
 
-QString nazwaMiesiaca(const std::array<const char*, 12>& tabela, unsigned short m) {
+QString nazwaMiesiacaZWielkiej(const std::array<const char*, 12>& tabela, unsigned short m) {
     if (m < 1 || m > 12) return {};
     return QString::fromUtf8(tabela[m - 1]);
 }
@@ -45,7 +45,7 @@ const std::array<ZakresZnaku, 12> kZodiak = {{
 
 } // namespace
 
-QString DodajZero(int liczba) {
+QString dwieCyfry(int liczba) {
     // Months and days are padded for every generated row; the common texts are made once.
     static const std::array<QString, 32> gotowe = [] {
         std::array<QString, 32> t;
@@ -82,7 +82,7 @@ QString tekstDatyZDniem(const QDate& d) {
 }
 
 QString nazwaDniaTygodnia(const QDate& d) {
-    return DzienTygodnia(numerDniaTygodnia(d));
+    return dzienTygodniaZNumeru(numerDniaTygodnia(d));
 }
 
 QDate dzienWRoku(int rok, int m, int d) {
@@ -90,22 +90,22 @@ QDate dzienWRoku(int rok, int m, int d) {
     return QDate(rok, m, d);
 }
 
-bool IsDigitsOnly(const QString& tekst) {
+bool sameCyfry(const QString& tekst) {
     if (tekst.isEmpty()) return false;
     for (const QChar c : tekst)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     return true;
 }
 
-QString Miesiac(unsigned short m) {
-    return nazwaMiesiaca(kMiesiaceMale, m);
+QString nazwaMiesiacaMalymi(unsigned short m) {
+    return nazwaMiesiacaZWielkiej(kMiesiaceMale, m);
 }
 
-QString miesiac(unsigned short m) {
-    return nazwaMiesiaca(kMiesiaceDuze, m);
+QString nazwaMiesiacaZWielkiej(unsigned short m) {
+    return nazwaMiesiacaZWielkiej(kMiesiaceDuze, m);
 }
 
-QString DzienTygodnia(const QString& nr) {
+QString dzienTygodniaZNumeru(const QString& nr) {
     if (nr.size() != 1 || nr[0] < QLatin1Char('1') || nr[0] > QLatin1Char('7')) return {};
     return QString::fromUtf8(kDniTygodnia[nr[0].unicode() - '1']);
 }
@@ -149,9 +149,10 @@ QString tekstTydzien(const QDate& wybrana) {
         .arg(doKonca);
 }
 
-QString zodiak(int mc, int dz2) {
+QString zodiak(int miesiac, int dzien) {
     for (const ZakresZnaku& z : kZodiak) {
-        if ((mc == z.mc1 && dz2 >= z.od1 && dz2 <= z.do1) || (mc == z.mc2 && dz2 >= z.od2 && dz2 <= z.do2))
+        if ((miesiac == z.mc1 && dzien >= z.od1 && dzien <= z.do1) ||
+            (miesiac == z.mc2 && dzien >= z.od2 && dzien <= z.do2))
             return QStringLiteral("Znak zodiaku: ") + QString::fromUtf8(z.znak);
     }
     return QStringLiteral("123");

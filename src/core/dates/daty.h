@@ -6,12 +6,12 @@
 
 namespace kt {
 
-QString DodajZero(int liczba);            // 7 -> "07", 10 -> "10"
-bool IsDigitsOnly(const QString& tekst);  // non-empty and only 0-9
-QString Miesiac(unsigned short m);        // "styczeń" ... ; empty outside 1..12
-QString miesiac(unsigned short m);        // "Styczeń" ... ; empty outside 1..12
-QString DzienTygodnia(const QString& nr); // "1" Niedziela ... "7" Sobota; empty otherwise
-QString tekstRoku(int rok);               // four digits: 1990 -> "1990", 33 -> "0033"
+QString dwieCyfry(int liczba);                    // 7 -> "07", 10 -> "10"
+bool sameCyfry(const QString& tekst);             // non-empty and only 0-9
+QString nazwaMiesiacaMalymi(unsigned short m);    // "styczeń" ... ; empty outside 1..12
+QString nazwaMiesiacaZWielkiej(unsigned short m); // "Styczeń" ... ; empty outside 1..12
+QString dzienTygodniaZNumeru(const QString& nr);  // "1" Niedziela ... "7" Sobota; empty otherwise
+QString tekstRoku(int rok);                       // four digits: 1990 -> "1990", 33 -> "0033"
 // "yyyy-mm-dd", the date text of the table zyga.
 QString tekstDaty(const QDate& d);
 // "dd.mm.yyyy", the date on screen.
@@ -25,11 +25,10 @@ QString nazwaDniaTygodnia(const QDate& d); // "Niedziela" ... "Sobota"
 QDate dzienWRoku(int rok, int m, int d);
 
 // Day-panel texts; an invalid date gives an empty text.
-QString tekstIleDni(const QDate& wybrana, const QDate& dzis); // LabelDni
-QString tekstDzienTygodnia(const QDate& wybrana);             // Labeldzien
-QString tekstDataDuza(const QString& dzien, const QString& miesiacTekst,
-                      const QString& rokTekst); // Labeldata
-QString tekstTydzien(const QDate& wybrana);     // tydzien
-QString zodiak(int mc, int dz2);                // znak
+QString tekstIleDni(const QDate& wybrana, const QDate& dzis);
+QString tekstDzienTygodnia(const QDate& wybrana);
+QString tekstDataDuza(const QString& dzien, const QString& miesiacTekst, const QString& rokTekst);
+QString tekstTydzien(const QDate& wybrana);
+QString zodiak(int miesiac, int dzien);
 
 } // namespace kt

@@ -28,7 +28,7 @@ QDate niedziela(int rok, std::size_t nr) {
     case 1:
     case 2:
     case 3:
-        return oblicz_niedziele(rok, QLatin1String(kMiesiace[nr]));
+        return ostatniaNiedziela(rok, QLatin1String(kMiesiace[nr]));
     case 4:
         return niedzielaPrzedBozymNarodzeniem(rok);
     case 5:
@@ -52,7 +52,7 @@ void zapiszNiedziele(BazaDanych& baza, const std::array<QDate, 7>& daty, bool zP
     polecenia::ZapisRoznicy zapis(baza, "rodzaj = \"niedziela handlowa\"", std::move(kolumny));
     for (const QDate& d : daty) {
         const std::string data = tekstDaty(d).toStdString(), rok = std::to_string(d.year()),
-                          mc = DodajZero(d.month()).toStdString(), dz = DodajZero(d.day()).toStdString();
+                          mc = dwieCyfry(d.month()).toStdString(), dz = dwieCyfry(d.day()).toStdString();
         zapis.dodaj({"Niedziela Handlowa", data, "niedziela handlowa", rok, mc, dz, "tak"});
     }
     zapis.zapisz();
@@ -61,7 +61,7 @@ void zapiszNiedziele(BazaDanych& baza, const std::array<QDate, 7>& daty, bool zP
 
 } // namespace
 
-QDate oblicz_niedziele(int rok, const QString& miesiac) {
+QDate ostatniaNiedziela(int rok, const QString& miesiac) {
     QDate d;
     if (miesiac == QLatin1String("styczen"))
         d = QDate(rok, 1, 31);
@@ -81,22 +81,22 @@ std::array<QDate, 7> niedzieleHandlowe(int rok) {
     return daty;
 }
 
-void WypelnijNiedziele(BazaDanych& baza, int rok) {
+void regenerujNiedzieleRoku(BazaDanych& baza, int rok) {
     // Outside the Easter range the message has been shown; the rows stay as they were.
-    if (ObliczWielkanoc(rok).isEmpty()) return;
+    if (obliczWielkanoc(rok).isEmpty()) return;
     zapiszNiedziele(baza, niedzieleHandlowe(rok), false);
 }
 
-void wypelnij_niedziele_2Click(BazaDanych& baza) {
+void regenerujNajblizszeNiedziele(BazaDanych& baza) {
     const QDate dzis = Zegar::dzisiaj();
     const int rok = dzis.year();
-    if (ObliczWielkanoc(rok).isEmpty()) return;
+    if (obliczWielkanoc(rok).isEmpty()) return;
     std::array<QDate, 7> daty = niedzieleHandlowe(rok);
     // Each Sunday is decided by itself: a past one moves to the same Sunday of next year, except
     // that a past Sunday 6 becomes the Sunday on or before 24 December of next year.
     for (std::size_t i = 0; i < daty.size(); ++i) {
         if (daty[i] >= dzis) continue;
-        if (i == 6 && ObliczWielkanoc(rok + 1).isEmpty()) return;
+        if (i == 6 && obliczWielkanoc(rok + 1).isEmpty()) return;
         daty[i] = i == 5 ? niedzielaNaLubPrzed(QDate(rok + 1, 12, 24)) : niedziela(rok + 1, i);
     }
     // After the December Sundays both roll over and, unless 25 December is a Sunday, would meet on

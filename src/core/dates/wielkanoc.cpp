@@ -56,7 +56,7 @@ void zapiszSwieta(BazaDanych& baza, const std::array<QDate, 12>& daty, bool zPrz
     for (std::size_t i = 0; i < kSwieta.size(); ++i) {
         const QDate& d = daty[i];
         const std::string data = tekstDaty(d).toStdString(), rok = std::to_string(d.year()),
-                          mc = DodajZero(d.month()).toStdString(), dz = DodajZero(d.day()).toStdString();
+                          mc = dwieCyfry(d.month()).toStdString(), dz = dwieCyfry(d.day()).toStdString();
         zapis.dodaj({kSwieta[i].opis, data, kSwieta[i].rodzaj, "ruchome", rok, mc, dz, "tak"});
     }
     zapis.zapisz();
@@ -65,7 +65,7 @@ void zapiszSwieta(BazaDanych& baza, const std::array<QDate, 12>& daty, bool zPrz
 
 } // namespace
 
-int getA(int rok) {
+int gaussA(int rok) {
     if (rok <= 1582) return 15;
     if (rok <= 1699) return 22;
     if (rok <= 1899) return 23;
@@ -76,7 +76,7 @@ int getA(int rok) {
     return 0;
 }
 
-int getB(int rok) {
+int gaussB(int rok) {
     if (rok <= 1582) return 6;
     if (rok <= 1699) return 2;
     if (rok <= 1799) return 3;
@@ -88,12 +88,12 @@ int getB(int rok) {
     return 0;
 }
 
-int wielkanoc2(int rok) {
+int dniDoWielkanocy(int rok) {
     const int a = rok % 19;
     const int b = rok % 4;
     const int c = rok % 7;
-    int d = (19 * a + getA(rok)) % 30;
-    const int e = (2 * b + 4 * c + 6 * d + getB(rok)) % 7;
+    int d = (19 * a + gaussA(rok)) % 30;
+    const int e = (2 * b + 4 * c + 6 * d + gaussB(rok)) % 7;
     if (d == 29 && e == 6) d -= 7;
     if (d == 28 && e == 6 && a > 10) d -= 7;
     return d + e;
@@ -104,13 +104,13 @@ std::function<void(const QString&)>& komunikatZakresuWielkanocy() {
     return komunikat;
 }
 
-QString ObliczWielkanoc(int rok) {
+QString obliczWielkanoc(int rok) {
     if (!wZakresie(rok)) {
         if (auto& komunikat = komunikatZakresuWielkanocy())
             komunikat(QStringLiteral("Podany rok nie jest w zakresie 33-2499."));
         return {};
     }
-    const int v = wielkanoc2(rok) + 22; // day in March
+    const int v = dniDoWielkanocy(rok) + 22; // day in March
     const int mc = v > 31 ? 4 : 3;
     const int dzien = v > 31 ? v % 31 : v;
     // The year as a plain number, month and day as two digits.
@@ -123,12 +123,12 @@ QString ObliczWielkanoc(int rok) {
 
 QDate dataWielkanocy(int rok) {
     if (!wZakresie(rok)) return {};
-    return QDate(rok, 3, 22).addDays(wielkanoc2(rok));
+    return QDate(rok, 3, 22).addDays(dniDoWielkanocy(rok));
 }
 
-void kopiuj_ruchomeClick(BazaDanych& baza, int rok) {
+void regenerujSwietaRoku(BazaDanych& baza, int rok) {
     // Outside the range the message has been shown; the rows stay as they were.
-    if (ObliczWielkanoc(rok).isEmpty()) return;
+    if (obliczWielkanoc(rok).isEmpty()) return;
     const QDate wielkanoc = dataWielkanocy(rok);
     std::array<QDate, 12> daty;
     for (std::size_t i = 0; i < kSwieta.size(); ++i)
@@ -136,10 +136,10 @@ void kopiuj_ruchomeClick(BazaDanych& baza, int rok) {
     zapiszSwieta(baza, daty, false);
 }
 
-void kopiuj_ruchome_2Click(BazaDanych& baza) {
+void regenerujNajblizszeSwieta(BazaDanych& baza) {
     const QDate dzis = Zegar::dzisiaj();
     const int rok = dzis.year();
-    if (ObliczWielkanoc(rok).isEmpty()) return;
+    if (obliczWielkanoc(rok).isEmpty()) return;
     const QDate wielkanoc = dataWielkanocy(rok);
     QDate nastepna; // Easter of next year, only when a feast has passed
     std::array<QDate, 12> daty;
@@ -147,7 +147,7 @@ void kopiuj_ruchome_2Click(BazaDanych& baza) {
         QDate d = wielkanoc.addDays(kSwieta[i].przesuniecie);
         if (d < dzis) {
             if (!nastepna.isValid()) {
-                if (ObliczWielkanoc(rok + 1).isEmpty()) return;
+                if (obliczWielkanoc(rok + 1).isEmpty()) return;
                 nastepna = dataWielkanocy(rok + 1);
             }
             d = nastepna.addDays(kSwieta[i].przesuniecie);

@@ -8,11 +8,11 @@ namespace kt {
 
 class BazaDanych;
 
-int getA(int rok);
-int getB(int rok);
-int wielkanoc2(int rok); // days from March 22 to Easter Sunday
+int gaussA(int rok);
+int gaussB(int rok);
+int dniDoWielkanocy(int rok); // days from March 22 to Easter Sunday
 // "yyyy-mm-dd", or an empty text for a year outside 33..2499 after calling the message hook.
-QString ObliczWielkanoc(int rok);
+QString obliczWielkanoc(int rok);
 QDate dataWielkanocy(int rok); // invalid outside 33..2499, no message
 
 // Message shown for a year outside 33..2499 ("Podany rok nie jest w zakresie 33-2499.").
@@ -20,8 +20,8 @@ QDate dataWielkanocy(int rok); // invalid outside 33..2499, no message
 std::function<void(const QString&)>& komunikatZakresuWielkanocy();
 
 // Feasts of the calendar page's year, without reminder flag.
-void kopiuj_ruchomeClick(BazaDanych& baza, int rok);
+void regenerujSwietaRoku(BazaDanych& baza, int rok);
 // Next occurrence of every feast from today, with przyp "tak".
-void kopiuj_ruchome_2Click(BazaDanych& baza);
+void regenerujNajblizszeSwieta(BazaDanych& baza);
 
 } // namespace kt

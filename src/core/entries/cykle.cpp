@@ -210,7 +210,7 @@ QDate najblizszeWystapienie(const QDate& d0, int krok, const QDate& dzis) {
     return dzienSerii(pierwszyKrokOdDzisiaj(d0, krok, dzis), d0.day());
 }
 
-void CykleClick(BazaDanych& baza, int rok) {
+void regenerujCykleRoku(BazaDanych& baza, int rok) {
     rozwin(baza, [rok](const Rodzic& r) {
         // Step by step from the parent's date: a day shortened on the way stays shortened here.
         QDate c = r.d0;
@@ -220,24 +220,24 @@ void CykleClick(BazaDanych& baza, int rok) {
     });
 }
 
-void CykleClickLista(BazaDanych& baza, int /*rok*/) {
+void regenerujCykleOdDzisiaj(BazaDanych& baza, int /*rok*/) {
     const QDate dzis = Zegar::dzisiaj();
     rozwin(baza, [dzis](const Rodzic& r) { return pierwszyKrokOdDzisiaj(r.d0, r.krok, dzis); });
 }
 
 void regenerujOdDzisiaj(BazaDanych& baza) {
     polecenia::TransakcjaGeneratora t(baza);
-    kopiuj_ruchome_2Click(baza);
-    wypelnij_niedziele_2Click(baza);
-    CykleClickLista(baza, Zegar::dzisiaj().year());
+    regenerujNajblizszeSwieta(baza);
+    regenerujNajblizszeNiedziele(baza);
+    regenerujCykleOdDzisiaj(baza, Zegar::dzisiaj().year());
     t.zatwierdz();
 }
 
 void regenerujRok(BazaDanych& baza, int rok) {
     polecenia::TransakcjaGeneratora t(baza);
-    CykleClick(baza, rok);
-    kopiuj_ruchomeClick(baza, rok);
-    WypelnijNiedziele(baza, rok);
+    regenerujCykleRoku(baza, rok);
+    regenerujSwietaRoku(baza, rok);
+    regenerujNiedzieleRoku(baza, rok);
     t.zatwierdz();
 }
 

@@ -7,9 +7,9 @@ namespace kt {
 class BazaDanych;
 
 // Occurrences for a calendar year (the year shown on the calendar page).
-void CykleClick(BazaDanych& baza, int rok);
+void regenerujCykleRoku(BazaDanych& baza, int rok);
 // Occurrences for the twelve months that begin today. The argument does not influence the result.
-void CykleClickLista(BazaDanych& baza, int rok);
+void regenerujCykleOdDzisiaj(BazaDanych& baza, int rok);
 
 // The three generators as their callers run them, as one transaction with a single commit (or
 // inside the caller's transaction, which then commits):
@@ -21,7 +21,7 @@ void regenerujRok(BazaDanych& baza, int rok);
 // Month arithmetic: keeps the day when the target month has it, else its last day.
 QDate dodajMiesiace(const QDate& d, int miesiace);
 // The first date of a series (parent date `d0`, every `krok` months) on `dzis` or later, the day
-// back at the parent's after short months: the first occurrence CykleClickLista writes, or `d0`
+// back at the parent's after short months: the first occurrence regenerujCykleOdDzisiaj writes, or `d0`
 // itself while it lies ahead. Invalid for an invalid `d0` or a step below 1.
 QDate najblizszeWystapienie(const QDate& d0, int krok, const QDate& dzis);
 

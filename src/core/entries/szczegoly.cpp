@@ -34,7 +34,7 @@ std::optional<WierszZygi> czytajWpis(BazaDanych& baza, const QString& id) {
     w.miesiac = t("miesiac");
     w.dzien = t("dzien");
     w.przyp = t("przyp");
-    w.data_dodania = t("data_dodania");
+    w.dataDodania = t("data_dodania");
     w.dataDodaniaNull = r.isNull(QStringLiteral("data_dodania"));
     w.usun = t("usun");
     w.zapas1 = t("zapas1");
@@ -104,10 +104,10 @@ std::optional<Szczegoly> szczegolyWpisu(BazaDanych& baza, const QString& id, con
     if (przypomnienie) s.godzina = w.zapas1.isEmpty() ? QStringLiteral("Cały dzień") : w.zapas1;
 
     if (urodzinyLubRocznica || przypomnienie || w.typ == Rodzaj::NiedzielaHandlowa || w.rodzaj2 == kRuchome)
-        s.dataL = tekstDatyZDniem(t);
+        s.dataWpisu = tekstDatyZDniem(t);
     else if (t.isValid())
-        s.dataL =
-            QString::number(t.day()) + QLatin1Char(' ') + Miesiac(static_cast<unsigned short>(t.month()));
+        s.dataWpisu = QString::number(t.day()) + QLatin1Char(' ') +
+                      nazwaMiesiacaMalymi(static_cast<unsigned short>(t.month()));
 
     // Next event.
     QDate rocznica;
@@ -124,10 +124,10 @@ std::optional<Szczegoly> szczegolyWpisu(BazaDanych& baza, const QString& id, con
         s.zdarzenie = rocznica;
     }
     if (s.zdarzenie.isValid()) {
-        s.dataZd = tekstDatyZDniem(s.zdarzenie);
+        s.dataZdarzenia = tekstDatyZDniem(s.zdarzenie);
         const qint64 n = dzis.daysTo(s.zdarzenie);
-        s.Label5 = n == 0 || n == 1 ? QStringLiteral("Najbliższe zdarzenie:")
-                                    : QStringLiteral("Najbliższe zdarzenie za:");
+        s.podpisZaDni = n == 0 || n == 1 ? QStringLiteral("Najbliższe zdarzenie:")
+                                         : QStringLiteral("Najbliższe zdarzenie za:");
         s.zaDni = n == 0   ? QStringLiteral("Dzisiaj")
                   : n == 1 ? QStringLiteral("Jutro")
                            : QString::number(n) + QStringLiteral(" dni");
@@ -144,11 +144,11 @@ std::optional<Szczegoly> szczegolyWpisu(BazaDanych& baza, const QString& id, con
     s.panelPrzypomnienie = przypomnienie;
     s.panelPrzyp = przypomnienie || urodzinyLubRocznica || w.typ == Rodzaj::Imieniny;
     if (s.panelPrzyp && !w.dataDodaniaNull) {
-        const QDateTime dd = QDateTime::fromString(w.data_dodania, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QDateTime dd = QDateTime::fromString(w.dataDodania, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         s.dataWpisania = dd.isValid() ? dd.date().toString(QStringLiteral("dd.MM.yyyy")) +
                                             QStringLiteral("r. godz. ") +
                                             dd.time().toString(QStringLiteral("HH:mm:ss"))
-                                      : w.data_dodania;
+                                      : w.dataDodania;
     }
     return s;
 }
@@ -171,7 +171,7 @@ void usunWpis(BazaDanych& baza, const WierszZygi& wpis, int rokKalendarza) {
                          {{QStringLiteral("id"), id}});
         t.zatwierdz();
     }
-    if (seria) CykleClick(baza, rokKalendarza);
+    if (seria) regenerujCykleRoku(baza, rokKalendarza);
 }
 
 } // namespace kt

@@ -14,7 +14,7 @@ class BazaDanych;
 
 // One row of zyga, every column as text (NULL reads as empty).
 struct WierszZygi {
-    QString id, opis, opis2, data, rodzaj, rodzaj2, rok, miesiac, dzien, przyp, data_dodania, usun, zapas1,
+    QString id, opis, opis2, data, rodzaj, rodzaj2, rok, miesiac, dzien, przyp, dataDodania, usun, zapas1,
         zapas2;
     bool dataDodaniaNull = true;
     // The coded columns, typed when the row is read.
@@ -26,7 +26,7 @@ struct WierszZygi {
 std::optional<WierszZygi> czytajWpis(BazaDanych& baza, const QString& id);
 
 // The row named by `id`, or for a generated occurrence ("gen") its parent, named by `zapas2`.
-// `usunPierwotne` keeps the `usun` of the row first read (U0 of the details window).
+// `usunPierwotne` keeps the `usun` of the row first read.
 struct WpisDoPokazania {
     WierszZygi wpis;
     Powtarzanie usunPierwotne = Powtarzanie::Brak;
@@ -52,9 +52,9 @@ struct Szczegoly {
     std::optional<Rodzaj> wyglad; // name and colour of the kind strip; none for an unknown kind
     std::optional<QString> linijkaPrzyp;
     QString opis, uwagi;
-    QString dataL;
+    QString dataWpisu;
     QDate zdarzenie;
-    QString dataZd, zaDni, Label5;
+    QString dataZdarzenia, zaDni, podpisZaDni;
     std::optional<QString> godzina;      // hour row, reminders only
     std::optional<int> rocznica;         // birthdays and anniversaries: the years at `zdarzenie`
     QString tekstRocznicy;               // "8 (15.12.2027r.)": the number beside the occurrence it belongs to

@@ -38,7 +38,7 @@ const QStringList& miesiaceDialogu() {
     static const QStringList m = [] {
         QStringList l;
         for (unsigned short i = 1; i <= 12; ++i)
-            l << miesiac(i);
+            l << nazwaMiesiacaZWielkiej(i);
         return l;
     }();
     return m;
@@ -56,7 +56,7 @@ int dniMiesiacaDialogu(int pozycja) {
     return pozycja >= 0 && pozycja < 12 ? dni[pozycja] : 0;
 }
 
-QString UsunSekundy(const QString& godzina) {
+QString bezSekund(const QString& godzina) {
     return godzina.left(5);
 }
 
@@ -66,7 +66,7 @@ QString rodzajDoZapisu(const QString& rodzajDialogu) {
 }
 
 namespace {
-// Items of ComboPowtarzaj in their order.
+// Items of the repeat list in their order.
 constexpr Powtarzanie kPowtorzeniaDialogu[] = {Powtarzanie::CoMiesiac, Powtarzanie::CoDwaMiesiace,
                                                Powtarzanie::CoKwartal, Powtarzanie::CoPolRoku,
                                                Powtarzanie::CoRok};
@@ -96,18 +96,18 @@ SkladWpisu skomponujWpis(const WejscieWpisu& w) {
     s.opis2 = w.opis;
     s.uwagi2 = w.uwagi;
 
-    if (!w.calyDzien) s.godzina2 = UsunSekundy(w.godzina.toString(QStringLiteral("HH:mm:ss")));
+    if (!w.calyDzien) s.godzina2 = bezSekund(w.godzina.toString(QStringLiteral("HH:mm:ss")));
     if (!przypomnienie) s.godzina2.clear();
 
     s.wYear = static_cast<quint16>(w.data.year());
     s.wMonth = static_cast<quint16>(w.data.month());
     s.wDay = static_cast<quint16>(w.data.day());
-    s.miesiac2 = DodajZero(s.wMonth);
-    s.dzien2 = DodajZero(s.wDay);
+    s.miesiac2 = dwieCyfry(s.wMonth);
+    s.dzien2 = dwieCyfry(s.wDay);
     s.przyp2 = w.przypomnij ? kFlagaTak : kFlagaNie;
 
     if (rodzaj == Rodzaj::Imieniny) {
-        s.miesiac2 = DodajZero(w.miesiac + 1);
+        s.miesiac2 = dwieCyfry(w.miesiac + 1);
         s.dzien2 = w.dzien.toInt() > 9 ? w.dzien : QLatin1Char('0') + w.dzien;
         s.data3 = QStringLiteral("1604-") + s.miesiac2 + QLatin1Char('-') + s.dzien2;
     } else {

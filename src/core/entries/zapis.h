@@ -21,14 +21,14 @@ const QStringList& powtorzeniaDialogu(); // "miesiąc", "drugi miesiąc", "kwart
 int dniMiesiacaDialogu(int pozycja);
 
 // "09:05:00" -> "09:05".
-QString UsunSekundy(const QString& godzina);
+QString bezSekund(const QString& godzina);
 // The kind of a dialog item ("Rocznica" is Rocznice); nullopt for any other text.
 std::optional<Rodzaj> rodzajZDialogu(const QString& rodzajDialogu);
 // The kind as stored: "Rocznica" -> "Rocznice", the others unchanged.
 QString rodzajDoZapisu(const QString& rodzajDialogu);
-// Repeat code of a ComboPowtarzaj item: 0 "n01", 1 "n02", 2 "n03", 3 "n06", anything else "nie".
+// Repeat code of an item of the repeat list: 0 "n01", 1 "n02", 2 "n03", 3 "n06", anything else "nie".
 QString kodPowtarzania(int pozycja);
-// Item of ComboPowtarzaj for a stored code, -1 for codes the dialog does not offer.
+// Item of the repeat list for a stored code, -1 for codes the dialog does not offer.
 int pozycjaPowtarzania(const QString& usun);
 // Characters as the user sees them (code points), not UTF-16 units or bytes.
 int liczbaZnakow(const QString& tekst);
@@ -43,8 +43,8 @@ struct WejscieWpisu {
     bool przypomnij = true;
     bool calyDzien = true;
     QTime godzina;
-    bool jednorazowe = true; // RadioButton1
-    int powtarzaj = 0;       // item of ComboPowtarzaj
+    bool jednorazowe = true; // "Przypomnienie jednorazowe"
+    int powtarzaj = 0;       // item of the repeat list
 };
 
 // The composed row, under the dialog's field names.

@@ -80,7 +80,7 @@ int ModelListy::wierszId(const QString& id) const {
     return -1;
 }
 
-int CenterItem(int indeks, int gorny, int widoczne, int liczba) {
+int wierszDoWysrodkowania(int indeks, int gorny, int widoczne, int liczba) {
     if (liczba <= 0) return -1;
     int m = gorny + widoczne / 2;
     // Mirrored around the item, so the item ends up about half a page from either edge.

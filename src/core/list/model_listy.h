@@ -37,9 +37,9 @@ private:
     WynikListy m_wynik;
 };
 
-// CenterItem: once item `indeks` has been made visible and the view's top item is `gorny` with
+// Once item `indeks` has been made visible and the view's top item is `gorny` with
 // `widoczne` rows in view, the item to make visible next so that `indeks` sits near the middle.
-int CenterItem(int indeks, int gorny, int widoczne, int liczba);
+int wierszDoWysrodkowania(int indeks, int gorny, int widoczne, int liczba);
 
 // The item to select after deleting item `indeks` from a list now holding `liczba` items: the
 // same position, or the last item when the position is past the end; -1 for an empty list.

@@ -46,7 +46,7 @@ const QString& nazwaMiesiaca(const QString& mm) {
     static const std::array<QString, 13> nazwy = [] {
         std::array<QString, 13> n;
         for (unsigned short m = 1; m <= 12; ++m)
-            n[m] = miesiac(m);
+            n[m] = nazwaMiesiacaZWielkiej(m);
         return n;
     }();
     const uint m = mm.toUInt();
@@ -158,7 +158,7 @@ WynikListy wypelnijListe(QSqlQuery& wynik, const QDate& dzis) {
     return w;
 }
 
-WynikListy wypelnijPrzyciskClick(BazaDanych& baza, const ZapytanieListy& zapytanie) {
+WynikListy pobierzListe(BazaDanych& baza, const ZapytanieListy& zapytanie) {
     const ZapytanieSql z = zapytanie.zapytanie();
     QSqlQuery wynik = baza.zapytanie(z.sql, z.parametry);
     return wypelnijListe(wynik, Zegar::dzisiaj());
@@ -166,7 +166,7 @@ WynikListy wypelnijPrzyciskClick(BazaDanych& baza, const ZapytanieListy& zapytan
 
 WynikListy otworzListe(BazaDanych& baza, const ZapytanieListy& zapytanie) {
     regenerujOdDzisiaj(baza);
-    return wypelnijPrzyciskClick(baza, zapytanie);
+    return pobierzListe(baza, zapytanie);
 }
 
 } // namespace kt

@@ -46,10 +46,9 @@ QString tekstZaDni(const QVariant& dni);
 // cyclic reminders are left out but counted. `dzis` is the date the anniversaries count from.
 WynikListy wypelnijListe(QSqlQuery& wynik, const QDate& dzis);
 
-// The list as the page shows it: runs the current list query and makes its rows
-// (wypelnijPrzyciskClick).
-WynikListy wypelnijPrzyciskClick(BazaDanych& baza, const ZapytanieListy& zapytanie);
-// Opening the page (btn2Click): regenerates the movable feasts, trading Sundays and cyclic
+// The list as the page shows it: runs the current list query and makes its rows.
+WynikListy pobierzListe(BazaDanych& baza, const ZapytanieListy& zapytanie);
+// Opening the page: regenerates the movable feasts, trading Sundays and cyclic
 // occurrences from today, then runs the query with the filters chosen earlier.
 WynikListy otworzListe(BazaDanych& baza, const ZapytanieListy& zapytanie);
 

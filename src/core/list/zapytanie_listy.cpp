@@ -53,24 +53,24 @@ const char* const kWarunekPorzadku =
 
 } // namespace
 
-QString KontrolkiListy::BitSortTekst() const {
+QString KontrolkiListy::tekstKierunku() const {
     return rosnaco ? QStringLiteral("Rosnąco") : QStringLiteral("Malejąco");
 }
 
-QString KontrolkiListy::BitSortObrazek() const {
+QString KontrolkiListy::obrazekKierunku() const {
     return rosnaco ? QStringLiteral("/icons/dol.png") : QStringLiteral("/icons/gora.png");
 }
 
-QString KontrolkiListy::LabelFiltrTekst() const {
+QString KontrolkiListy::tekstFiltru() const {
     return filtrWlaczony ? QStringLiteral("Filtr włączony") : QStringLiteral("Filtr wyłączony");
 }
 
-ZapytanieListy::ZapytanieListy(const QString& zapytanie1, const QString& zapytanie2)
-    : m_zapytanie1(zapytanie1), m_zapytanie2(zapytanie2), m_str(zapytanie1),
-      m_sort(QString::fromLatin1(kSortowania[0].sort)), m_RodzajSort(kRosnaco) {}
+ZapytanieListy::ZapytanieListy(const QString& zapytanieListy, const QString& zapytaniePowtorzen)
+    : m_zapytanieListy(zapytanieListy), m_zapytaniePowtorzen(zapytaniePowtorzen), m_podstawa(zapytanieListy),
+      m_porzadek(QString::fromLatin1(kSortowania[0].sort)), m_kierunek(kRosnaco) {}
 
 ZapytanieSql ZapytanieListy::zapytanie() const {
-    ZapytanieSql z{m_str + m_warunek + m_szuk + m_sort + m_RodzajSort, m_parametryWarunku};
+    ZapytanieSql z{m_podstawa + m_warunek + m_warunekSzukania + m_porzadek + m_kierunek, m_parametryWarunku};
     // The patterns are bound again on every run, so a search stays in force until it is emptied.
     z.parametry.insert(m_parametrySzukania);
     return z;
@@ -96,58 +96,58 @@ void ZapytanieListy::ustawWarunek(const QString& warunek, const QVariantMap& par
 }
 
 void ZapytanieListy::wyczyscSzukanie() {
-    m_szuk.clear();
+    m_warunekSzukania.clear();
     m_parametrySzukania.clear();
     m_k.wyszukaj.clear();
 }
 
-void ZapytanieListy::WylaczPorzadek() {
+void ZapytanieListy::wylaczPorzadekDodawania() {
     if (m_k.sortuj != kPorzadekDodawania) return;
     m_k.sortuj = 0;
-    m_sort = QString::fromLatin1(kSortowania[0].sort);
+    m_porzadek = QString::fromLatin1(kSortowania[0].sort);
 }
 
-void ZapytanieListy::WylaczFiltrDaty() {
-    m_k.ComboDzien = 0;
-    m_k.ComboMiesiac = 0;
-    m_k.SpinRok = 0;
+void ZapytanieListy::wyczyscFiltrDaty() {
+    m_k.dzien = 0;
+    m_k.miesiac = 0;
+    m_k.rok = 0;
     m_k.filtrDatyWidoczny = false;
 }
 
-void ZapytanieListy::rodzajChange(int indeks) {
+void ZapytanieListy::wybierzRodzaj(int indeks) {
     if (indeks < 0 || indeks >= static_cast<int>(kRodzaje.size())) return;
     wyczyscSzukanie();
-    WylaczFiltrDaty();
+    wyczyscFiltrDaty();
     m_k.rodzaj = indeks;
     ustawWarunek(QString::fromLatin1(kRodzaje[indeks].warunek));
     // "Tylko dodane przeze mnie" is the filter that comes with the order of adding: it keeps it.
-    if (indeks != kDodanePrzezeMnie) WylaczPorzadek();
+    if (indeks != kDodanePrzezeMnie) wylaczPorzadekDodawania();
     m_k.filtrWlaczony = indeks != 0;
     m_k.dodaneDzisiaj = false;
 }
 
-void ZapytanieListy::CheckBoxDodaneDzisiajClick(bool zaznaczone) {
+void ZapytanieListy::tylkoDodaneDzisiaj(bool zaznaczone) {
     m_k.dodaneDzisiaj = zaznaczone;
     if (zaznaczone) {
         ustawWarunek(QStringLiteral(" WHERE data_dodania LIKE :dodane_dzisiaj "),
                      {{QStringLiteral("dodane_dzisiaj"), tekstDaty(Zegar::dzisiaj()) + QLatin1Char('%')}});
-        WlaczFiltrLabel();
+        oznaczFiltrWlaczony();
     } else {
         ustawWarunek(QStringLiteral(" "));
-        WylaczFiltrLabel();
+        oznaczFiltrWylaczony();
     }
     m_k.rodzaj = 0;
-    WylaczFiltrDaty();
+    wyczyscFiltrDaty();
     wyczyscSzukanie();
-    WylaczPorzadek();
+    wylaczPorzadekDodawania();
 }
 
-void ZapytanieListy::Button6Click(const QDate& od, const QDate& do_, ZakresDaty zakres) {
+void ZapytanieListy::filtrujZakres(const QDate& od, const QDate& do_, ZakresDaty zakres) {
     m_k.rodzaj = 0;
     m_k.dodaneDzisiaj = false;
-    WylaczFiltrDaty();
-    WylaczPorzadek();
-    WlaczFiltrLabel();
+    wyczyscFiltrDaty();
+    wylaczPorzadekDodawania();
+    oznaczFiltrWlaczony();
     wyczyscSzukanie();
     const QString kolumna =
         zakres == ZakresDaty::Zdarzenie ? QStringLiteral("data") : QStringLiteral("data_dodania");
@@ -156,45 +156,45 @@ void ZapytanieListy::Button6Click(const QDate& od, const QDate& do_, ZakresDaty 
         {{QStringLiteral("data_od"), tekstDaty(od)}, {QStringLiteral("data_do"), tekstDaty(do_)}});
 }
 
-void ZapytanieListy::szukajClick(const QString& tekst) {
+void ZapytanieListy::szukaj(const QString& tekst) {
     m_k.dodaneDzisiaj = false;
     m_k.rodzaj = 0;
-    WylaczFiltrDaty();
-    WylaczPorzadek();
-    WlaczFiltrLabel();
+    wyczyscFiltrDaty();
+    wylaczPorzadekDodawania();
+    oznaczFiltrWlaczony();
     m_k.wyszukaj = tekst;
     // The description or the notes contain the text in any letter case, Polish letters
     // included: kt_pasuje is LIKE that folds them (SQLite's own folds only A-Z, and "Łódź"
     // holds neither "łódź" nor "ŁÓDŹ"). "%" and "_" typed by the user keep their LIKE meaning;
     // there is no escape character, so a backslash is an ordinary character.
     ustawWarunek(QStringLiteral(" WHERE 1 "));
-    m_szuk = QStringLiteral(" AND (%1(opis, :szukaj) OR %1(opis2, :szukaj_uwagi)) ")
-                 .arg(QLatin1String(kFunkcjaPasuje));
+    m_warunekSzukania = QStringLiteral(" AND (%1(opis, :szukaj) OR %1(opis2, :szukaj_uwagi)) ")
+                            .arg(QLatin1String(kFunkcjaPasuje));
     const QString wzorzec = QLatin1Char('%') + tekst + QLatin1Char('%');
     m_parametrySzukania = {{QStringLiteral("szukaj"), wzorzec}, {QStringLiteral("szukaj_uwagi"), wzorzec}};
 }
 
-void ZapytanieListy::dataZatwierdzClick(int dzien, int miesiac, int rok) {
-    WlaczFiltrLabel();
+void ZapytanieListy::filtrujDate(int dzien, int miesiac, int rok) {
+    oznaczFiltrWlaczony();
     m_k.dodaneDzisiaj = false;
     m_k.rodzaj = 0;
-    WylaczPorzadek();
+    wylaczPorzadekDodawania();
     wyczyscSzukanie();
     // The controls stay visible with the choice made.
     m_k.filtrDatyWidoczny = true;
-    m_k.ComboDzien = dzien >= 1 && dzien <= 31 ? dzien : 0;
-    m_k.ComboMiesiac = miesiac >= 1 && miesiac <= 12 ? miesiac : 0;
-    m_k.SpinRok = rok;
+    m_k.dzien = dzien >= 1 && dzien <= 31 ? dzien : 0;
+    m_k.miesiac = miesiac >= 1 && miesiac <= 12 ? miesiac : 0;
+    m_k.rok = rok;
 
     QStringList czesci;
     QVariantMap parametry;
-    if (m_k.ComboDzien) {
+    if (m_k.dzien) {
         czesci << QStringLiteral("dzien=:filtr_dzien");
-        parametry.insert(QStringLiteral("filtr_dzien"), DodajZero(m_k.ComboDzien));
+        parametry.insert(QStringLiteral("filtr_dzien"), dwieCyfry(m_k.dzien));
     }
-    if (m_k.ComboMiesiac) {
+    if (m_k.miesiac) {
         czesci << QStringLiteral("miesiac=:filtr_miesiac");
-        parametry.insert(QStringLiteral("filtr_miesiac"), DodajZero(m_k.ComboMiesiac));
+        parametry.insert(QStringLiteral("filtr_miesiac"), dwieCyfry(m_k.miesiac));
     }
     if (rok != 0) {
         czesci << QStringLiteral("rok=:filtr_rok");
@@ -206,51 +206,51 @@ void ZapytanieListy::dataZatwierdzClick(int dzien, int miesiac, int rok) {
                  parametry);
 }
 
-void ZapytanieListy::pokazFiltrClick() {
+void ZapytanieListy::pokazFiltrDaty() {
     m_k.filtrDatyWidoczny = true;
-    m_k.SpinRok = 0;
+    m_k.rok = 0;
 }
 
-void ZapytanieListy::sortujChange(int indeks) {
+void ZapytanieListy::sortuj(int indeks) {
     if (indeks < 0 || indeks >= static_cast<int>(kSortowania.size())) return;
     m_k.sortuj = indeks;
-    m_sort = QString::fromLatin1(kSortowania[indeks].sort);
+    m_porzadek = QString::fromLatin1(kSortowania[indeks].sort);
     if (indeks != kPorzadekDodawania) return;
     ustawWarunek(QString::fromLatin1(kWarunekPorzadku));
     m_k.rodzaj = kDodanePrzezeMnie;
     m_k.dodaneDzisiaj = false;
     wyczyscSzukanie();
-    WylaczFiltrDaty();
-    WlaczFiltrLabel();
+    wyczyscFiltrDaty();
+    oznaczFiltrWlaczony();
 }
 
-void ZapytanieListy::BitSortClick() {
+void ZapytanieListy::odwrocKierunek() {
     m_k.rosnaco = !m_k.rosnaco;
-    m_RodzajSort = m_k.rosnaco ? kRosnaco : kMalejaco;
+    m_kierunek = m_k.rosnaco ? kRosnaco : kMalejaco;
 }
 
-void ZapytanieListy::CheckBoxPowtorzeniaClick(bool zaznaczone) {
+void ZapytanieListy::pokazPowtorzenia(bool zaznaczone) {
     m_k.powtorzenia = zaznaczone;
-    m_str = zaznaczone ? m_zapytanie2 : m_zapytanie1;
+    m_podstawa = zaznaczone ? m_zapytaniePowtorzen : m_zapytanieListy;
 }
 
 void ZapytanieListy::wylaczFiltr() {
     ustawWarunek(QStringLiteral(" "));
     wyczyscSzukanie();
-    WylaczFiltrDaty();
-    WylaczPorzadek();
-    WylaczFiltrLabel();
+    wyczyscFiltrDaty();
+    wylaczPorzadekDodawania();
+    oznaczFiltrWylaczony();
     m_k.rodzaj = 0;
     m_k.dodaneDzisiaj = false;
-    CheckBoxPowtorzeniaClick(false);
+    pokazPowtorzenia(false);
 }
 
 void ZapytanieListy::usunietoWKalendarzu() {
     ustawWarunek(QStringLiteral(" "));
     wyczyscSzukanie();
-    WylaczFiltrDaty();
-    WylaczPorzadek();
-    WylaczFiltrLabel();
+    wyczyscFiltrDaty();
+    wylaczPorzadekDodawania();
+    oznaczFiltrWylaczony();
     m_k.rodzaj = 0;
     m_k.dodaneDzisiaj = false;
 }

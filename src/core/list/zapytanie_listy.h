@@ -1,7 +1,7 @@
 #pragma once
-// The list page's query and its filters. The query is always str + warunek + szuk + sort +
-// RodzajSort; every value the user chose (dates, day/month/year, search patterns) is bound as a
-// parameter, so no typed text ever becomes part of the SQL. One filter is in force at a time:
+// The list page's query and its filters. The query is always podstawa + warunek +
+// warunekSzukania + porzadek + kierunek; every value the user chose (dates, day/month/year, search patterns)
+// is bound as a parameter, so no typed text ever becomes part of the SQL. One filter is in force at a time:
 // each filter operation resets the controls of the others. After an operation the page applies
 // kontrolki() to its controls with their signals blocked (setting them is not a user action) and,
 // unless the operation says otherwise, runs zapytanie() and refills the list.
@@ -19,18 +19,18 @@ struct KontrolkiListy {
     int rodzaj = 0;                 // kind filter item, 0 "Wszystko"
     bool dodaneDzisiaj = false;     // "Pokaż tylko dodane dzisiaj"
     int sortuj = 0;                 // sort item, 0 "Za ile dni"
-    bool rosnaco = true;            // BitSort
+    bool rosnaco = true;            // the direction button
     bool powtorzenia = false;       // "Pokaż wszystkie powtórzenia przypomnień cyklicznych"
     QString wyszukaj;               // the search box
-    bool filtrDatyWidoczny = false; // ComboDzien, ComboMiesiac, SpinRok, "OK", "Anuluj" and labels
-    int ComboDzien = 0;             // 0 the empty item, else the day 1..31
-    int ComboMiesiac = 0;           // 0 the empty item, else the month 1..12
-    int SpinRok = 0;                // 0 shows an empty box
-    bool filtrWlaczony = false;     // LabelFiltr red "Filtr włączony", LabelWylacz shown
+    bool filtrDatyWidoczny = false; // day, month and year, "OK", "Anuluj" and labels
+    int dzien = 0;                  // 0 the empty item, else the day 1..31
+    int miesiac = 0;                // 0 the empty item, else the month 1..12
+    int rok = 0;                    // 0 shows an empty box
+    bool filtrWlaczony = false;     // red "Filtr włączony", the link "Wyłącz filtr" shown
 
-    QString BitSortTekst() const;    // "Rosnąco" / "Malejąco"
-    QString BitSortObrazek() const;  // "/icons/dol.png" / "/icons/gora.png", under the program folder
-    QString LabelFiltrTekst() const; // "Filtr włączony" / "Filtr wyłączony"
+    QString tekstKierunku() const;   // "Rosnąco" / "Malejąco"
+    QString obrazekKierunku() const; // "/icons/dol.png" / "/icons/gora.png", under the program folder
+    QString tekstFiltru() const;     // "Filtr włączony" / "Filtr wyłączony"
 };
 
 struct ZapytanieSql {
@@ -41,15 +41,15 @@ struct ZapytanieSql {
 class ZapytanieListy {
 public:
     // The statements of "lista.sql" and "lista2.sql".
-    ZapytanieListy(const QString& zapytanie1, const QString& zapytanie2);
+    ZapytanieListy(const QString& zapytanieListy, const QString& zapytaniePowtorzen);
 
     // The list query with its bound values.
     ZapytanieSql zapytanie() const;
-    const QString& str() const { return m_str; }
+    const QString& podstawa() const { return m_podstawa; }
     const QString& warunek() const { return m_warunek; }
-    const QString& szuk() const { return m_szuk; }
-    const QString& sort() const { return m_sort; }
-    const QString& RodzajSort() const { return m_RodzajSort; }
+    const QString& warunekSzukania() const { return m_warunekSzukania; }
+    const QString& porzadek() const { return m_porzadek; }
+    const QString& kierunek() const { return m_kierunek; }
 
     const KontrolkiListy& kontrolki() const { return m_k; }
     bool filtrWlaczony() const { return m_k.filtrWlaczony; }
@@ -58,45 +58,41 @@ public:
     static QStringList elementySortowania(); // the 4 items of the sort list
 
     // Kind filter item chosen (0..10).
-    void rodzajChange(int indeks);
+    void wybierzRodzaj(int indeks);
     // The user ticked or unticked "Pokaż tylko dodane dzisiaj" (never called for a change made
     // by the program: those come with kontrolki()).
-    void CheckBoxDodaneDzisiajClick(bool zaznaczone);
+    void tylkoDodaneDzisiaj(bool zaznaczone);
     // "Filtruj" of the date range; both ends are included.
-    void Button6Click(const QDate& od, const QDate& do_, ZakresDaty zakres);
+    void filtrujZakres(const QDate& od, const QDate& do_, ZakresDaty zakres);
     // "Szukaj" or Enter in the search box.
-    void szukajClick(const QString& tekst);
+    void szukaj(const QString& tekst);
     // "OK" of the day/month/year filter; 0 stands for an empty choice.
-    void dataZatwierdzClick(int dzien, int miesiac, int rok);
+    void filtrujDate(int dzien, int miesiac, int rok);
     // "Filtr daty": shows the day/month/year controls. Runs no query.
-    void pokazFiltrClick();
+    void pokazFiltrDaty();
     // Sort item chosen (0..3); item 3 also brings its own filter.
-    void sortujChange(int indeks);
+    void sortuj(int indeks);
     // Ascending <-> descending; the filters stay.
-    void BitSortClick();
+    void odwrocKierunek();
     // "Pokaż wszystkie powtórzenia przypomnień cyklicznych"; the filters stay.
-    void CheckBoxPowtorzeniaClick(bool zaznaczone);
+    void pokazPowtorzenia(bool zaznaczone);
     // "Anuluj filtr", the link "Wyłącz filtr", "Anuluj" of the search and of the day/month/year
     // filter: back to the unfiltered list; the sort column (unless item 3) and direction stay.
     void wylaczFiltr();
-    void AnulujZakresClick() { wylaczFiltr(); }
-    void LabelWylaczClick() { wylaczFiltr(); }
-    void AnulujFiltr2Click() { wylaczFiltr(); }
-    void anulujFiltrClick() { wylaczFiltr(); }
     // An entry was deleted on the calendar page: the list shows all entries again, with the
     // controls saying so. The base query and the direction stay.
     void usunietoWKalendarzu();
 
 private:
-    void WylaczPorzadek();
-    void WylaczFiltrDaty();
+    void wylaczPorzadekDodawania();
+    void wyczyscFiltrDaty();
     void wyczyscSzukanie();
-    void WlaczFiltrLabel() { m_k.filtrWlaczony = true; }
-    void WylaczFiltrLabel() { m_k.filtrWlaczony = false; }
+    void oznaczFiltrWlaczony() { m_k.filtrWlaczony = true; }
+    void oznaczFiltrWylaczony() { m_k.filtrWlaczony = false; }
     void ustawWarunek(const QString& warunek, const QVariantMap& parametry = {});
 
-    QString m_zapytanie1, m_zapytanie2;
-    QString m_str, m_warunek = QStringLiteral(" "), m_szuk, m_sort, m_RodzajSort;
+    QString m_zapytanieListy, m_zapytaniePowtorzen;
+    QString m_podstawa, m_warunek = QStringLiteral(" "), m_warunekSzukania, m_porzadek, m_kierunek;
     QVariantMap m_parametryWarunku, m_parametrySzukania;
     KontrolkiListy m_k;
 };

@@ -119,7 +119,8 @@ ImieninyDnia imieniny(const QString& folderProgramu, BazaImienin baza, int miesi
 }
 
 QString WynikImienin::tekst() const {
-    return QString::number(dzien) + QLatin1Char(' ') + kt::miesiac(static_cast<unsigned short>(miesiac));
+    return QString::number(dzien) + QLatin1Char(' ') +
+           kt::nazwaMiesiacaZWielkiej(static_cast<unsigned short>(miesiac));
 }
 
 WynikiSzukania szukajImienin(const QString& folderProgramu, BazaImienin baza, const QString& imie) {
@@ -162,7 +163,8 @@ std::optional<WynikImienin> wynikZTekstu(const QString& tekst) {
     const int d = tekst.left(spacja).toInt(&ok);
     const QString nazwa = tekst.mid(spacja + 1);
     for (int m = 1; m <= 12; ++m)
-        if (ok && nazwa == miesiac(static_cast<unsigned short>(m)) && d >= 1 && d <= dniMiesiaca(m))
+        if (ok && nazwa == nazwaMiesiacaZWielkiej(static_cast<unsigned short>(m)) && d >= 1 &&
+            d <= dniMiesiaca(m))
             return WynikImienin{d, m};
     return std::nullopt;
 }

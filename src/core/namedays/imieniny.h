@@ -23,11 +23,11 @@ QString plikBazy(BazaImienin baza, int miesiac);
 
 // What the day panel shows (`imieniny`).
 struct ImieninyDnia {
-    QString naglowek; // Labelimieninytekst: "Imieniny obchodzi:" (base 1) or "Imieniny:"
+    QString naglowek; // "Imieniny obchodzi:" (base 1) or "Imieniny:"
     // Visibility of the caption: base 1 and 3 hide it for a cell outside the month; base 2
     // leaves it as it is (nullopt).
     std::optional<bool> pokazNaglowek;
-    QString imiona; // LabelImieniny
+    QString imiona;
     // Not empty when the base could not be read (a missing file, a month file too short for the
     // day); the page shows it once and keeps both labels as they were.
     QString blad;
@@ -40,7 +40,7 @@ ImieninyDnia imieniny(const QString& folderProgramu, BazaImienin baza, int miesi
 struct WynikImienin {
     int dzien = 0;
     int miesiac = 0;
-    QString tekst() const; // "24 Czerwiec", an item of listaImieniny
+    QString tekst() const; // "24 Czerwiec", an item of the results list
 };
 
 struct WynikiSzukania {

@@ -1,6 +1,6 @@
 #pragma once
-// The user's extra check hours: the chosen hours (`ListBoxGodziny`, "list_godz.dan") and the hours
-// still free (`ComboBoxGodzina`, "combo_godz.dan"). Moving an hour keeps each in exactly one list,
+// The user's extra check hours: the chosen hours (the settings page's list, "list_godz.dan") and
+// the hours still free (its drop-down, "combo_godz.dan"). Moving an hour keeps each in exactly one list,
 // both sorted.
 #include <QString>
 #include <QStringList>
@@ -17,9 +17,9 @@ public:
     const QStringList& wybrane() const { return m_wybrane; }
     const QStringList& wolne() const { return m_wolne; }
 
-    // DodajGodzineClick: a free hour into the chosen ones. False when it is not free.
+    // "Dodaj godzinę": a free hour into the chosen ones. False when it is not free.
     bool dodaj(const QString& godzina);
-    // UsunGodzineClick: a chosen hour back to the free ones. False when it is not chosen.
+    // "Usuń godzinę": a chosen hour back to the free ones. False when it is not chosen.
     bool usun(const QString& godzina);
 
     // Both files of the data folder; a missing file gives an empty list.

@@ -11,11 +11,11 @@ namespace kt {
 DecyzjaSprawdzenia zdecydujOSprawdzeniu(const StanSprawdzenia& s) {
     DecyzjaSprawdzenia d;
     d.licznik = s.licznik;
-    d.data_razy = s.data_razy;
+    d.dataLicznika = s.dataLicznika;
     if (!s.reczne) {
-        if (s.data_razy != s.dzis) {
+        if (s.dataLicznika != s.dzis) {
             d.licznik = 1;
-            d.data_razy = s.dzis;
+            d.dataLicznika = s.dzis;
         } else if (d.licznik < std::numeric_limits<int>::max()) {
             ++d.licznik;
         }
@@ -30,14 +30,14 @@ DecyzjaSprawdzenia zdecydujOSprawdzeniu(const StanSprawdzenia& s) {
 
 void zapiszLicznik(PlikIni& ini, const DecyzjaSprawdzenia& d) {
     ini.zapiszLiczbe(kSekcja, QStringLiteral("licznik"), d.licznik);
-    ini.zapiszDate(kSekcja, QStringLiteral("data_razy"), d.data_razy);
+    ini.zapiszDate(kSekcja, QStringLiteral("data_razy"), d.dataLicznika);
 }
 
 QString tytulPrzypomnienia(const QDateTime& teraz, const QString& powod, int licznik, int razy) {
     const QString limit = razy == kBezOgraniczen ? QStringLiteral("bez ograniczeń") : QString::number(razy);
     return QStringLiteral("Kalendarz. & Terminolik - Przypomnienie ") + tekstDatyEkranowej(teraz.date()) +
            QStringLiteral(" - ") + QString::number(teraz.time().hour()) + QLatin1Char(':') +
-           DodajZero(teraz.time().minute()) + powod + QStringLiteral(" - ") + QString::number(licznik) +
+           dwieCyfry(teraz.time().minute()) + powod + QStringLiteral(" - ") + QString::number(licznik) +
            QLatin1Char('/') + limit;
 }
 

@@ -9,7 +9,7 @@ namespace kt {
 
 class PlikIni;
 
-// Reason of a check (`zdarzenie_kom`), shown in the window caption. The start with the system is
+// Reason of a check (`powodSprawdzenia`), shown in the window caption. The start with the system is
 // the user's log-in (autostart), and the resume is the computer waking from sleep.
 inline const QString kPowodStartSystemu = QStringLiteral(" - logowanie");
 inline const QString kPowodZmianaDnia = QStringLiteral(" - zmiana dnia (daty)");
@@ -24,14 +24,14 @@ struct StanSprawdzenia {
     bool reczne = false; // the button "Sprawdź przypomnienia"
     int razy = 3;
     int licznik = 0;
-    QDate data_razy{1900, 1, 1};
+    QDate dataLicznika{1900, 1, 1};
     QDate dataNiePokazujDzisiaj{1900, 1, 1}; // of the reminder window
     QDate dzis;
 };
 
 struct DecyzjaSprawdzenia {
     int licznik = 0;
-    QDate data_razy;
+    QDate dataLicznika;
     bool pokaz = false;             // go on to the query and the window
     bool odznaczNiePokazuj = false; // untick "Nie pokazuj więcej dzisiaj…" (a day later)
 };

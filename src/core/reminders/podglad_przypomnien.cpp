@@ -23,12 +23,12 @@ Ustawienia wczytajUstawieniaBezZapisu(const PlikIni& ini) {
         else if (klucz == QLatin1String("licznik"))
             u.licznik = PlikIni::liczbaZTekstu(w, 0);
         else if (klucz == QLatin1String("data_razy"))
-            u.data_razy = ini.czytajDate(kSekcja, klucz, QDate(1900, 1, 1));
+            u.dataLicznika = ini.czytajDate(kSekcja, klucz, QDate(1900, 1, 1));
         else if (klucz == QLatin1String("CzasEkran")) {
-            u.CzasEkranPozycja = czasEkranPozycja(w);
-            u.CzasEkran = u.CzasEkranPozycja * 500;
+            u.pozycjaCzasuEkranu = pozycjaCzasuEkranuZTekstu(w);
+            u.czasEkranuMs = u.pozycjaCzasuEkranu * 500;
         } else if (klucz == QLatin1String("baza"))
-            u.baza_ = w;
+            u.bazaImienin = w;
         else if (QString* pole = u.przelacznik(klucz))
             *pole = w;
     }
@@ -74,14 +74,15 @@ QString listaTekstow(const QStringList& wartosci) {
 
 } // namespace
 
-std::vector<WierszPrzypomnienia> podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1,
+std::vector<WierszPrzypomnienia> podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanieListy,
                                                     const Ustawienia& u, int dni, int czekajMs) {
-    return zbierzWiersze(
-        [&](const OdbiorcaWierszy& o) { podgladPrzypomnien(sciezkaBazy, zapytanie1, u, dni, czekajMs, o); });
+    return zbierzWiersze([&](const OdbiorcaWierszy& o) {
+        podgladPrzypomnien(sciezkaBazy, zapytanieListy, u, dni, czekajMs, o);
+    });
 }
 
-void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1, const Ustawienia& u, int dni,
-                        int czekajMs, const OdbiorcaWierszy& odbiorca) {
+void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanieListy, const Ustawienia& u,
+                        int dni, int czekajMs, const OdbiorcaWierszy& odbiorca) {
     if (!QFileInfo(sciezkaBazy).isFile())
         throw BladBazy(QStringLiteral("Brak pliku bazy danych:\n%1").arg(sciezkaBazy).toStdString());
     // The live file is opened read-only: it is never written, whatever happens here. The copy is
@@ -183,7 +184,7 @@ void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1, c
     }
 
     // The copy holds little besides the rows that can fall due: the query reads it whole.
-    wierszePrzypomnienPelne(kopia, zapytanie1, u, dni, odbiorca);
+    wierszePrzypomnienPelne(kopia, zapytanieListy, u, dni, odbiorca);
     t.zatwierdz();
 }
 

@@ -20,10 +20,10 @@ Ustawienia wczytajUstawieniaBezZapisu(const PlikIni& ini);
 // copy in a temporary folder, which gets the same regeneration and the same list query. Throws
 // BladBazy with a message naming the file when it is missing, locked too long or not a database
 // of the program.
-std::vector<WierszPrzypomnienia> podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1,
+std::vector<WierszPrzypomnienia> podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanieListy,
                                                     const Ustawienia& u, int dni, int czekajMs = 5000);
 // The same rows handed to `odbiorca` one at a time, in order.
-void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanie1, const Ustawienia& u, int dni,
-                        int czekajMs, const OdbiorcaWierszy& odbiorca);
+void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanieListy, const Ustawienia& u,
+                        int dni, int czekajMs, const OdbiorcaWierszy& odbiorca);
 
 } // namespace kt

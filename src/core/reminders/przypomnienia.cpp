@@ -29,13 +29,13 @@ QString warunekPrzypomnien(const Ustawienia& u) {
         Rodzaj rodzaj;
         const QString& wlaczony;
     } kolejnosc[] = {
-        {Rodzaj::NiedzielaHandlowa, u.stNiedziele},
-        {Rodzaj::Swieto, u.stSwieto},
-        {Rodzaj::Wazny, u.stWazny},
-        {Rodzaj::Urodziny, u.stUrodziny},
-        {Rodzaj::Imieniny, u.stImieniny},
-        {Rodzaj::Przypomnienie, u.stPrzypomnienie},
-        {Rodzaj::Rocznice, u.stRocznica},
+        {Rodzaj::NiedzielaHandlowa, u.przypominajNiedziele},
+        {Rodzaj::Swieto, u.przypominajSwieta},
+        {Rodzaj::Wazny, u.przypominajWazne},
+        {Rodzaj::Urodziny, u.przypominajUrodziny},
+        {Rodzaj::Imieniny, u.przypominajImieniny},
+        {Rodzaj::Przypomnienie, u.przypominajPrzypomnienia},
+        {Rodzaj::Rocznice, u.przypominajRocznice},
     };
     // The kinds after the opening one are appended in this order.
     constexpr Rodzaj dopisywane[] = {Rodzaj::Imieniny, Rodzaj::Rocznice, Rodzaj::Urodziny,
@@ -66,13 +66,14 @@ QString warunekPrzypomnien(const Ustawienia& u) {
 }
 
 QStringList wlaczoneRodzaje(const Ustawienia& u) {
-    const std::pair<Rodzaj, const QString*> przelaczniki[] = {{Rodzaj::Urodziny, &u.stUrodziny},
-                                                              {Rodzaj::Imieniny, &u.stImieniny},
-                                                              {Rodzaj::Rocznice, &u.stRocznica},
-                                                              {Rodzaj::Przypomnienie, &u.stPrzypomnienie},
-                                                              {Rodzaj::Swieto, &u.stSwieto},
-                                                              {Rodzaj::Wazny, &u.stWazny},
-                                                              {Rodzaj::NiedzielaHandlowa, &u.stNiedziele}};
+    const std::pair<Rodzaj, const QString*> przelaczniki[] = {
+        {Rodzaj::Urodziny, &u.przypominajUrodziny},
+        {Rodzaj::Imieniny, &u.przypominajImieniny},
+        {Rodzaj::Rocznice, &u.przypominajRocznice},
+        {Rodzaj::Przypomnienie, &u.przypominajPrzypomnienia},
+        {Rodzaj::Swieto, &u.przypominajSwieta},
+        {Rodzaj::Wazny, &u.przypominajWazne},
+        {Rodzaj::NiedzielaHandlowa, &u.przypominajNiedziele}};
     QStringList wynik;
     for (const auto& [rodzaj, przelacznik] : przelaczniki)
         if (*przelacznik == kTak) wynik << tekstRodzaju(rodzaj);
@@ -219,8 +220,8 @@ void czytajWiersze(BazaDanych& baza, const QString& sql, int dni, const Odbiorca
                        QString::fromUtf8(sqlite3_errmsg(db)), QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
-QString zapytaniePelne(const QString& zapytanie1, const Ustawienia& u) {
-    return zapytanie1 + warunekPrzypomnien(u) + QLatin1String(kSortowaniePrzypomnien);
+QString zapytaniePelne(const QString& zapytanieListy, const Ustawienia& u) {
+    return zapytanieListy + warunekPrzypomnien(u) + QLatin1String(kSortowaniePrzypomnien);
 }
 
 } // namespace
@@ -231,24 +232,24 @@ std::vector<WierszPrzypomnienia> zbierzWiersze(const std::function<void(const Od
     return wynik;
 }
 
-std::vector<WierszPrzypomnienia> pobierzPrzypomnienia(BazaDanych& baza, const QString& zapytanie1,
+std::vector<WierszPrzypomnienia> pobierzPrzypomnienia(BazaDanych& baza, const QString& zapytanieListy,
                                                       const Ustawienia& u, int dni) {
     regenerujOdDzisiaj(baza);
-    return wierszePrzypomnien(baza, zapytanie1, u, dni);
+    return wierszePrzypomnien(baza, zapytanieListy, u, dni);
 }
 
-std::vector<WierszPrzypomnienia> wierszePrzypomnienPelne(BazaDanych& baza, const QString& zapytanie1,
+std::vector<WierszPrzypomnienia> wierszePrzypomnienPelne(BazaDanych& baza, const QString& zapytanieListy,
                                                          const Ustawienia& u, int dni) {
     return zbierzWiersze(
-        [&](const OdbiorcaWierszy& o) { wierszePrzypomnienPelne(baza, zapytanie1, u, dni, o); });
+        [&](const OdbiorcaWierszy& o) { wierszePrzypomnienPelne(baza, zapytanieListy, u, dni, o); });
 }
 
-void wierszePrzypomnienPelne(BazaDanych& baza, const QString& zapytanie1, const Ustawienia& u, int dni,
+void wierszePrzypomnienPelne(BazaDanych& baza, const QString& zapytanieListy, const Ustawienia& u, int dni,
                              const OdbiorcaWierszy& odbiorca) {
-    czytajWiersze(baza, zapytaniePelne(zapytanie1, u), dni, odbiorca);
+    czytajWiersze(baza, zapytaniePelne(zapytanieListy, u), dni, odbiorca);
 }
 
-std::vector<WierszPrzypomnienia> wierszePrzypomnien(BazaDanych& baza, const QString& zapytanie1,
+std::vector<WierszPrzypomnienia> wierszePrzypomnien(BazaDanych& baza, const QString& zapytanieListy,
                                                     const Ustawienia& u, int dni) {
     // Computing `dni` is most of the query's time, and only a few weeks of the year can be due.
     // The query reads `zyga` through a common table expression of the same name that passes on
@@ -256,9 +257,9 @@ std::vector<WierszPrzypomnienia> wierszePrzypomnien(BazaDanych& baza, const QStr
     // one that cannot fall due (or lacks the flag or an enabled kind) may go. The generated rows
     // of one parent (zapas2) pass together when one of them can fall due. A NULL in zapas2 or
     // `data` keeps rows rather than drops them.
-    if (dni > 400) return wierszePrzypomnienPelne(baza, zapytanie1, u, dni);
+    if (dni > 400) return wierszePrzypomnienPelne(baza, zapytanieListy, u, dni);
     FiltrOkna filtr(baza, dni);
-    if (!filtr.ok()) return wierszePrzypomnienPelne(baza, zapytanie1, u, dni);
+    if (!filtr.ok()) return wierszePrzypomnienPelne(baza, zapytanieListy, u, dni);
     const QString test = FiltrOkna::wywolanie(QStringLiteral("data"));
     QStringList rodzaje;
     for (const QString& r : wlaczoneRodzaje(u))
@@ -270,10 +271,10 @@ std::vector<WierszPrzypomnienia> wierszePrzypomnien(BazaDanych& baza, const QStr
             "'tak' AND rodzaj IN (%2) END)")
             .arg(test, rodzaje.join(QLatin1Char(',')));
     // A query with table expressions of its own takes this one first in its list.
-    const qsizetype with = koniecWith(zapytanie1);
-    const QString sql = with < 0
-                            ? QStringLiteral("WITH") + zawezenie + QLatin1Char('\n') + zapytanie1
-                            : zapytanie1.left(with) + zawezenie + QLatin1Char(',') + zapytanie1.mid(with);
+    const qsizetype with = koniecWith(zapytanieListy);
+    const QString sql =
+        with < 0 ? QStringLiteral("WITH") + zawezenie + QLatin1Char('\n') + zapytanieListy
+                 : zapytanieListy.left(with) + zawezenie + QLatin1Char(',') + zapytanieListy.mid(with);
     return zbierzWiersze(
         [&](const OdbiorcaWierszy& o) { czytajWiersze(baza, zapytaniePelne(sql, u), dni, o); });
 }

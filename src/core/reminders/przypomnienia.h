@@ -69,23 +69,23 @@ QDate dataWystapienia(const WierszZapytania& w, const QDateTime& teraz);
 WierszPrzypomnienia wierszPrzypomnienia(const WierszZapytania& w, const QDateTime& teraz);
 
 // The rows of a check: regenerates the generated rows from today (one transaction), then runs
-// `zapytanie1` (the text of lista.sql) + warunekPrzypomnien(u) + " order by dni " with :dni bound.
+// `zapytanieListy` (the text of lista.sql) + warunekPrzypomnien(u) + " order by dni " with :dni bound.
 // Rows in query order. A failure of the database throws BladBazy.
-std::vector<WierszPrzypomnienia> pobierzPrzypomnienia(BazaDanych& baza, const QString& zapytanie1,
+std::vector<WierszPrzypomnienia> pobierzPrzypomnienia(BazaDanych& baza, const QString& zapytanieListy,
                                                       const Ustawienia& u, int dni);
 // The query and the rows alone, on the generated rows as they are. The query reads `zyga`
 // narrowed to the entries that can fall due within `dni` days, which gives the rows of the
 // query over the whole table.
-std::vector<WierszPrzypomnienia> wierszePrzypomnien(BazaDanych& baza, const QString& zapytanie1,
+std::vector<WierszPrzypomnienia> wierszePrzypomnien(BazaDanych& baza, const QString& zapytanieListy,
                                                     const Ustawienia& u, int dni);
 // The same over the whole table, as the text reads; for comparisons, and for a table that holds
 // little besides the rows that can fall due.
-std::vector<WierszPrzypomnienia> wierszePrzypomnienPelne(BazaDanych& baza, const QString& zapytanie1,
+std::vector<WierszPrzypomnienia> wierszePrzypomnienPelne(BazaDanych& baza, const QString& zapytanieListy,
                                                          const Ustawienia& u, int dni);
 // Rows handed over one at a time, in query order, without keeping them: a caller that only
 // writes them out holds one row instead of thousands.
 using OdbiorcaWierszy = std::function<void(WierszPrzypomnienia&&)>;
-void wierszePrzypomnienPelne(BazaDanych& baza, const QString& zapytanie1, const Ustawienia& u, int dni,
+void wierszePrzypomnienPelne(BazaDanych& baza, const QString& zapytanieListy, const Ustawienia& u, int dni,
                              const OdbiorcaWierszy& odbiorca);
 // The rows that `czytaj` hands to its receiver, kept in order.
 std::vector<WierszPrzypomnienia> zbierzWiersze(const std::function<void(const OdbiorcaWierszy&)>& czytaj);

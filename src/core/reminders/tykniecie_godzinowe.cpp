@@ -16,15 +16,15 @@ DecyzjaGodzinowa tykniecieGodzinowe(const QDateTime& teraz, int godzina, const U
     d.dziala = true;
     d.godzina = h;
     d.usunPrzeterminowane = true;
-    if (u.dzwiek_co_godzine == kTak) d.dzwiek = h;
-    if (u.ekran_co_godzine == kTak) d.czarnyEkran = tekstCzarnegoEkranu(h, teraz.time().minute());
-    if (u.stSprZmiana == kTak && h == 0) d.sprawdzenia << kPowodZmianaDnia;
+    if (u.dzwiekCoGodzine == kTak) d.dzwiek = h;
+    if (u.czarnyEkranCoGodzine == kTak) d.czarnyEkran = tekstCzarnegoEkranu(h, teraz.time().minute());
+    if (u.sprawdzajPrzyZmianieDnia == kTak && h == 0) d.sprawdzenia << kPowodZmianaDnia;
     if (godzinyUzytkownika.contains(tekstGodzinyListy(h))) d.sprawdzenia << kPowodGodzinyUzytkownika;
     return d;
 }
 
 QString tekstGodzinyListy(int godzina) {
-    return DodajZero(godzina) + QStringLiteral(":00");
+    return dwieCyfry(godzina) + QStringLiteral(":00");
 }
 
 QString sciezkaDzwieku(const QString& folderProgramu, int godzina) {
@@ -32,7 +32,7 @@ QString sciezkaDzwieku(const QString& folderProgramu, int godzina) {
 }
 
 QString tekstCzarnegoEkranu(int godzina, int minuta) {
-    return QStringLiteral("Godzina: ") + QString::number(godzina) + QLatin1Char(':') + DodajZero(minuta);
+    return QStringLiteral("Godzina: ") + QString::number(godzina) + QLatin1Char(':') + dwieCyfry(minuta);
 }
 
 QString tekstCzasuEkranu(int pozycja) {

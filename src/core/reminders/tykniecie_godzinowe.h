@@ -13,7 +13,7 @@ struct Ustawienia;
 struct DecyzjaGodzinowa {
     bool dziala = false;                // false: nothing at all this tick
     int godzina = 0;                    // the new `godzina`
-    bool usunPrzeterminowane = false;   // usun_przyp_klik
+    bool usunPrzeterminowane = false;   // usunPrzeterminowanePrzypomnienia
     std::optional<int> dzwiek;          // hour whose sound plays (dzwieki/<h>.mp3)
     std::optional<QString> czarnyEkran; // "Godzina: 8:00" for the black screen
     QStringList sprawdzenia;            // reasons of the checks to run, in this order

@@ -557,7 +557,7 @@ void BazaDanych::ponumerujDuplikaty() {
     }
 }
 
-void BazaDanych::usun_przyp_klik() {
+void BazaDanych::usunPrzeterminowanePrzypomnienia() {
     wykonaj(
         QStringLiteral("DELETE FROM zyga WHERE rodzaj=\"Przypomnienie\" and usun=\"tak\" and data<" KT_DZIS));
 }

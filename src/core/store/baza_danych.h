@@ -120,7 +120,7 @@ public:
     // The tables and indexes of the schema list that the file lacks, as the list makes them.
     void utworzBrakujaceObiekty();
     // Deletes one-off reminders whose day is over.
-    void usun_przyp_klik();
+    void usunPrzeterminowanePrzypomnienia();
     // Deletes the user's own entries; public days stay.
     void usunWszystko();
 

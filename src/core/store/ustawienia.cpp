@@ -52,34 +52,34 @@ int indeksDlaRazy(int razy) {
     return (razy >= 1 && razy <= 10) ? razy - 1 : -1;
 }
 
-int czasEkranPozycja(const QString& tekst) {
+int pozycjaCzasuEkranuZTekstu(const QString& tekst) {
     const int p = PlikIni::liczbaZTekstu(tekst, 2);
     return (p >= 1 && p <= 10) ? p : 2;
 }
 
 QString* Ustawienia::przelacznik(const QString& klucz) {
     const QString k = klucz.toLower();
-    if (k == "ekran_co_godzine") return &ekran_co_godzine;
-    if (k == "dzwiek_co_godzine") return &dzwiek_co_godzine;
-    if (k == "runwindows") return &StartWindows;
-    if (k == "urodziny_przypomnienie") return &stUrodziny;
-    if (k == "imieniny_przypomnienie") return &stImieniny;
-    if (k == "rocznica_przypomnienie") return &stRocznica;
-    if (k == "wazny_przypomnienie") return &stWazny;
-    if (k == "swieto_przypomnienie") return &stSwieto;
-    if (k == "niedziele_przypomnienie") return &stNiedziele;
-    if (k == "przypomnienie_przypomnienie") return &stPrzypomnienie;
-    if (k == "urodziny_kalendarz") return &stUrodzinykalendarz;
-    if (k == "imieniny_kalendarz") return &stImieninyKalendarz;
-    if (k == "rocznica_kalendarz") return &stRocznicaKalendarz;
-    if (k == "wazny_kalendarz") return &stWaznyKalendarz;
-    if (k == "swieto_kalendarz") return &stSwietoKalendarz;
-    if (k == "niedziele_kalendarz") return &stNiedzieleKalendarz;
-    if (k == "przypomnienie_kalendarz") return &stPrzypomnienieKalendarz;
-    if (k == "sprstart") return &stSprStart;
-    if (k == "sprwznowienie") return &stSprWznowienie;
-    if (k == "sprzmiana") return &stSprZmiana;
-    if (k == "startukryj") return &stStartUkryj;
+    if (k == "ekran_co_godzine") return &czarnyEkranCoGodzine;
+    if (k == "dzwiek_co_godzine") return &dzwiekCoGodzine;
+    if (k == "runwindows") return &autostart;
+    if (k == "urodziny_przypomnienie") return &przypominajUrodziny;
+    if (k == "imieniny_przypomnienie") return &przypominajImieniny;
+    if (k == "rocznica_przypomnienie") return &przypominajRocznice;
+    if (k == "wazny_przypomnienie") return &przypominajWazne;
+    if (k == "swieto_przypomnienie") return &przypominajSwieta;
+    if (k == "niedziele_przypomnienie") return &przypominajNiedziele;
+    if (k == "przypomnienie_przypomnienie") return &przypominajPrzypomnienia;
+    if (k == "urodziny_kalendarz") return &pokazujUrodziny;
+    if (k == "imieniny_kalendarz") return &pokazujImieniny;
+    if (k == "rocznica_kalendarz") return &pokazujRocznice;
+    if (k == "wazny_kalendarz") return &pokazujWazne;
+    if (k == "swieto_kalendarz") return &pokazujSwieta;
+    if (k == "niedziele_kalendarz") return &pokazujNiedziele;
+    if (k == "przypomnienie_kalendarz") return &pokazujPrzypomnienia;
+    if (k == "sprstart") return &sprawdzajPoStarcie;
+    if (k == "sprwznowienie") return &sprawdzajPoWznowieniu;
+    if (k == "sprzmiana") return &sprawdzajPrzyZmianieDnia;
+    if (k == "startukryj") return &ukrywajPoStarcie;
     return nullptr;
 }
 
@@ -103,12 +103,12 @@ void Ustawienia::wczytaj(PlikIni& ini) {
         else if (klucz == "licznik")
             licznik = PlikIni::liczbaZTekstu(w, 0);
         else if (klucz == "data_razy")
-            data_razy = ini.czytajDate(kSekcja, klucz, QDate(1900, 1, 1));
+            dataLicznika = ini.czytajDate(kSekcja, klucz, QDate(1900, 1, 1));
         else if (klucz == "CzasEkran") {
-            CzasEkranPozycja = czasEkranPozycja(w);
-            CzasEkran = CzasEkranPozycja * 500;
+            pozycjaCzasuEkranu = pozycjaCzasuEkranuZTekstu(w);
+            czasEkranuMs = pozycjaCzasuEkranu * 500;
         } else if (klucz == "baza")
-            baza_ = w;
+            bazaImienin = w;
         else if (QString* pole = przelacznik(klucz))
             *pole = w;
     }

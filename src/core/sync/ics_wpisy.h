@@ -23,7 +23,7 @@ class BazaDanych;
 struct WpisIcs {
     qlonglong id = 0; // row of zyga; 0 for an entry not in the database
     QString opis, uwagi;
-    QString dodano; // data_dodania as stored (empty for NULL)
+    QString dodano; // dataDodania as stored (empty for NULL)
     Rodzaj rodzaj = Rodzaj::Przypomnienie;
     Powtarzanie powtarzanie = Powtarzanie::Brak;
     QDate data;    // name days in the year 1604, as stored

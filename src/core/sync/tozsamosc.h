@@ -22,7 +22,7 @@ struct TozsamoscWpisu {
     QString href;    // path on the server, percent-decoded
     QByteArray etag; // of the server's version the entry was last made equal to; empty: unknown
     std::optional<qlonglong> idWpisu; // none: the object stays on the server only (over, or no entry)
-    QString dodano;           // data_dodania of that entry, so that a reused row number is another entry
+    QString dodano;           // dataDodania of that entry, so that a reused row number is another entry
     QByteArray odcisk;        // the entry as last synchronised (odciskWpisu)
     bool tylkoOdczyt = false; // the object says more than an entry holds: never written back
     QByteArray dane;          // the server's object as last synchronised

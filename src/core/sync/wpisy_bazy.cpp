@@ -23,8 +23,8 @@ Kolumny kolumny(const WpisIcs& w, const QDate& dzis) {
     Kolumny k;
     k.data = tekstDaty(w.data);
     k.rok = tekstRoku(w.rodzaj == Rodzaj::Imieniny ? rokImieninDla(w, dzis) : w.data.year());
-    k.miesiac = DodajZero(w.data.month());
-    k.dzien = DodajZero(w.data.day());
+    k.miesiac = dwieCyfry(w.data.month());
+    k.dzien = dwieCyfry(w.data.day());
     k.usun = w.rodzaj == Rodzaj::Przypomnienie ? tekstPowtarzania(w.powtarzanie) : QString();
     k.godzina = tekst(w.rodzaj == Rodzaj::Przypomnienie && w.godzina.isValid()
                           ? w.godzina.toString(QStringLiteral("HH:mm"))

@@ -23,7 +23,7 @@ bool wpisIstnieje(BazaDanych& baza, const WpisIcs& w, const QDate& dzis);
 // within the dialog's 99 characters.
 QString wolnyOpis(BazaDanych& baza, const WpisIcs& w, const QDate& dzis);
 
-// Inserts the entry (reminder flag on, added now); its id and data_dodania. Nothing when the
+// Inserts the entry (reminder flag on, added now); its id and dataDodania. Nothing when the
 // unique key is taken.
 std::optional<WpisIcs> wstawWpis(BazaDanych& baza, WpisIcs w, const QDateTime& teraz);
 

@@ -25,10 +25,10 @@ StronaInfo::StronaInfo(QWidget* parent) : QWidget(parent) {
     wnetrze->setContentsMargins(16, 16, 16, 16);
     wnetrze->setSpacing(10);
 
-    tekst = new QPlainTextEdit;
-    tekst->setObjectName(QStringLiteral("tekst"));
-    tekst->setReadOnly(true);
-    tekst->setPlainText(
+    m_tekst = new QPlainTextEdit;
+    m_tekst->setObjectName(QStringLiteral("tekst"));
+    m_tekst->setReadOnly(true);
+    m_tekst->setPlainText(
         QStringLiteral("Kalendarz & Terminolik\n"
                        "Wersja: ") +
         kWersja +
@@ -38,45 +38,45 @@ StronaInfo::StronaInfo(QWidget* parent) : QWidget(parent) {
                        "Program napisano w C++ z biblioteką Qt; wpisy przechowuje baza danych "
                        "SQLite.\n\n"
                        "Bardzo mile widziane pomysły i uwagi na temat programu."));
-    tekst->setFixedHeight(190);
-    wnetrze->addWidget(tekst);
+    m_tekst->setFixedHeight(190);
+    wnetrze->addWidget(m_tekst);
 
-    strona = new Odnosnik(QStringLiteral("terminolik.pl"), QUrl(QStringLiteral("https://terminolik.pl")));
-    email1 = new Odnosnik(QStringLiteral("kontakt@terminolik.pl"),
-                          QUrl(QStringLiteral("mailto:kontakt@terminolik.pl")));
-    email2 = new Odnosnik(QStringLiteral("autor@terminolik.pl"),
-                          QUrl(QStringLiteral("mailto:autor@terminolik.pl")));
-    android = new Odnosnik(QStringLiteral("terminolik.pl/android"),
-                           QUrl(QStringLiteral("https://terminolik.pl/android")));
-    strona->setObjectName(QStringLiteral("strona"));
-    email1->setObjectName(QStringLiteral("email1"));
-    email2->setObjectName(QStringLiteral("email2"));
-    android->setObjectName(QStringLiteral("android"));
+    m_strona = new Odnosnik(QStringLiteral("terminolik.pl"), QUrl(QStringLiteral("https://terminolik.pl")));
+    m_emailKontakt = new Odnosnik(QStringLiteral("kontakt@terminolik.pl"),
+                                  QUrl(QStringLiteral("mailto:kontakt@terminolik.pl")));
+    m_emailAutor = new Odnosnik(QStringLiteral("autor@terminolik.pl"),
+                                QUrl(QStringLiteral("mailto:autor@terminolik.pl")));
+    m_android = new Odnosnik(QStringLiteral("terminolik.pl/android"),
+                             QUrl(QStringLiteral("https://terminolik.pl/android")));
+    m_strona->setObjectName(QStringLiteral("strona"));
+    m_emailKontakt->setObjectName(QStringLiteral("email1"));
+    m_emailAutor->setObjectName(QStringLiteral("email2"));
+    m_android->setObjectName(QStringLiteral("android"));
     auto* linki = new QGridLayout;
     linki->setHorizontalSpacing(12);
     linki->setVerticalSpacing(6);
     linki->addWidget(new QLabel(QStringLiteral("Strona:")), 0, 0);
-    linki->addWidget(strona, 0, 1);
+    linki->addWidget(m_strona, 0, 1);
     linki->addWidget(new QLabel(QStringLiteral("E-mail:")), 1, 0);
     auto* maile = new QHBoxLayout;
     maile->setSpacing(16);
-    maile->addWidget(email1);
-    maile->addWidget(email2);
+    maile->addWidget(m_emailKontakt);
+    maile->addWidget(m_emailAutor);
     maile->addStretch();
     linki->addLayout(maile, 1, 1);
     linki->addWidget(new QLabel(QStringLiteral("Wersja na telefon (Android):")), 2, 0);
-    linki->addWidget(android, 2, 1);
+    linki->addWidget(m_android, 2, 1);
     linki->addWidget(new QLabel(QStringLiteral("lub pobierz poprzez Sklep Play wyszukując „Terminolik”")), 3,
                      1);
     linki->setColumnStretch(1, 1);
     wnetrze->addLayout(linki);
 
     auto* przyciski = new QHBoxLayout;
-    odinstalujBit = new PrzyciskKolorowy(QStringLiteral("Odinstaluj aplikację"));
-    odinstalujBit->setObjectName(QStringLiteral("odinstalujBit"));
-    SprAkt = new PrzyciskKolorowy(QStringLiteral("Sprawdź aktualizacje programu"));
-    SprAkt->setObjectName(QStringLiteral("SprAkt"));
-    for (QPushButton* b : {odinstalujBit, SprAkt}) {
+    m_odinstaluj = new PrzyciskKolorowy(QStringLiteral("Odinstaluj aplikację"));
+    m_odinstaluj->setObjectName(QStringLiteral("odinstalujBit"));
+    m_sprawdzAktualizacje = new PrzyciskKolorowy(QStringLiteral("Sprawdź aktualizacje programu"));
+    m_sprawdzAktualizacje->setObjectName(QStringLiteral("SprAkt"));
+    for (QPushButton* b : {m_odinstaluj, m_sprawdzAktualizacje}) {
         b->setMinimumHeight(34);
         b->setMinimumWidth(230);
         przyciski->addWidget(b);
@@ -84,8 +84,8 @@ StronaInfo::StronaInfo(QWidget* parent) : QWidget(parent) {
     przyciski->addStretch();
     wnetrze->addSpacing(6);
     wnetrze->addLayout(przyciski);
-    connect(odinstalujBit, &QPushButton::clicked, this, &StronaInfo::odinstalujZadane);
-    connect(SprAkt, &QPushButton::clicked, this, &StronaInfo::aktualizacjaZadana);
+    connect(m_odinstaluj, &QPushButton::clicked, this, &StronaInfo::odinstalujZadane);
+    connect(m_sprawdzAktualizacje, &QPushButton::clicked, this, &StronaInfo::aktualizacjaZadana);
 }
 
 } // namespace kt

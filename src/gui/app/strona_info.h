@@ -22,9 +22,9 @@ signals:
     void aktualizacjaZadana(); // "Sprawdź aktualizacje programu"
 
 private:
-    QPlainTextEdit* tekst;
-    Odnosnik *strona, *email1, *email2, *android;
-    QPushButton *odinstalujBit, *SprAkt;
+    QPlainTextEdit* m_tekst;
+    Odnosnik *m_strona, *m_emailKontakt, *m_emailAutor, *m_android;
+    QPushButton *m_odinstaluj, *m_sprawdzAktualizacje;
 };
 
 } // namespace kt

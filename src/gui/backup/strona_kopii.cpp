@@ -63,22 +63,22 @@ StronaKopii::StronaKopii(BazaDanych& baza, const Foldery& foldery, QWidget* pare
     lKopia->addWidget(opis(QStringLiteral(
         "Kopia zapasowa zawiera całą bazę wpisów, ustawienia programu, godziny sprawdzania przypomnień "
         "i szybkie opisy. Zapisywana jest w jednym pliku z rozszerzeniem <b>.wlk</b>.")));
-    folderDanych = new QLabel(QStringLiteral("Folder danych: <b>%1</b>")
-                                  .arg(bezpiecznyTekst(krotkaSciezka(m_foldery.PathAppData))));
-    folderDanych->setObjectName(QStringLiteral("folderDanych"));
-    folderDanych->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    folderDanych->setStyleSheet(QStringLiteral("color:#23364F;"));
-    lKopia->addWidget(folderDanych);
-    ButtonEksportuj = przycisk(QStringLiteral("Eksportuj do pliku"), "ButtonEksportuj");
-    ButtonImportuj = przycisk(QStringLiteral("Importuj z pliku"), "ButtonImportuj");
-    ButtonEksportujIcs = przycisk(kPrzyciskEksportuIcs, "ButtonEksportujIcs");
-    ButtonEksportujIcs->setToolTip(QStringLiteral("Urodziny, imieniny, rocznice i przypomnienia w pliku, "
-                                                  "który przyjmują kalendarze w telefonie i w sieci"));
+    m_folderDanych = new QLabel(QStringLiteral("Folder danych: <b>%1</b>")
+                                    .arg(bezpiecznyTekst(krotkaSciezka(m_foldery.folderDanych))));
+    m_folderDanych->setObjectName(QStringLiteral("folderDanych"));
+    m_folderDanych->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_folderDanych->setStyleSheet(QStringLiteral("color:#23364F;"));
+    lKopia->addWidget(m_folderDanych);
+    m_eksportuj = przycisk(QStringLiteral("Eksportuj do pliku"), "ButtonEksportuj");
+    m_importuj = przycisk(QStringLiteral("Importuj z pliku"), "ButtonImportuj");
+    m_eksportujIcs = przycisk(kPrzyciskEksportuIcs, "ButtonEksportujIcs");
+    m_eksportujIcs->setToolTip(QStringLiteral("Urodziny, imieniny, rocznice i przypomnienia w pliku, "
+                                              "który przyjmują kalendarze w telefonie i w sieci"));
     auto* lPrzyciski = new QHBoxLayout;
     lPrzyciski->setSpacing(12);
-    lPrzyciski->addWidget(ButtonEksportuj);
-    lPrzyciski->addWidget(ButtonImportuj);
-    lPrzyciski->addWidget(ButtonEksportujIcs);
+    lPrzyciski->addWidget(m_eksportuj);
+    lPrzyciski->addWidget(m_importuj);
+    lPrzyciski->addWidget(m_eksportujIcs);
     lPrzyciski->addStretch();
     lKopia->addSpacing(4);
     lKopia->addLayout(lPrzyciski);
@@ -98,12 +98,12 @@ StronaKopii::StronaKopii(BazaDanych& baza, const Foldery& foldery, QWidget* pare
         "(.vcf, np. z telefonu). Najpierw pokazuje, co doda; wpisów, które już są w programie (ten sam opis "
         "i "
         "data), nie podwaja.")));
-    ButtonImportujIcs = przycisk(kPrzyciskImportuIcs, "ButtonImportujIcs");
-    ButtonImportujVcf = przycisk(kPrzyciskImportuVcf, "ButtonImportujVcf");
+    m_importujIcs = przycisk(kPrzyciskImportuIcs, "ButtonImportujIcs");
+    m_importujVcf = przycisk(kPrzyciskImportuVcf, "ButtonImportujVcf");
     auto* lPrzyciskiZInnych = new QHBoxLayout;
     lPrzyciskiZInnych->setSpacing(12);
-    lPrzyciskiZInnych->addWidget(ButtonImportujIcs);
-    lPrzyciskiZInnych->addWidget(ButtonImportujVcf);
+    lPrzyciskiZInnych->addWidget(m_importujIcs);
+    lPrzyciskiZInnych->addWidget(m_importujVcf);
     lPrzyciskiZInnych->addStretch();
     lZInnych->addLayout(lPrzyciskiZInnych);
 
@@ -113,9 +113,9 @@ StronaKopii::StronaKopii(BazaDanych& baza, const Foldery& foldery, QWidget* pare
     lReset->setSpacing(10);
     lReset->addWidget(opis(QStringLiteral(
         "Zamyka program i od razu uruchamia go od nowa, z ustawieniami i listami wczytanymi z plików.")));
-    reset_aplikacji = przycisk(QStringLiteral("Zresetuj aplikację"), "reset_aplikacji");
+    m_zresetuj = przycisk(QStringLiteral("Zresetuj aplikację"), "reset_aplikacji");
     auto* lPrzyciskReset = new QHBoxLayout;
-    lPrzyciskReset->addWidget(reset_aplikacji);
+    lPrzyciskReset->addWidget(m_zresetuj);
     lPrzyciskReset->addStretch();
     lReset->addLayout(lPrzyciskReset);
 
@@ -127,19 +127,19 @@ StronaKopii::StronaKopii(BazaDanych& baza, const Foldery& foldery, QWidget* pare
     uklad->addWidget(reset);
     uklad->addStretch();
 
-    connect(ButtonEksportuj, &QPushButton::clicked, this, &StronaKopii::ButtonEksportujClick);
-    connect(ButtonImportuj, &QPushButton::clicked, this, &StronaKopii::ButtonImportujClick);
-    connect(ButtonEksportujIcs, &QPushButton::clicked, this, &StronaKopii::ButtonEksportujIcsClick);
-    connect(reset_aplikacji, &QPushButton::clicked, this, &StronaKopii::reset_aplikacjiClick);
-    connect(ButtonImportujIcs, &QPushButton::clicked, this, &StronaKopii::ButtonImportujIcsClick);
-    connect(ButtonImportujVcf, &QPushButton::clicked, this, &StronaKopii::ButtonImportujVcfClick);
+    connect(m_eksportuj, &QPushButton::clicked, this, &StronaKopii::eksportujDoPliku);
+    connect(m_importuj, &QPushButton::clicked, this, &StronaKopii::importujZKopii);
+    connect(m_eksportujIcs, &QPushButton::clicked, this, &StronaKopii::eksportujDoKalendarza);
+    connect(m_zresetuj, &QPushButton::clicked, this, &StronaKopii::zresetujAplikacje);
+    connect(m_importujIcs, &QPushButton::clicked, this, &StronaKopii::importujZKalendarza);
+    connect(m_importujVcf, &QPushButton::clicked, this, &StronaKopii::importujZKontaktow);
 }
 
-void StronaKopii::ButtonImportujIcsClick() {
+void StronaKopii::importujZKalendarza() {
     importujZPliku(true);
 }
 
-void StronaKopii::ButtonImportujVcfClick() {
+void StronaKopii::importujZKontaktow() {
     importujZPliku(false);
 }
 
@@ -169,7 +169,7 @@ void StronaKopii::importujZPliku(bool kalendarz) {
     });
 }
 
-void StronaKopii::ButtonEksportujClick() {
+void StronaKopii::eksportujDoPliku() {
     const QString wybrana = OknaPlikow::zapisz(QStringLiteral("Eksportuj do pliku"),
                                                proponowanaNazwaKopii(Zegar::dzisiaj()), kFiltrZapisuKopii);
     if (wybrana.isEmpty()) return;
@@ -178,12 +178,12 @@ void StronaKopii::ButtonEksportujClick() {
     // in advance: a failed export keeps the old file.
     if (QFileInfo::exists(plik) && !Wiadomosc(kTytulEksportu, kPlikIstnieje)) return;
     naKrawedzi(kTytulEksportu, [&] {
-        const WynikKopii w = eksportuj(m_foldery.PathAppData, plik);
+        const WynikKopii w = eksportuj(m_foldery.folderDanych, plik);
         WiadomoscOK(kTytulEksportu, w.ok ? kEksportUdany : tekstWyniku(w));
     });
 }
 
-void StronaKopii::ButtonEksportujIcsClick() {
+void StronaKopii::eksportujDoKalendarza() {
     QString plik = OknaPlikow::zapisz(kPrzyciskEksportuIcs, kNazwaPlikuIcs, kFiltrPlikuIcs);
     if (plik.isEmpty()) return;
     if (!plik.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive)) plik += QStringLiteral(".ics");
@@ -195,7 +195,7 @@ void StronaKopii::ButtonEksportujIcsClick() {
     });
 }
 
-void StronaKopii::ButtonImportujClick() {
+void StronaKopii::importujZKopii() {
     if (!Wiadomosc(kTytulImportu, kPytanieImportu)) return;
     const QString plik = OknaPlikow::otworz(QStringLiteral("Importuj z pliku"), kFiltrOtwarciaKopii);
     if (plik.isEmpty() || !QFileInfo(plik).isFile()) return;
@@ -204,19 +204,19 @@ void StronaKopii::ButtonImportujClick() {
         // The file under the open connection is about to be replaced; the next statement opens
         // the restored one.
         m_baza.zamknij();
-        const WynikKopii w = importuj(m_foldery.PathAppData, plik);
+        const WynikKopii w = importuj(m_foldery.folderDanych, plik);
         udany = w.ok;
         WiadomoscOK(kTytulImportu, w.ok ? kImportUdany : tekstWyniku(w));
     });
     // A fresh start-up loads the restored settings and lists.
-    if (udany) reset_aplikacjiClick();
+    if (udany) zresetujAplikacje();
 }
 
-void StronaKopii::reset_aplikacjiClick() {
+void StronaKopii::zresetujAplikacje() {
     if (uruchomPonownie()) emit koniecZadany();
 }
 
-void StronaKopii::odinstalujBitClick() {
+void StronaKopii::odinstaluj() {
     const QString program = m_foldery.programu(kDeinstalator);
     if (QFileInfo(program).isFile()) uruchomOdlaczony(program, {});
 }

@@ -22,20 +22,20 @@ public:
     static const QString kDeinstalator;
 
     // "Eksportuj do pliku": the save dialog, ".wlk" appended, the overwrite question, the archive.
-    void ButtonEksportujClick();
+    void eksportujDoPliku();
     // "Eksportuj do kalendarza (.ics)": the personal entries as an iCalendar file.
-    void ButtonEksportujIcsClick();
+    void eksportujDoKalendarza();
     // "Importuj z pliku": the question, the open dialog, the restore and the restart.
-    void ButtonImportujClick();
+    void importujZKopii();
     // "Importuj z kalendarza (.ics)", "Importuj urodziny z kontaktów (.vcf)": the open dialog, the
     // preview as a question, the import in one transaction.
-    void ButtonImportujIcsClick();
-    void ButtonImportujVcfClick();
+    void importujZKalendarza();
+    void importujZKontaktow();
     // "Zresetuj aplikację": a new copy with "/pid:<this process>", then this one ends (koniecZadany).
     // A failed start is silent and the program goes on.
-    void reset_aplikacjiClick();
+    void zresetujAplikacje();
     // "Odinstaluj aplikację" (on the page "O programie"): starts the uninstaller if there is one.
-    void odinstalujBitClick();
+    void odinstaluj();
 
 signals:
     // The restarted copy is on its way: this one ends through the normal end of its event loop.
@@ -48,9 +48,9 @@ private:
     const Foldery& m_foldery;
     void importujZPliku(bool kalendarz);
 
-    QPushButton *ButtonEksportuj, *ButtonImportuj, *ButtonEksportujIcs, *reset_aplikacji;
-    QPushButton *ButtonImportujIcs, *ButtonImportujVcf;
-    QLabel* folderDanych;
+    QPushButton *m_eksportuj, *m_importuj, *m_eksportujIcs, *m_zresetuj;
+    QPushButton *m_importujIcs, *m_importujVcf;
+    QLabel* m_folderDanych;
 };
 
 } // namespace kt

@@ -74,102 +74,102 @@ StronaKalkulatora::StronaKalkulatora(QWidget* parent) : QWidget(parent) {
     auto* grupa1 = new QGroupBox(QStringLiteral("Oblicz różnicę dni między datami"));
     grupa1->setObjectName(QStringLiteral("GroupRoznica"));
     QGridLayout* u1 = uklad(grupa1);
-    od_ = nowyKalendarz("od_");
-    do_ = nowyKalendarz("do_");
-    licz_powszednie = pole("licz_powszednie", QStringLiteral("Licz dni powszednie"));
-    licz_soboty = pole("licz_soboty", QStringLiteral("Licz Soboty"));
-    licz_niedziele = pole("licz_niedziele", QStringLiteral("Licz Niedziele"));
-    oblicz = new PrzyciskKolorowy(QStringLiteral("Oblicz"));
-    oblicz->setObjectName(QStringLiteral("oblicz"));
-    oblicz->setFixedHeight(34);
-    DniWynik = new QLineEdit(QStringLiteral("0"));
-    DniWynik->setObjectName(QStringLiteral("DniWynik"));
-    DniWynik->setReadOnly(true);
-    DniWynik->setMinimumHeight(30);
-    powszednie = liczba("powszednie", QStringLiteral("Dni powszednie: 0"));
-    soboty = liczba("soboty", QStringLiteral("Soboty: 0"));
-    niedziele = liczba("niedziele", QStringLiteral("Niedziele: 0"));
+    m_od = nowyKalendarz("od_");
+    m_do = nowyKalendarz("do_");
+    m_liczPowszednie = pole("licz_powszednie", QStringLiteral("Licz dni powszednie"));
+    m_liczSoboty = pole("licz_soboty", QStringLiteral("Licz Soboty"));
+    m_liczNiedziele = pole("licz_niedziele", QStringLiteral("Licz Niedziele"));
+    m_policz = new PrzyciskKolorowy(QStringLiteral("Oblicz"));
+    m_policz->setObjectName(QStringLiteral("oblicz"));
+    m_policz->setFixedHeight(34);
+    m_wynikDni = new QLineEdit(QStringLiteral("0"));
+    m_wynikDni->setObjectName(QStringLiteral("DniWynik"));
+    m_wynikDni->setReadOnly(true);
+    m_wynikDni->setMinimumHeight(30);
+    m_powszednie = liczba("powszednie", QStringLiteral("Dni powszednie: 0"));
+    m_soboty = liczba("soboty", QStringLiteral("Soboty: 0"));
+    m_niedziele = liczba("niedziele", QStringLiteral("Niedziele: 0"));
 
     // Date shift.
     auto* grupa2 = new QGroupBox(QStringLiteral("Dodaj ilość dni do daty"));
     grupa2->setObjectName(QStringLiteral("GroupPrzesuniecie"));
     QGridLayout* u2 = uklad(grupa2);
-    data = nowyKalendarz("data");
-    operacja = new QComboBox;
-    operacja->setObjectName(QStringLiteral("operacja"));
-    operacja->addItems({QStringLiteral("Dodaj dni:"), QStringLiteral("Odejmij dni:")});
-    operacja->setCurrentIndex(0);
-    operacja->setMinimumHeight(30);
-    DodajDni = new QSpinBox;
-    DodajDni->setObjectName(QStringLiteral("DodajDni"));
+    m_data = nowyKalendarz("data");
+    m_operacja = new QComboBox;
+    m_operacja->setObjectName(QStringLiteral("operacja"));
+    m_operacja->addItems({QStringLiteral("Dodaj dni:"), QStringLiteral("Odejmij dni:")});
+    m_operacja->setCurrentIndex(0);
+    m_operacja->setMinimumHeight(30);
+    m_ileDni = new QSpinBox;
+    m_ileDni->setObjectName(QStringLiteral("DodajDni"));
     // The whole range of the number: the calculation does not walk day by day, and a result the
     // pickers cannot show is refused with a message.
-    DodajDni->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    DodajDni->setValue(0);
-    DodajDni->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    DodajDni->setMinimumHeight(30);
-    wliczaj_powszednie = pole("wliczaj_powszednie", QStringLiteral("Wliczaj dni powszednie"));
-    wliczaj_soboty = pole("wliczaj_soboty", QStringLiteral("Wliczaj Soboty"));
-    wliczaj_niedziele = pole("wliczaj_niedziele", QStringLiteral("Wliczaj Niedziele"));
-    oblicz2 = new PrzyciskKolorowy(QStringLiteral("Oblicz"));
-    oblicz2->setObjectName(QStringLiteral("oblicz2"));
-    oblicz2->setFixedHeight(34);
-    data_wynik = nowyKalendarz("data_wynik");
-    powszednie2 = liczba("powszednie2", QStringLiteral("Dni powszednie: 0"));
-    soboty2 = liczba("soboty2", QStringLiteral("Soboty: 0"));
-    niedziele2 = liczba("niedziele2", QStringLiteral("Niedziele: 0"));
+    m_ileDni->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    m_ileDni->setValue(0);
+    m_ileDni->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_ileDni->setMinimumHeight(30);
+    m_wliczajPowszednie = pole("wliczaj_powszednie", QStringLiteral("Wliczaj dni powszednie"));
+    m_wliczajSoboty = pole("wliczaj_soboty", QStringLiteral("Wliczaj Soboty"));
+    m_wliczajNiedziele = pole("wliczaj_niedziele", QStringLiteral("Wliczaj Niedziele"));
+    m_przesun = new PrzyciskKolorowy(QStringLiteral("Oblicz"));
+    m_przesun->setObjectName(QStringLiteral("oblicz2"));
+    m_przesun->setFixedHeight(34);
+    m_wynikDaty = nowyKalendarz("data_wynik");
+    m_powszedniePrzesuniecia = liczba("powszednie2", QStringLiteral("Dni powszednie: 0"));
+    m_sobotyPrzesuniecia = liczba("soboty2", QStringLiteral("Soboty: 0"));
+    m_niedzielePrzesuniecia = liczba("niedziele2", QStringLiteral("Niedziele: 0"));
 
     // The same rows in both groups, so that their parts stand level.
     int w = 0;
     u1->addWidget(new QLabel(QStringLiteral("Data od:")), w, 0);
-    u1->addWidget(od_, w++, 1);
+    u1->addWidget(m_od, w++, 1);
     u1->addWidget(new QLabel(QStringLiteral("Data do:")), w, 0);
-    u1->addWidget(do_, w++, 1);
-    for (QCheckBox* c : {licz_powszednie, licz_soboty, licz_niedziele})
+    u1->addWidget(m_do, w++, 1);
+    for (QCheckBox* c : {m_liczPowszednie, m_liczSoboty, m_liczNiedziele})
         u1->addWidget(c, w++, 0, 1, 2);
-    u1->addWidget(oblicz, w++, 0, 1, 2);
+    u1->addWidget(m_policz, w++, 0, 1, 2);
     u1->addWidget(new QLabel(QStringLiteral("Dni wynik:")), w, 0);
-    u1->addWidget(DniWynik, w++, 1);
-    for (QLabel* l : {powszednie, soboty, niedziele})
+    u1->addWidget(m_wynikDni, w++, 1);
+    for (QLabel* l : {m_powszednie, m_soboty, m_niedziele})
         u1->addWidget(l, w++, 0, 1, 2);
     u1->setRowStretch(w, 1);
 
     w = 0;
     u2->addWidget(new QLabel(QStringLiteral("Data:")), w, 0);
-    u2->addWidget(data, w++, 1);
-    u2->addWidget(operacja, w, 0);
-    u2->addWidget(DodajDni, w++, 1);
-    for (QCheckBox* c : {wliczaj_powszednie, wliczaj_soboty, wliczaj_niedziele})
+    u2->addWidget(m_data, w++, 1);
+    u2->addWidget(m_operacja, w, 0);
+    u2->addWidget(m_ileDni, w++, 1);
+    for (QCheckBox* c : {m_wliczajPowszednie, m_wliczajSoboty, m_wliczajNiedziele})
         u2->addWidget(c, w++, 0, 1, 2);
-    u2->addWidget(oblicz2, w++, 0, 1, 2);
+    u2->addWidget(m_przesun, w++, 0, 1, 2);
     u2->addWidget(new QLabel(QStringLiteral("Data wynik:")), w, 0);
-    u2->addWidget(data_wynik, w++, 1);
-    for (QLabel* l : {powszednie2, soboty2, niedziele2})
+    u2->addWidget(m_wynikDaty, w++, 1);
+    for (QLabel* l : {m_powszedniePrzesuniecia, m_sobotyPrzesuniecia, m_niedzielePrzesuniecia})
         u2->addWidget(l, w++, 0, 1, 2);
     u2->setRowStretch(w, 1);
 
     strona->addWidget(grupa1, 1);
     strona->addWidget(grupa2, 1);
 
-    connect(oblicz, &QPushButton::clicked, this, &StronaKalkulatora::obliczClick);
-    connect(oblicz2, &QPushButton::clicked, this, &StronaKalkulatora::oblicz2Click);
+    connect(m_policz, &QPushButton::clicked, this, &StronaKalkulatora::policzDni);
+    connect(m_przesun, &QPushButton::clicked, this, &StronaKalkulatora::przesunDate);
 }
 
-void StronaKalkulatora::obliczClick() {
-    const LiczbyDni l = kt::obliczClick(
-        od_->date(), do_->date(),
-        {licz_powszednie->isChecked(), licz_soboty->isChecked(), licz_niedziele->isChecked()});
-    DniWynik->setText(l.tekstRazem());
-    powszednie->setText(l.tekstPowszednie());
-    soboty->setText(l.tekstSoboty());
-    niedziele->setText(l.tekstNiedziele());
+void StronaKalkulatora::policzDni() {
+    const LiczbyDni l = kt::policzDni(
+        m_od->date(), m_do->date(),
+        {m_liczPowszednie->isChecked(), m_liczSoboty->isChecked(), m_liczNiedziele->isChecked()});
+    m_wynikDni->setText(l.tekstRazem());
+    m_powszednie->setText(l.tekstPowszednie());
+    m_soboty->setText(l.tekstSoboty());
+    m_niedziele->setText(l.tekstNiedziele());
 }
 
-void StronaKalkulatora::oblicz2Click() {
-    const Operacja op = operacja->currentIndex() == 0 ? Operacja::Dodaj : Operacja::Odejmij;
-    const PrzesuniecieDaty p = kt::oblicz2Click(
-        data->date(), op, DodajDni->value(),
-        {wliczaj_powszednie->isChecked(), wliczaj_soboty->isChecked(), wliczaj_niedziele->isChecked()},
+void StronaKalkulatora::przesunDate() {
+    const Operacja op = m_operacja->currentIndex() == 0 ? Operacja::Dodaj : Operacja::Odejmij;
+    const PrzesuniecieDaty p = kt::przesunDate(
+        m_data->date(), op, m_ileDni->value(),
+        {m_wliczajPowszednie->isChecked(), m_wliczajSoboty->isChecked(), m_wliczajNiedziele->isChecked()},
         Zegar::dzisiaj());
     // A far shift lands past what a date picker shows: say so instead of showing a clipped date.
     if (!p.wynik.isValid() || p.wynik < kNajwczesniej || p.wynik > kNajpozniej) {
@@ -179,10 +179,10 @@ void StronaKalkulatora::oblicz2Click() {
                 .arg(tekstDatyEkranowej(kNajwczesniej), tekstDatyEkranowej(kNajpozniej)));
         return;
     }
-    data_wynik->setDate(p.wynik);
-    powszednie2->setText(p.liczby.tekstPowszednie());
-    soboty2->setText(p.liczby.tekstSoboty());
-    niedziele2->setText(p.liczby.tekstNiedziele());
+    m_wynikDaty->setDate(p.wynik);
+    m_powszedniePrzesuniecia->setText(p.liczby.tekstPowszednie());
+    m_sobotyPrzesuniecia->setText(p.liczby.tekstSoboty());
+    m_niedzielePrzesuniecia->setText(p.liczby.tekstNiedziele());
 }
 
 } // namespace kt

@@ -26,27 +26,27 @@ public:
     static const QDate kNajwczesniej;
     static const QDate kNajpozniej;
 
-    // "Oblicz" of the day counter: DniWynik and the three labels of its group.
-    void obliczClick();
-    // "Oblicz" of the date shift: data_wynik and the three labels of its group.
-    void oblicz2Click();
+    // "Oblicz" of the day counter: the result field and the three labels of its group.
+    void policzDni();
+    // "Oblicz" of the date shift: the result date and the three labels of its group.
+    void przesunDate();
 
 private:
     QDateEdit* nowyKalendarz(const char* nazwa);
 
-    QDateEdit *od_, *do_;
-    QCheckBox *licz_powszednie, *licz_soboty, *licz_niedziele;
-    PrzyciskKolorowy* oblicz;
-    QLineEdit* DniWynik;
-    QLabel *powszednie, *soboty, *niedziele;
+    QDateEdit *m_od, *m_do;
+    QCheckBox *m_liczPowszednie, *m_liczSoboty, *m_liczNiedziele;
+    PrzyciskKolorowy* m_policz;
+    QLineEdit* m_wynikDni;
+    QLabel *m_powszednie, *m_soboty, *m_niedziele;
 
-    QDateEdit* data;
-    QComboBox* operacja;
-    QSpinBox* DodajDni;
-    QCheckBox *wliczaj_powszednie, *wliczaj_soboty, *wliczaj_niedziele;
-    PrzyciskKolorowy* oblicz2;
-    QDateEdit* data_wynik;
-    QLabel *powszednie2, *soboty2, *niedziele2;
+    QDateEdit* m_data;
+    QComboBox* m_operacja;
+    QSpinBox* m_ileDni;
+    QCheckBox *m_wliczajPowszednie, *m_wliczajSoboty, *m_wliczajNiedziele;
+    PrzyciskKolorowy* m_przesun;
+    QDateEdit* m_wynikDaty;
+    QLabel *m_powszedniePrzesuniecia, *m_sobotyPrzesuniecia, *m_niedzielePrzesuniecia;
 };
 
 } // namespace kt

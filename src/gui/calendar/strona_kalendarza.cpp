@@ -1,6 +1,6 @@
 #include "strona_kalendarza.h"
 
-#include "zyga_kalendarz.h"
+#include "siatka_miesiaca.h"
 
 #include "calendar/dane_kalendarza.h"
 #include "clock/zegar.h"
@@ -58,7 +58,7 @@ public:
     DelegatListy(const StronaKalendarza* strona, QObject* rodzic)
         : QStyledItemDelegate(rodzic), m_strona(strona) {}
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-        m_strona->listagrid99DrawCell(p, o, i);
+        m_strona->rysujKomorkeWpisu(p, o, i);
     }
     void rysujDomyslnie(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const {
         QStyledItemDelegate::paint(p, o, i);
@@ -129,50 +129,50 @@ StronaKalendarza::StronaKalendarza(BazaDanych& baza, Ustawienia& ust, QString fo
     setObjectName(QStringLiteral("kalendarz"));
 
     // Month navigation: "<", month, ">", year.
-    lewo = new QToolButton(this);
-    lewo->setObjectName(QStringLiteral("lewo"));
-    lewo->setText(QStringLiteral("<"));
-    lewo->setAutoRaise(true);
-    lewo->setGeometry(12, 12, 30, 30);
-    lewo->setAccessibleName(QStringLiteral("Poprzedni miesiąc"));
-    miesiac_e = new QComboBox(this);
-    miesiac_e->setObjectName(QStringLiteral("miesiac_e"));
+    m_poprzedni = new QToolButton(this);
+    m_poprzedni->setObjectName(QStringLiteral("lewo"));
+    m_poprzedni->setText(QStringLiteral("<"));
+    m_poprzedni->setAutoRaise(true);
+    m_poprzedni->setGeometry(12, 12, 30, 30);
+    m_poprzedni->setAccessibleName(QStringLiteral("Poprzedni miesiąc"));
+    m_miesiac = new QComboBox(this);
+    m_miesiac->setObjectName(QStringLiteral("miesiac_e"));
     for (unsigned short m = 1; m <= 12; ++m)
-        miesiac_e->addItem(miesiac(m));
-    miesiac_e->setMaxVisibleItems(12);
-    miesiac_e->setCurrentIndex(0);
-    miesiac_e->setGeometry(46, 12, 150, 30);
-    prawo = new QToolButton(this);
-    prawo->setObjectName(QStringLiteral("prawo"));
-    prawo->setText(QStringLiteral(">"));
-    prawo->setAutoRaise(true);
-    prawo->setGeometry(200, 12, 30, 30);
-    prawo->setAccessibleName(QStringLiteral("Następny miesiąc"));
-    rok_e = new QSpinBox(this);
-    rok_e->setObjectName(QStringLiteral("rok_e"));
-    rok_e->setRange(1000, 3000);
-    rok_e->setValue(1900);
-    rok_e->setAlignment(Qt::AlignCenter);
-    rok_e->setGeometry(240, 12, 86, 30);
-    new StrazZakresu(rok_e, QStringLiteral("Rok"));
-    for (QWidget* w : {static_cast<QWidget*>(lewo), static_cast<QWidget*>(prawo)}) {
+        m_miesiac->addItem(nazwaMiesiacaZWielkiej(m));
+    m_miesiac->setMaxVisibleItems(12);
+    m_miesiac->setCurrentIndex(0);
+    m_miesiac->setGeometry(46, 12, 150, 30);
+    m_nastepny = new QToolButton(this);
+    m_nastepny->setObjectName(QStringLiteral("prawo"));
+    m_nastepny->setText(QStringLiteral(">"));
+    m_nastepny->setAutoRaise(true);
+    m_nastepny->setGeometry(200, 12, 30, 30);
+    m_nastepny->setAccessibleName(QStringLiteral("Następny miesiąc"));
+    m_rok = new QSpinBox(this);
+    m_rok->setObjectName(QStringLiteral("rok_e"));
+    m_rok->setRange(1000, 3000);
+    m_rok->setValue(1900);
+    m_rok->setAlignment(Qt::AlignCenter);
+    m_rok->setGeometry(240, 12, 86, 30);
+    new StrazZakresu(m_rok, QStringLiteral("Rok"));
+    for (QWidget* w : {static_cast<QWidget*>(m_poprzedni), static_cast<QWidget*>(m_nastepny)}) {
         QFont f;
         f.setBold(true);
         f.setPixelSize(18);
         w->setFont(f);
     }
 
-    ZygaKalendarz = new TZygaKalendarz(this);
-    ZygaKalendarz->setObjectName(QStringLiteral("ZygaKalendarz"));
+    m_siatka = new SiatkaMiesiaca(this);
+    m_siatka->setObjectName(QStringLiteral("ZygaKalendarz"));
     {
-        QFont f = ZygaKalendarz->font();
+        QFont f = m_siatka->font();
         f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
         f.setPixelSize(20);
-        ZygaKalendarz->setFont(f);
+        m_siatka->setFont(f);
     }
-    ZygaKalendarz->setGeometry(12, 50, 314, 308);
-    ZygaKalendarz->setKorektaWidth(0);
-    ZygaKalendarz->setKorektaHeight(0);
+    m_siatka->setGeometry(12, 50, 314, 308);
+    m_siatka->ustawKorekteSzerokosci(0);
+    m_siatka->ustawKorekteWysokosci(0);
 
     // Legend of the marks and frames.
     auto* legenda = new QGroupBox(QStringLiteral("Legenda"), this);
@@ -202,26 +202,26 @@ StronaKalendarza::StronaKalendarza(BazaDanych& baza, Ustawienia& ust, QString fo
         opis->setGeometry(x + 22, y - 1, 136, 18);
     }
 
-    Button1 =
+    m_przyciskDzisiaj =
         new PrzyciskKolorowy(QStringLiteral("Ustaw na dzisiaj"), kKolorAkcji, kKolorAkcjiNajechany, this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(12, 508, 314, 34);
+    m_przyciskDzisiaj->setObjectName(QStringLiteral("Button1"));
+    m_przyciskDzisiaj->setGeometry(12, 508, 314, 34);
 
     zbudujPanelDnia();
     zbudujTabele();
     zbudujMenu();
 
-    connect(lewo, &QToolButton::clicked, this, &StronaKalendarza::lewoClick);
-    connect(prawo, &QToolButton::clicked, this, &StronaKalendarza::prawoClick);
-    connect(rok_e, &QSpinBox::valueChanged, this, &StronaKalendarza::rok_eChange);
-    connect(miesiac_e, &QComboBox::activated, this, &StronaKalendarza::miesiac_eChange);
-    connect(Button1, &QPushButton::clicked, this, &StronaKalendarza::ustawnadzisiaj);
-    connect(ZygaKalendarz, &TZygaKalendarz::klik, this, &StronaKalendarza::StringGrid1Click);
-    connect(ZygaKalendarz, &TZygaKalendarz::myszWcisnieta, this, &StronaKalendarza::ZygaKalendarzMouseDown);
-    connect(BitBtnPokaz, &QPushButton::clicked, this, &StronaKalendarza::BitBtnPokazClick);
-    connect(BitBtnDodajClick, &QPushButton::clicked, this, &StronaKalendarza::dodajClick);
-    connect(BitBtnEdytuj, &QPushButton::clicked, this, &StronaKalendarza::BitBtnEdytujClick);
-    connect(BitBtnUsun, &QPushButton::clicked, this, &StronaKalendarza::usunClick);
+    connect(m_poprzedni, &QToolButton::clicked, this, &StronaKalendarza::poprzedniMiesiac);
+    connect(m_nastepny, &QToolButton::clicked, this, &StronaKalendarza::nastepnyMiesiac);
+    connect(m_rok, &QSpinBox::valueChanged, this, &StronaKalendarza::odswiezRok);
+    connect(m_miesiac, &QComboBox::activated, this, &StronaKalendarza::odswiezMiesiac);
+    connect(m_przyciskDzisiaj, &QPushButton::clicked, this, &StronaKalendarza::pokazDzisiaj);
+    connect(m_siatka, &SiatkaMiesiaca::wybranoDzien, this, &StronaKalendarza::pokazWybranyDzien);
+    connect(m_siatka, &SiatkaMiesiaca::myszWcisnieta, this, &StronaKalendarza::pokazMenuDnia);
+    connect(m_przyciskPokaz, &QPushButton::clicked, this, &StronaKalendarza::pokazWybrany);
+    connect(m_przyciskDodaj, &QPushButton::clicked, this, &StronaKalendarza::dodajWpis);
+    connect(m_przyciskEdytuj, &QPushButton::clicked, this, &StronaKalendarza::edytujWybrany);
+    connect(m_przyciskUsun, &QPushButton::clicked, this, &StronaKalendarza::usunWybrany);
 }
 
 void StronaKalendarza::zbudujPanelDnia() {
@@ -246,20 +246,20 @@ void StronaKalendarza::zbudujPanelDnia() {
         p.setColor(QPalette::WindowText, wgMotywu(jasny, ciemny));
         l->setPalette(p);
     };
-    Labeldata = etykieta("Labeldata", 14, 22, 300, 32, 24, true);
-    kolor(Labeldata, QColor(0x1F, 0x3F, 0x6B), palette().color(QPalette::WindowText));
-    LabelDni = etykieta("LabelDni", 300, 26, 150, 24, 15, true);
-    LabelDni->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    kolor(LabelDni, QColor(0x2F, 0x6D, 0xB5), QColor(0x8A, 0xB4, 0xF8));
-    Labeldzien = etykieta("Labeldzien", 14, 54, 300, 20, 15, false);
-    tydzien = etykieta("tydzien", 14, 80, 436, 36, 0, false);
-    tydzien->setWordWrap(true);
-    znak = etykieta("znak", 14, 118, 436, 18, 0, false);
-    Labelimieninytekst = etykieta("Labelimieninytekst", 14, 142, 436, 18, 0, true);
-    Labelimieninytekst->setText(QStringLiteral("Imieniny obchodzi:"));
-    LabelImieniny = etykieta("LabelImieniny", 14, 160, 436, 18, 0, false);
+    m_data = etykieta("Labeldata", 14, 22, 300, 32, 24, true);
+    kolor(m_data, QColor(0x1F, 0x3F, 0x6B), palette().color(QPalette::WindowText));
+    m_ileDni = etykieta("LabelDni", 300, 26, 150, 24, 15, true);
+    m_ileDni->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    kolor(m_ileDni, QColor(0x2F, 0x6D, 0xB5), QColor(0x8A, 0xB4, 0xF8));
+    m_dzienTygodnia = etykieta("Labeldzien", 14, 54, 300, 20, 15, false);
+    m_tydzien = etykieta("tydzien", 14, 80, 436, 36, 0, false);
+    m_tydzien->setWordWrap(true);
+    m_znakZodiaku = etykieta("znak", 14, 118, 436, 18, 0, false);
+    m_naglowekImienin = etykieta("Labelimieninytekst", 14, 142, 436, 18, 0, true);
+    m_naglowekImienin->setText(QStringLiteral("Imieniny obchodzi:"));
+    m_imiona = etykieta("LabelImieniny", 14, 160, 436, 18, 0, false);
     // One line: a base file's line is text, never markup; a long one ends in "…" (see imieniny).
-    LabelImieniny->setTextFormat(Qt::PlainText);
+    m_imiona->setTextFormat(Qt::PlainText);
     auto swieto = [panel](const char* nazwa, int y) {
         auto* l = new EtykietaSwieta(panel);
         l->setObjectName(QString::fromLatin1(nazwa));
@@ -270,9 +270,9 @@ void StronaKalendarza::zbudujPanelDnia() {
         l->setFont(f);
         return l;
     };
-    stale = swieto("stale", 180);
-    stale2 = swieto("stale2", 199);
-    stale3 = swieto("stale3", 218);
+    m_swieto1 = swieto("stale", 180);
+    m_swieto2 = swieto("stale2", 199);
+    m_swieto3 = swieto("stale3", 218);
 }
 
 void StronaKalendarza::zbudujTabele() {
@@ -280,45 +280,44 @@ void StronaKalendarza::zbudujTabele() {
     ramka->setObjectName(QStringLiteral("ramkaWpisow"));
     ramka->setGeometry(340, 254, 462, 288);
 
-    listagrid = new QTableWidget(0, 4, ramka);
-    listagrid->setObjectName(QStringLiteral("listagrid"));
-    listagrid->setGeometry(10, 22, 442, 212);
-    listagrid->setHorizontalHeaderLabels({"Opis", "Rodzaj", "id", "Godzina"});
-    listagrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    listagrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    listagrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    listagrid->verticalHeader()->hide();
-    listagrid->verticalHeader()->setDefaultSectionSize(26);
-    listagrid->horizontalHeader()->setHighlightSections(false);
-    listagrid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    listagrid->horizontalHeader()->setSectionResizeMode(kKolumnaOpis, QHeaderView::Stretch);
-    listagrid->setColumnWidth(kKolumnaRodzaj, 130);
-    listagrid->setColumnWidth(kKolumnaGodzina, 70);
-    listagrid->setColumnHidden(kKolumnaId, true);
-    listagrid->setWordWrap(false);
-    listagrid->setItemDelegate(new DelegatListy(this, listagrid));
-    listagrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(listagrid, &QTableWidget::customContextMenuRequested, this,
-            &StronaKalendarza::listagridMouseDown);
+    m_wpisyDnia = new QTableWidget(0, 4, ramka);
+    m_wpisyDnia->setObjectName(QStringLiteral("listagrid"));
+    m_wpisyDnia->setGeometry(10, 22, 442, 212);
+    m_wpisyDnia->setHorizontalHeaderLabels({"Opis", "Rodzaj", "id", "Godzina"});
+    m_wpisyDnia->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_wpisyDnia->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_wpisyDnia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_wpisyDnia->verticalHeader()->hide();
+    m_wpisyDnia->verticalHeader()->setDefaultSectionSize(26);
+    m_wpisyDnia->horizontalHeader()->setHighlightSections(false);
+    m_wpisyDnia->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_wpisyDnia->horizontalHeader()->setSectionResizeMode(kKolumnaOpis, QHeaderView::Stretch);
+    m_wpisyDnia->setColumnWidth(kKolumnaRodzaj, 130);
+    m_wpisyDnia->setColumnWidth(kKolumnaGodzina, 70);
+    m_wpisyDnia->setColumnHidden(kKolumnaId, true);
+    m_wpisyDnia->setWordWrap(false);
+    m_wpisyDnia->setItemDelegate(new DelegatListy(this, m_wpisyDnia));
+    m_wpisyDnia->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_wpisyDnia, &QTableWidget::customContextMenuRequested, this, &StronaKalendarza::pokazMenuWpisow);
     // Enter and a double-click show the entry, Delete deletes it, as the buttons below do.
-    listagrid->installEventFilter(this);
-    connect(listagrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
-        listagrid->selectRow(i.row());
-        BitBtnPokazClick();
+    m_wpisyDnia->installEventFilter(this);
+    connect(m_wpisyDnia, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        m_wpisyDnia->selectRow(i.row());
+        pokazWybrany();
     });
 
-    BitBtnPokaz = new PrzyciskKolorowy(QStringLiteral("Pokaż"), kKolorAkcji, kKolorAkcjiNajechany, ramka);
-    BitBtnPokaz->setObjectName(QStringLiteral("BitBtnPokaz"));
-    BitBtnDodajClick =
-        new PrzyciskKolorowy(QStringLiteral("Dodaj"), kKolorAkcji, kKolorAkcjiNajechany, ramka);
-    BitBtnDodajClick->setObjectName(QStringLiteral("BitBtnDodajClick"));
-    BitBtnEdytuj = new PrzyciskKolorowy(QStringLiteral("Edytuj"), kKolorAkcji, kKolorAkcjiNajechany, ramka);
-    BitBtnEdytuj->setObjectName(QStringLiteral("BitBtnEdytuj"));
-    BitBtnUsun = new PrzyciskKolorowy(QStringLiteral("Usuń"), kKolorAkcji, kKolorAkcjiNajechany, ramka);
-    BitBtnUsun->setObjectName(QStringLiteral("BitBtnUsun"));
+    m_przyciskPokaz = new PrzyciskKolorowy(QStringLiteral("Pokaż"), kKolorAkcji, kKolorAkcjiNajechany, ramka);
+    m_przyciskPokaz->setObjectName(QStringLiteral("BitBtnPokaz"));
+    m_przyciskDodaj = new PrzyciskKolorowy(QStringLiteral("Dodaj"), kKolorAkcji, kKolorAkcjiNajechany, ramka);
+    m_przyciskDodaj->setObjectName(QStringLiteral("BitBtnDodajClick"));
+    m_przyciskEdytuj =
+        new PrzyciskKolorowy(QStringLiteral("Edytuj"), kKolorAkcji, kKolorAkcjiNajechany, ramka);
+    m_przyciskEdytuj->setObjectName(QStringLiteral("BitBtnEdytuj"));
+    m_przyciskUsun = new PrzyciskKolorowy(QStringLiteral("Usuń"), kKolorAkcji, kKolorAkcjiNajechany, ramka);
+    m_przyciskUsun->setObjectName(QStringLiteral("BitBtnUsun"));
     int x = 10;
-    for (QPushButton* b :
-         std::initializer_list<QPushButton*>{BitBtnPokaz, BitBtnDodajClick, BitBtnEdytuj, BitBtnUsun}) {
+    for (QPushButton* b : std::initializer_list<QPushButton*>{m_przyciskPokaz, m_przyciskDodaj,
+                                                              m_przyciskEdytuj, m_przyciskUsun}) {
         b->setGeometry(x, 242, 104, 34);
         x += 112;
     }
@@ -329,26 +328,26 @@ void StronaKalendarza::zbudujMenu() {
     auto menu = [this](const char* nazwa, QAction** pokaz, QAction** edytuj, QAction** usun) {
         auto* m = new QMenu(this);
         m->setObjectName(QString::fromLatin1(nazwa));
-        *pokaz = m->addAction(QStringLiteral("Pokaż"), this, &StronaKalendarza::BitBtnPokazClick);
-        m->addAction(QStringLiteral("Dodaj"), this, &StronaKalendarza::dodajClick);
-        *edytuj = m->addAction(QStringLiteral("Edytuj"), this, &StronaKalendarza::BitBtnEdytujClick);
-        *usun = m->addAction(QStringLiteral("Usuń"), this, &StronaKalendarza::usunClick);
+        *pokaz = m->addAction(QStringLiteral("Pokaż"), this, &StronaKalendarza::pokazWybrany);
+        m->addAction(QStringLiteral("Dodaj"), this, &StronaKalendarza::dodajWpis);
+        *edytuj = m->addAction(QStringLiteral("Edytuj"), this, &StronaKalendarza::edytujWybrany);
+        *usun = m->addAction(QStringLiteral("Usuń"), this, &StronaKalendarza::usunWybrany);
         return m;
     };
-    PopupMenuKalendarz = menu("PopupMenuKalendarz", &m_kalPokaz, &m_kalEdytuj, &m_kalUsun);
-    PopupMenuListaGrid = menu("PopupMenuListaGrid", &m_listaPokaz, &m_listaEdytuj, &m_listaUsun);
+    m_menuDnia = menu("PopupMenuKalendarz", &m_kalPokaz, &m_kalEdytuj, &m_kalUsun);
+    m_menuWpisow = menu("PopupMenuListaGrid", &m_listaPokaz, &m_listaEdytuj, &m_listaUsun);
 }
 
 int StronaKalendarza::rokPokazany() const {
-    return rok_e->value();
+    return m_rok->value();
 }
 int StronaKalendarza::miesiacPokazany() const {
-    return miesiac_e->currentIndex() + 1;
+    return m_miesiac->currentIndex() + 1;
 }
 
 QString StronaKalendarza::tekstWybranej() const {
-    if (ZygaKalendarz->Row() == 0) return {};
-    return ZygaKalendarz->Cells(ZygaKalendarz->Col(), ZygaKalendarz->Row());
+    if (m_siatka->wybranyWiersz() == 0) return {};
+    return m_siatka->tekstKomorki(m_siatka->wybranaKolumna(), m_siatka->wybranyWiersz());
 }
 
 QDate StronaKalendarza::wybranaData() const {
@@ -358,149 +357,149 @@ QDate StronaKalendarza::wybranaData() const {
 }
 
 QString StronaKalendarza::wybraneId() const {
-    const int r = listagrid->currentRow();
-    if (r < 0 || r >= listagrid->rowCount()) return {};
-    const QTableWidgetItem* it = listagrid->item(r, kKolumnaId);
+    const int r = m_wpisyDnia->currentRow();
+    if (r < 0 || r >= m_wpisyDnia->rowCount()) return {};
+    const QTableWidgetItem* it = m_wpisyDnia->item(r, kKolumnaId);
     return it ? it->text() : QString();
 }
 
 void StronaKalendarza::ustawRok(int rok) {
-    rok_e->setValue(rok);
+    m_rok->setValue(rok);
 }
 
 void StronaKalendarza::ustawMiesiac(int miesiac) {
-    miesiac_e->setCurrentIndex(miesiac - 1);
+    m_miesiac->setCurrentIndex(miesiac - 1);
 }
 
 void StronaKalendarza::ustawKorekty(int szerokosc, int wysokosc) {
-    ZygaKalendarz->setKorektaWidth(szerokosc);
-    ZygaKalendarz->setKorektaHeight(wysokosc);
+    m_siatka->ustawKorekteSzerokosci(szerokosc);
+    m_siatka->ustawKorekteWysokosci(wysokosc);
 }
 
 void StronaKalendarza::nowyDzien(const QDate& wczoraj) {
     if (wybranaData() == wczoraj || !wybranaData().isValid()) {
-        ustawnadzisiaj();
+        pokazDzisiaj();
         return;
     }
-    const int wiersz = listagrid->currentRow();
-    naKrawedzi(QStringLiteral("Kalendarz"), [&] { StringGrid1Click(); });
-    if (wiersz >= 0 && wiersz < listagrid->rowCount()) listagrid->selectRow(wiersz);
-    ZygaKalendarz->update();
+    const int wiersz = m_wpisyDnia->currentRow();
+    naKrawedzi(QStringLiteral("Kalendarz"), [&] { pokazWybranyDzien(); });
+    if (wiersz >= 0 && wiersz < m_wpisyDnia->rowCount()) m_wpisyDnia->selectRow(wiersz);
+    m_siatka->update();
 }
 
 void StronaKalendarza::zaznaczWiersz(int wiersz) {
-    const int r = wiersz < listagrid->rowCount() ? wiersz : wiersz - 1;
-    if (r >= 0) listagrid->selectRow(r);
+    const int r = wiersz < m_wpisyDnia->rowCount() ? wiersz : wiersz - 1;
+    if (r >= 0) m_wpisyDnia->selectRow(r);
 }
 
 std::optional<QString> StronaKalendarza::wybranyWpis(const QString& tytul) const {
-    return idWybranegoWiersza(*listagrid, kKolumnaId, tytul);
+    return idWybranegoWiersza(*m_wpisyDnia, kKolumnaId, tytul);
 }
 
-void StronaKalendarza::BitBtnPokazClick() {
+void StronaKalendarza::pokazWybrany() {
     if (const auto id = wybranyWpis(QStringLiteral("Pokaż"))) emit pokazZadany(*id);
 }
 
-void StronaKalendarza::BitBtnEdytujClick() {
+void StronaKalendarza::edytujWybrany() {
     if (const auto id = wybranyWpis(QStringLiteral("Edycja")))
-        emit edytujZadany(*id, listagrid->currentRow());
+        emit edytujZadany(*id, m_wpisyDnia->currentRow());
 }
 
-void StronaKalendarza::usunClick() {
+void StronaKalendarza::usunWybrany() {
     if (const auto id = wybranyWpis(QStringLiteral("Usuwanie")))
-        emit usunZadany(*id, listagrid->currentRow());
+        emit usunZadany(*id, m_wpisyDnia->currentRow());
 }
 
-void StronaKalendarza::dodajClick() {
+void StronaKalendarza::dodajWpis() {
     emit dodajZadany(wybranaData());
 }
 
 void StronaKalendarza::wypelnij() {
-    ZygaKalendarz->BeginUpdate();
-    ZygaKalendarz->Rysuj(miesiacPokazany(), rokPokazany());
-    PobierzDane();
-    ZygaKalendarz->EndUpdate();
+    m_siatka->wstrzymajOdswiezanie();
+    m_siatka->rozlozMiesiac(miesiacPokazany(), rokPokazany());
+    pokazZnaczniki();
+    m_siatka->wznowOdswiezanie();
 }
 
-void StronaKalendarza::PobierzDane() {
+void StronaKalendarza::pokazZnaczniki() {
     const auto znaczniki = znacznikiMiesiaca(m_baza, m_ust, rokPokazany(), miesiacPokazany());
-    ZygaKalendarz->KasujWszystko();
+    m_siatka->usunZnaczniki();
     for (const ZnacznikDnia& z : znaczniki)
-        ZygaKalendarz->AddDzien(z.dzien, QColor(QRgb(z.kolor)));
-    ZygaKalendarz->update();
+        m_siatka->dodajZnacznik(z.dzien, QColor(QRgb(z.kolor)));
+    m_siatka->update();
 }
 
-void StronaKalendarza::UstawKomorke() {
+void StronaKalendarza::wybierzDzienMiesiaca() {
     const QDate dzis = Zegar::dzisiaj();
     int c = 0, r = 0;
     const QString szukany = rokPokazany() == dzis.year() && miesiacPokazany() == dzis.month()
                                 ? QString::number(dzis.day())
                                 : QStringLiteral("1");
-    if (ZygaKalendarz->ZnajdzKomorke(szukany, &c, &r)) ZygaKalendarz->Zaznacz(c, r);
-    StringGrid1Click();
+    if (m_siatka->znajdzKomorke(szukany, &c, &r)) m_siatka->zaznaczKomorke(c, r);
+    pokazWybranyDzien();
 }
 
-void StronaKalendarza::ustawnadzisiaj() {
+void StronaKalendarza::pokazDzisiaj() {
     const QDate dzis = Zegar::dzisiaj();
     ustawRok(dzis.year());
-    miesiac_e->setCurrentIndex(dzis.month() - 1);
-    ZygaKalendarz->BeginUpdate();
-    ZygaKalendarz->Rysuj(dzis.month(), dzis.year());
-    PobierzDane();
-    ZygaKalendarz->EndUpdate();
+    m_miesiac->setCurrentIndex(dzis.month() - 1);
+    m_siatka->wstrzymajOdswiezanie();
+    m_siatka->rozlozMiesiac(dzis.month(), dzis.year());
+    pokazZnaczniki();
+    m_siatka->wznowOdswiezanie();
     int c = 0, r = 0;
-    if (ZygaKalendarz->ZnajdzKomorke(QString::number(dzis.day()), &c, &r)) ZygaKalendarz->Zaznacz(c, r);
-    StringGrid1Click();
+    if (m_siatka->znajdzKomorke(QString::number(dzis.day()), &c, &r)) m_siatka->zaznaczKomorke(c, r);
+    pokazWybranyDzien();
 }
 
-void StronaKalendarza::StringGrid1Click() {
+void StronaKalendarza::pokazWybranyDzien() {
     const QString t = tekstWybranej();
     if (t.isEmpty()) return;
-    mc = miesiacPokazany();
-    dz2 = t.toInt();
-    zodiak();
-    dataDuza();
-    iledni();
-    imieniny();
-    tydzienile();
-    wypelnijKalendarzClick();
-    stalelabel();
-    if (listagrid->rowCount() > 0) listagrid->selectRow(0);
+    m_miesiacZnaku = miesiacPokazany();
+    m_dzienZnaku = t.toInt();
+    pokazZodiak();
+    pokazDate();
+    pokazIleDni();
+    pokazImieniny();
+    pokazTydzien();
+    wypelnijWpisyDnia();
+    pokazSwietaDnia();
+    if (m_wpisyDnia->rowCount() > 0) m_wpisyDnia->selectRow(0);
     nazwijDzien();
 }
 
 void StronaKalendarza::nazwijDzien() {
     // The marks are colours only: a screen reader gets the chosen day with the kinds marked on it.
     QStringList rodzaje;
-    for (const QColor& k : ZygaKalendarz->KoloryDnia(tekstWybranej()))
+    for (const QColor& k : m_siatka->koloryDnia(tekstWybranej()))
         for (const OpisRodzaju& o : tabelaRodzajow())
             if (QColor(QRgb(o.kolor)) == k) rodzaje << nazwaRodzaju(o.rodzaj);
-    QString nazwa = Labeldata->text();
+    QString nazwa = m_data->text();
     if (!rodzaje.isEmpty()) nazwa += QStringLiteral(": ") + rodzaje.join(QStringLiteral(", "));
-    ZygaKalendarz->setAccessibleName(nazwa);
-    QAccessibleEvent zmiana(ZygaKalendarz, QAccessible::NameChanged);
+    m_siatka->setAccessibleName(nazwa);
+    QAccessibleEvent zmiana(m_siatka, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&zmiana);
 }
 
-void StronaKalendarza::wypelnijKalendarzClick() {
+void StronaKalendarza::wypelnijWpisyDnia() {
     const QDate d = wybranaData();
     const auto wpisy =
         d.isValid() ? wpisyDnia(m_baza, m_ust, rokPokazany(), d.month(), d.day()) : std::vector<WpisDnia>{};
-    listagrid->setUpdatesEnabled(false);
-    listagrid->clearContents();
-    listagrid->setRowCount(int(wpisy.size()));
+    m_wpisyDnia->setUpdatesEnabled(false);
+    m_wpisyDnia->clearContents();
+    m_wpisyDnia->setRowCount(int(wpisy.size()));
     for (int r = 0; r < int(wpisy.size()); ++r) {
         const WpisDnia& w = wpisy[size_t(r)];
-        listagrid->setItem(r, kKolumnaOpis, new QTableWidgetItem(w.opis));
-        listagrid->setItem(r, kKolumnaRodzaj, new QTableWidgetItem(w.rodzaj));
-        listagrid->setItem(r, kKolumnaId, new QTableWidgetItem(w.id));
-        listagrid->setItem(r, kKolumnaGodzina, new QTableWidgetItem(w.godzina));
+        m_wpisyDnia->setItem(r, kKolumnaOpis, new QTableWidgetItem(w.opis));
+        m_wpisyDnia->setItem(r, kKolumnaRodzaj, new QTableWidgetItem(w.rodzaj));
+        m_wpisyDnia->setItem(r, kKolumnaId, new QTableWidgetItem(w.id));
+        m_wpisyDnia->setItem(r, kKolumnaGodzina, new QTableWidgetItem(w.godzina));
     }
-    listagrid->setUpdatesEnabled(true);
+    m_wpisyDnia->setUpdatesEnabled(true);
 }
 
-void StronaKalendarza::stalelabel() {
-    QLabel* etykiety[] = {stale, stale2, stale3};
+void StronaKalendarza::pokazSwietaDnia() {
+    QLabel* etykiety[] = {m_swieto1, m_swieto2, m_swieto3};
     for (QLabel* l : etykiety)
         l->clear();
     const QDate d = wybranaData();
@@ -515,104 +514,103 @@ void StronaKalendarza::stalelabel() {
     }
 }
 
-void StronaKalendarza::lewoClick() {
+void StronaKalendarza::poprzedniMiesiac() {
     // The year field cannot go below its range; the month would turn over without the year.
-    if (miesiac_e->currentIndex() == 0 && rokPokazany() <= rok_e->minimum()) return;
-    if (miesiac_e->currentIndex() == 0) {
-        miesiac_e->setCurrentIndex(11);
+    if (m_miesiac->currentIndex() == 0 && rokPokazany() <= m_rok->minimum()) return;
+    if (m_miesiac->currentIndex() == 0) {
+        m_miesiac->setCurrentIndex(11);
         ustawRok(rokPokazany() - 1);
     } else {
-        miesiac_e->setCurrentIndex(miesiac_e->currentIndex() - 1);
+        m_miesiac->setCurrentIndex(m_miesiac->currentIndex() - 1);
     }
     wypelnij();
-    UstawKomorke();
-    dataDuza();
-    iledni();
-    imieniny();
-    tydzienile();
+    wybierzDzienMiesiaca();
+    pokazDate();
+    pokazIleDni();
+    pokazImieniny();
+    pokazTydzien();
 }
 
-void StronaKalendarza::prawoClick() {
-    if (miesiac_e->currentIndex() == 11 && rokPokazany() >= rok_e->maximum()) return;
-    if (miesiac_e->currentIndex() == 11) {
-        miesiac_e->setCurrentIndex(0);
+void StronaKalendarza::nastepnyMiesiac() {
+    if (m_miesiac->currentIndex() == 11 && rokPokazany() >= m_rok->maximum()) return;
+    if (m_miesiac->currentIndex() == 11) {
+        m_miesiac->setCurrentIndex(0);
         ustawRok(rokPokazany() + 1);
     } else {
-        miesiac_e->setCurrentIndex(miesiac_e->currentIndex() + 1);
+        m_miesiac->setCurrentIndex(m_miesiac->currentIndex() + 1);
     }
     wypelnij();
-    UstawKomorke();
-    dataDuza();
-    iledni();
-    imieniny();
-    tydzienile();
+    wybierzDzienMiesiaca();
+    pokazDate();
+    pokazIleDni();
+    pokazImieniny();
+    pokazTydzien();
 }
 
-void StronaKalendarza::rok_eChange() {
+void StronaKalendarza::odswiezRok() {
     const int rok = rokPokazany();
     if (rok <= 1800 || rok >= 2200) return;
-    // CykleClick, kopiuj_ruchomeClick and WypelnijNiedziele in one transaction: one disk sync. When it
-    // fails the year still changes: the grid shows what the table holds for it, never the old year.
+    // regenerujCykleRoku, regenerujSwietaRoku and regenerujNiedzieleRoku in one transaction: one disk sync.
+    // When it fails the year still changes: the grid shows what the table holds for it, never the old year.
     naKrawedzi(QStringLiteral("Kalendarz"), [&] { regenerujRok(m_baza, rok); });
     emit rokZmieniony(rok);
     // The panel texts read the selected cell, so the month is laid out before the day is chosen.
     naKrawedzi(QStringLiteral("Kalendarz"), [&] {
         wypelnij();
-        UstawKomorke();
+        wybierzDzienMiesiaca();
     });
 }
 
-void StronaKalendarza::miesiac_eChange() {
+void StronaKalendarza::odswiezMiesiac() {
     wypelnij();
-    UstawKomorke();
-    dataDuza();
-    iledni();
-    imieniny();
-    tydzienile();
-    zodiak();
+    wybierzDzienMiesiaca();
+    pokazDate();
+    pokazIleDni();
+    pokazImieniny();
+    pokazTydzien();
+    pokazZodiak();
 }
 
-void StronaKalendarza::zodiak() {
-    znak->setText(kt::zodiak(mc, dz2));
+void StronaKalendarza::pokazZodiak() {
+    m_znakZodiaku->setText(kt::zodiak(m_miesiacZnaku, m_dzienZnaku));
 }
 
-void StronaKalendarza::dataDuza() {
+void StronaKalendarza::pokazDate() {
     const QString t = tekstWybranej();
-    Labeldata->setText(t.isEmpty() ? QString()
-                                   : tekstDataDuza(t, miesiac_e->currentText(), rok_e->cleanText()));
+    m_data->setText(t.isEmpty() ? QString() : tekstDataDuza(t, m_miesiac->currentText(), m_rok->cleanText()));
 }
 
-void StronaKalendarza::iledni() {
+void StronaKalendarza::pokazIleDni() {
     if (tekstWybranej().isEmpty()) {
-        LabelDni->clear();
-        Labeldzien->clear();
+        m_ileDni->clear();
+        m_dzienTygodnia->clear();
         return;
     }
-    dt = wybranaData();
-    LabelDni->setText(tekstIleDni(dt, Zegar::dzisiaj()));
-    Labeldzien->setText(tekstDzienTygodnia(dt));
+    m_wybranaData = wybranaData();
+    m_ileDni->setText(tekstIleDni(m_wybranaData, Zegar::dzisiaj()));
+    m_dzienTygodnia->setText(tekstDzienTygodnia(m_wybranaData));
 }
 
-void StronaKalendarza::tydzienile() {
+void StronaKalendarza::pokazTydzien() {
     if (tekstWybranej().isEmpty()) {
-        tydzien->clear();
+        m_tydzien->clear();
         return;
     }
-    dt = wybranaData();
-    tydzien->setText(tekstTydzien(dt));
+    m_wybranaData = wybranaData();
+    m_tydzien->setText(tekstTydzien(m_wybranaData));
 }
 
-void StronaKalendarza::imieniny() {
-    const std::optional<BazaImienin> baza = bazaZUstawienia(m_ust.baza_);
+void StronaKalendarza::pokazImieniny() {
+    const std::optional<BazaImienin> baza = bazaZUstawienia(m_ust.bazaImienin);
     if (!baza) { // no base chosen: no names
-        LabelImieniny->clear();
+        m_imiona->clear();
         return;
     }
     // A blank cell (outside the month) is day 0.
     const ImieninyDnia w = kt::imieniny(m_folderProgramu, *baza, miesiacPokazany(), tekstWybranej().toInt());
     if (!w.blad.isEmpty()) {
         // The names of the day shown before would stand under the new date: empty them.
-        LabelImieniny->clear();
+        m_imiona->clear();
         // Missing files of one base count as one failure (a base folder that is gone is reported
         // once, not for every month); any other failure once per state of its file.
         const QFileInfo plik(m_folderProgramu + plikBazy(*baza, miesiacPokazany()));
@@ -627,53 +625,52 @@ void StronaKalendarza::imieniny() {
         }
         return;
     }
-    Labelimieninytekst->setText(w.naglowek);
-    if (w.pokazNaglowek) Labelimieninytekst->setVisible(*w.pokazNaglowek);
+    m_naglowekImienin->setText(w.naglowek);
+    if (w.pokazNaglowek) m_naglowekImienin->setVisible(*w.pokazNaglowek);
     // About a tenth of the days have more names than one line holds, and the holidays stand right
     // below: the line is cut with "…" and the whole of it is the label's tool tip.
-    const QString widoczne =
-        LabelImieniny->fontMetrics().elidedText(w.imiona, Qt::ElideRight, LabelImieniny->width());
-    LabelImieniny->setText(widoczne);
-    LabelImieniny->setToolTip(widoczne == w.imiona ? QString() : w.imiona);
+    const QString widoczne = m_imiona->fontMetrics().elidedText(w.imiona, Qt::ElideRight, m_imiona->width());
+    m_imiona->setText(widoczne);
+    m_imiona->setToolTip(widoczne == w.imiona ? QString() : w.imiona);
 }
 
-void StronaKalendarza::ZygaKalendarzMouseDown(Qt::MouseButton przycisk, const QPoint& pozycja) {
+void StronaKalendarza::pokazMenuDnia(Qt::MouseButton przycisk, const QPoint& pozycja) {
     if (przycisk != Qt::RightButton) return;
     int c = 0, r = 0;
-    const bool komorka = ZygaKalendarz->MouseToCell(pozycja, &c, &r);
-    const bool dzienMiesiaca = komorka && r > 0 && czyNumerDnia(ZygaKalendarz->Cells(c, r));
+    const bool komorka = m_siatka->komorkaPod(pozycja, &c, &r);
+    const bool dzienMiesiaca = komorka && r > 0 && czyNumerDnia(m_siatka->tekstKomorki(c, r));
     if (dzienMiesiaca) {
-        ZygaKalendarz->Zaznacz(c, r);
-        StringGrid1Click();
+        m_siatka->zaznaczKomorke(c, r);
+        pokazWybranyDzien();
     }
-    const bool saWpisy = listagrid->rowCount() > 0;
+    const bool saWpisy = m_wpisyDnia->rowCount() > 0;
     for (QAction* a : {m_kalPokaz, m_kalEdytuj, m_kalUsun})
         a->setVisible(saWpisy);
-    if (dzienMiesiaca) PopupMenuKalendarz->popup(ZygaKalendarz->mapToGlobal(pozycja));
+    if (dzienMiesiaca) m_menuDnia->popup(m_siatka->mapToGlobal(pozycja));
 }
 
-void StronaKalendarza::listagridMouseDown(const QPoint& pozycja) {
+void StronaKalendarza::pokazMenuWpisow(const QPoint& pozycja) {
     for (QAction* a : {m_listaPokaz, m_listaEdytuj, m_listaUsun})
         a->setVisible(false);
-    const QModelIndex i = listagrid->indexAt(pozycja);
+    const QModelIndex i = m_wpisyDnia->indexAt(pozycja);
     if (i.isValid()) {
-        listagrid->selectRow(i.row());
+        m_wpisyDnia->selectRow(i.row());
         for (QAction* a : {m_listaPokaz, m_listaEdytuj, m_listaUsun})
             a->setVisible(true);
     }
-    PopupMenuListaGrid->popup(listagrid->viewport()->mapToGlobal(pozycja));
+    m_menuWpisow->popup(m_wpisyDnia->viewport()->mapToGlobal(pozycja));
 }
 
 bool StronaKalendarza::eventFilter(QObject* obj, QEvent* e) {
-    if (obj == listagrid && e->type() == QEvent::KeyPress && listagrid->currentRow() >= 0) {
+    if (obj == m_wpisyDnia && e->type() == QEvent::KeyPress && m_wpisyDnia->currentRow() >= 0) {
         const auto* k = static_cast<QKeyEvent*>(e);
         if (k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier) {
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                BitBtnPokazClick();
+                pokazWybrany();
                 return true;
             }
             if (k->key() == Qt::Key_Delete) {
-                usunClick();
+                usunWybrany();
                 return true;
             }
         }
@@ -681,9 +678,9 @@ bool StronaKalendarza::eventFilter(QObject* obj, QEvent* e) {
     return QWidget::eventFilter(obj, e);
 }
 
-void StronaKalendarza::listagrid99DrawCell(QPainter* p, const QStyleOptionViewItem& opcje,
-                                           const QModelIndex& indeks) const {
-    const auto* delegat = static_cast<const DelegatListy*>(listagrid->itemDelegate());
+void StronaKalendarza::rysujKomorkeWpisu(QPainter* p, const QStyleOptionViewItem& opcje,
+                                         const QModelIndex& indeks) const {
+    const auto* delegat = static_cast<const DelegatListy*>(m_wpisyDnia->itemDelegate());
     const std::optional<KolorRgb> kolor =
         indeks.column() == kKolumnaRodzaj ? kolorKomorkiRodzaju(indeks.data().toString()) : std::nullopt;
     if (!kolor) {

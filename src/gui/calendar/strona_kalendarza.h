@@ -25,13 +25,13 @@ namespace kt {
 class BazaDanych;
 class PrzyciskKolorowy;
 struct Ustawienia;
-class TZygaKalendarz;
+class SiatkaMiesiaca;
 
 class StronaKalendarza : public QWidget {
     Q_OBJECT
 public:
     // Made once the database is open; the page reads and regenerates through `baza`. The name days
-    // come from the bases under `folderProgramu` (with a trailing separator), as `ust.baza_` says.
+    // come from the bases under `folderProgramu` (with a trailing separator), as `ust.bazaImienin` says.
     StronaKalendarza(BazaDanych& baza, Ustawienia& ust, QString folderProgramu, QWidget* parent = nullptr);
 
     // Shown year and month, selected date (invalid when no day is selected).
@@ -53,35 +53,35 @@ public:
     void nowyDzien(const QDate& wczoraj);
 
     void wypelnij();
-    void PobierzDane();
-    void UstawKomorke();
-    void ustawnadzisiaj();
-    void StringGrid1Click();
-    void wypelnijKalendarzClick();
-    void stalelabel();
-    void lewoClick();
-    void prawoClick();
-    void rok_eChange();
-    void miesiac_eChange();
+    void pokazZnaczniki();
+    void wybierzDzienMiesiaca();
+    void pokazDzisiaj();
+    void pokazWybranyDzien();
+    void wypelnijWpisyDnia();
+    void pokazSwietaDnia();
+    void poprzedniMiesiac();
+    void nastepnyMiesiac();
+    void odswiezRok();
+    void odswiezMiesiac();
 
     // Day-panel texts of the selected day.
-    void zodiak();
-    void dataDuza();
-    void iledni();
-    void tydzienile();
+    void pokazZodiak();
+    void pokazDate();
+    void pokazIleDni();
+    void pokazTydzien();
     // Names of the selected day from the chosen base; also run when the base changes.
-    void imieniny();
+    void pokazImieniny();
 
     // Show, add, edit and delete for the selected day and entry (buttons and both menus).
-    void BitBtnPokazClick();
-    void dodajClick();
-    void BitBtnEdytujClick();
-    void usunClick();
+    void pokazWybrany();
+    void dodajWpis();
+    void edytujWybrany();
+    void usunWybrany();
 
-    void ZygaKalendarzMouseDown(Qt::MouseButton przycisk, const QPoint& pozycja);
-    void listagridMouseDown(const QPoint& pozycja);
+    void pokazMenuDnia(Qt::MouseButton przycisk, const QPoint& pozycja);
+    void pokazMenuWpisow(const QPoint& pozycja);
     // Paints a cell of the day table; the "Rodzaj" column takes the colour of its kind.
-    void listagrid99DrawCell(QPainter* p, const QStyleOptionViewItem& opcje, const QModelIndex& indeks) const;
+    void rysujKomorkeWpisu(QPainter* p, const QStyleOptionViewItem& opcje, const QModelIndex& indeks) const;
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
@@ -111,20 +111,20 @@ private:
     // and again once the file changes.
     QSet<QString> m_zgloszoneImieniny;
     // Month and day read by the zodiac sign; the selected date.
-    int mc = 0, dz2 = 0;
-    QDate dt;
+    int m_miesiacZnaku = 0, m_dzienZnaku = 0;
+    QDate m_wybranaData;
 
-    QSpinBox* rok_e;
-    QComboBox* miesiac_e;
-    QToolButton *lewo, *prawo;
-    TZygaKalendarz* ZygaKalendarz;
-    PrzyciskKolorowy* Button1;
-    QLabel *LabelDni, *Labeldata, *Labeldzien, *tydzien, *znak, *Labelimieninytekst, *LabelImieniny;
-    QLabel *stale, *stale2, *stale3;
+    QSpinBox* m_rok;
+    QComboBox* m_miesiac;
+    QToolButton *m_poprzedni, *m_nastepny;
+    SiatkaMiesiaca* m_siatka;
+    PrzyciskKolorowy* m_przyciskDzisiaj;
+    QLabel *m_ileDni, *m_data, *m_dzienTygodnia, *m_tydzien, *m_znakZodiaku, *m_naglowekImienin, *m_imiona;
+    QLabel *m_swieto1, *m_swieto2, *m_swieto3;
     // Entries of the selected day: columns "Opis", "Rodzaj", id (hidden), "Godzina"; one row per entry.
-    QTableWidget* listagrid;
-    PrzyciskKolorowy *BitBtnPokaz, *BitBtnDodajClick, *BitBtnEdytuj, *BitBtnUsun;
-    QMenu *PopupMenuKalendarz, *PopupMenuListaGrid;
+    QTableWidget* m_wpisyDnia;
+    PrzyciskKolorowy *m_przyciskPokaz, *m_przyciskDodaj, *m_przyciskEdytuj, *m_przyciskUsun;
+    QMenu *m_menuDnia, *m_menuWpisow;
     QAction *m_kalPokaz, *m_kalEdytuj, *m_kalUsun;
     QAction *m_listaPokaz, *m_listaEdytuj, *m_listaUsun;
 };

@@ -3,38 +3,41 @@
 #include "clock/zegar.h"
 #include "entries/opisy.h"
 #include "entries/szczegoly.h"
-#include "topisyokno.h"
-#include "tpokazform.h"
+#include "okno_szczegolow.h"
+#include "okno_szybkich_opisow.h"
 #include "wspolne/krawedz.h"
 #include "wspolne/wiadomosc.h"
 
 namespace kt {
 
-Wpisy::Wpisy(BazaDanych& baza, PlikIni& INI, Foldery foldery, QWidget* oknoGlowne)
-    : m_baza(baza), m_ini(INI), m_foldery(std::move(foldery)), m_glowne(oknoGlowne),
+Wpisy::Wpisy(BazaDanych& baza, PlikIni& ini, Foldery foldery, QWidget* oknoGlowne)
+    : m_baza(baza), m_ini(ini), m_foldery(std::move(foldery)), m_glowne(oknoGlowne),
       m_rokKalendarza(Zegar::dzisiaj().year()) {
     // Owned by the main window: the window manager keeps them above it.
-    m_dodajform = std::make_unique<Tdodajform>(m_baza, m_foldery, oknoGlowne);
-    m_pokazForm = std::make_unique<TpokazForm>(oknoGlowne);
-    m_opisyOkno = std::make_unique<TOpisyOkno>(m_foldery, m_ini, oknoGlowne);
-    m_dodajform->ustawOpisy(m_opisyOkno->opisy());
+    m_oknoWpisu = std::make_unique<OknoWpisu>(m_baza, m_foldery, oknoGlowne);
+    m_oknoSzczegolow = std::make_unique<OknoSzczegolow>(oknoGlowne);
+    m_oknoSzybkichOpisow = std::make_unique<OknoSzybkichOpisow>(m_foldery, m_ini, oknoGlowne);
+    m_oknoWpisu->ustawOpisy(m_oknoSzybkichOpisow->opisy());
 
-    connect(m_opisyOkno.get(), &TOpisyOkno::listaZmieniona, m_dodajform.get(), &Tdodajform::ustawOpisy);
-    connect(m_opisyOkno.get(), &TOpisyOkno::zatwierdzono, this, [this](const QString& wybrany) {
-        if (!wybrany.isEmpty()) m_dodajform->ustawTekstOpisu(wybrany);
-        m_dodajform->opisChange();
-    });
+    connect(m_oknoSzybkichOpisow.get(), &OknoSzybkichOpisow::listaZmieniona, m_oknoWpisu.get(),
+            &OknoWpisu::ustawOpisy);
+    connect(m_oknoSzybkichOpisow.get(), &OknoSzybkichOpisow::zatwierdzono, this,
+            [this](const QString& wybrany) {
+                if (!wybrany.isEmpty()) m_oknoWpisu->ustawTekstOpisu(wybrany);
+                m_oknoWpisu->odswiezPrzyciskZapisu();
+            });
     // Opened from the dialog, the quick descriptions stand above the dialog.
-    connect(m_dodajform.get(), &Tdodajform::opisyZadane, this,
-            [this](const QString& tekst) { m_opisyOkno->pokazDlaDialogu(tekst, m_dodajform.get()); });
-    connect(m_dodajform.get(), &Tdodajform::zapisano, this,
+    connect(m_oknoWpisu.get(), &OknoWpisu::opisyZadane, this, [this](const QString& tekst) {
+        m_oknoSzybkichOpisow->pokazDlaDialogu(tekst, m_oknoWpisu.get());
+    });
+    connect(m_oknoWpisu.get(), &OknoWpisu::zapisano, this,
             [this](const QString& id, ZrodloEdycji skad, int wiersz) {
                 emit zapisano(id, skad, wiersz);
-                reakcjaOpisu(m_dodajform->tekstOpisu());
+                reakcjaOpisu(m_oknoWpisu->tekstOpisu());
             });
-    connect(m_dodajform.get(), &Tdodajform::zapisanoBezZmian, this,
+    connect(m_oknoWpisu.get(), &OknoWpisu::zapisanoBezZmian, this,
             [this] { emit zapisano(QString(), ZrodloEdycji::Brak, 0); });
-    connect(m_dodajform.get(), &Tdodajform::anulowano, this, [this] {
+    connect(m_oknoWpisu.get(), &OknoWpisu::anulowano, this, [this] {
         if (!m_glowne) return;
         m_glowne->setEnabled(true);
         m_glowne->show();
@@ -43,8 +46,8 @@ Wpisy::Wpisy(BazaDanych& baza, PlikIni& INI, Foldery foldery, QWidget* oknoGlown
 
 Wpisy::~Wpisy() = default;
 
-void Wpisy::PokazOkno(const QString& id) {
-    m_pokazForm->hide();
+void Wpisy::pokazSzczegoly(const QString& id) {
+    m_oknoSzczegolow->hide();
     std::optional<Szczegoly> s;
     if (!naKrawedzi(QStringLiteral("Pokaż"), [&] { s = szczegolyWpisu(m_baza, id, Zegar::dzisiaj()); }))
         return;
@@ -54,13 +57,13 @@ void Wpisy::PokazOkno(const QString& id) {
         return;
     }
     m_wiersz = s->wiersz;
-    m_pokazForm->wypelnij(*s);
-    m_pokazForm->pokazNaSrodku();
+    m_oknoSzczegolow->wypelnij(*s);
+    m_oknoSzczegolow->pokazNaSrodku();
 }
 
-void Wpisy::EdytujOkno(const QString& id, ZrodloEdycji skad, int wiersz) {
+void Wpisy::edytujWpis(const QString& id, ZrodloEdycji skad, int wiersz) {
     const QString tytul = QStringLiteral("Edycja");
-    m_dodajform->hide();
+    m_oknoWpisu->hide();
     std::optional<WpisDoPokazania> p;
     if (!naKrawedzi(tytul, [&] { p = czytajWpisLubRodzica(m_baza, id); })) return;
     if (!p) {
@@ -72,19 +75,19 @@ void Wpisy::EdytujOkno(const QString& id, ZrodloEdycji skad, int wiersz) {
         return;
     }
     m_wiersz = p->wpis.id;
-    m_dodajform->edytuj(p->wpis, m_rokKalendarza, skad, wiersz);
+    m_oknoWpisu->edytuj(p->wpis, m_rokKalendarza, skad, wiersz);
 }
 
-void Wpisy::dodajClick(const QDate& dzien) {
-    m_dodajform->dodaj(dzien);
+void Wpisy::dodajDlaDnia(const QDate& dzien) {
+    m_oknoWpisu->dodaj(dzien);
 }
 
-void Wpisy::dodaj22Click() {
-    m_dodajform->dodajZListy();
+void Wpisy::dodajZListy() {
+    m_oknoWpisu->dodajZListy();
 }
 
 void Wpisy::dodajImieniny(int miesiac, int dzien, const QString& imie) {
-    m_dodajform->dodajImieniny(miesiac, dzien, imie);
+    m_oknoWpisu->dodajImieniny(miesiac, dzien, imie);
 }
 
 bool Wpisy::usunWpisZPytaniem(const QString& id) {
@@ -107,20 +110,20 @@ bool Wpisy::usunWpisZPytaniem(const QString& id) {
     return true;
 }
 
-void Wpisy::OpisyPrzyciskClick() {
-    m_opisyOkno->OpisyPrzyciskClick();
+void Wpisy::pokazSzybkieOpisy() {
+    m_oknoSzybkichOpisow->pokazSzybkieOpisy();
 }
 
 void Wpisy::reakcjaOpisu(const QString& tekst) {
-    if (tekst.isEmpty() || m_opisyOkno->zawiera(tekst)) return;
-    const QString reakcja = m_opisyOkno->biezacaReakcja();
+    if (tekst.isEmpty() || m_oknoSzybkichOpisow->zawiera(tekst)) return;
+    const QString reakcja = m_oknoSzybkichOpisow->biezacaReakcja();
     if (reakcja == kReakcjaNic) return;
     if (reakcja == kReakcjaPytaj &&
         !Wiadomosc(
             QStringLiteral("Dodawanie"),
             QStringLiteral("Brak takiego opisu na liście szybkich opisów. Czy dodać ten opis do listy?")))
         return;
-    m_opisyOkno->dodajPoZapisie(tekst);
+    m_oknoSzybkichOpisow->dodajPoZapisie(tekst);
 }
 
 } // namespace kt

@@ -4,7 +4,7 @@
 // details window, the quick descriptions). Callers hand over an entry id; the views learn of
 // changes through the signals.
 #include "app/foldery.h"
-#include "tdodajform.h"
+#include "okno_wpisu.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,15 +14,15 @@ namespace kt {
 
 class BazaDanych;
 class PlikIni;
-class TOpisyOkno;
-class TpokazForm;
+class OknoSzybkichOpisow;
+class OknoSzczegolow;
 
 class Wpisy : public QObject {
     Q_OBJECT
 public:
     // `oknoGlowne` owns the three windows, and is enabled and shown again when the dialog is
     // cancelled.
-    Wpisy(BazaDanych& baza, PlikIni& INI, Foldery foldery, QWidget* oknoGlowne = nullptr);
+    Wpisy(BazaDanych& baza, PlikIni& ini, Foldery foldery, QWidget* oknoGlowne = nullptr);
     ~Wpisy() override;
 
     // The year shown on the calendar page: it dates a name day in the dialog and is regenerated after
@@ -30,26 +30,26 @@ public:
     void ustawRokKalendarza(int rok) { m_rokKalendarza = rok; }
 
     // The details window for the entry `id` (an occurrence shows its cyclic parent).
-    void PokazOkno(const QString& id);
+    void pokazSzczegoly(const QString& id);
     // The dialog for the entry `id` (an occurrence edits its parent), or a refusal for a public day.
     // `skad` and `wiersz` say what the view selects again after the save.
-    void EdytujOkno(const QString& id, ZrodloEdycji skad, int wiersz);
+    void edytujWpis(const QString& id, ZrodloEdycji skad, int wiersz);
     // Add: for a day of the calendar (an invalid date does nothing), from the list, for a name day.
-    void dodajClick(const QDate& dzien);
-    void dodaj22Click();
+    void dodajDlaDnia(const QDate& dzien);
+    void dodajZListy();
     void dodajImieniny(int miesiac, int dzien, const QString& imie);
     // Protection, question and delete of one entry; true when it was deleted.
     bool usunWpisZPytaniem(const QString& id);
     // The settings page button "Szybkie opisy".
-    void OpisyPrzyciskClick();
+    void pokazSzybkieOpisy();
 
     // The id of the entry last shown or edited (the parent's for an occurrence).
     const QString& wiersz() const { return m_wiersz; }
 
     // The windows, for pictures of them and for tests.
-    Tdodajform& dodajform() { return *m_dodajform; }
-    TpokazForm& pokazForm() { return *m_pokazForm; }
-    TOpisyOkno& opisyOkno() { return *m_opisyOkno; }
+    OknoWpisu& oknoWpisu() { return *m_oknoWpisu; }
+    OknoSzczegolow& oknoSzczegolow() { return *m_oknoSzczegolow; }
+    OknoSzybkichOpisow& oknoSzybkichOpisow() { return *m_oknoSzybkichOpisow; }
 
 signals:
     // A save or delete changed the table: the list and the calendar page refresh.
@@ -65,9 +65,9 @@ private:
     QPointer<QWidget> m_glowne;
     int m_rokKalendarza;
     QString m_wiersz;
-    std::unique_ptr<Tdodajform> m_dodajform;
-    std::unique_ptr<TpokazForm> m_pokazForm;
-    std::unique_ptr<TOpisyOkno> m_opisyOkno;
+    std::unique_ptr<OknoWpisu> m_oknoWpisu;
+    std::unique_ptr<OknoSzczegolow> m_oknoSzczegolow;
+    std::unique_ptr<OknoSzybkichOpisow> m_oknoSzybkichOpisow;
 };
 
 } // namespace kt

@@ -161,9 +161,9 @@ void zachowajMiejsce(QWidget* w) {
 
 } // namespace
 
-StronaListy::StronaListy(BazaDanych& baza, const QString& zapytanie1, const QString& zapytanie2,
+StronaListy::StronaListy(BazaDanych& baza, const QString& zapytanieListy, const QString& zapytaniePowtorzen,
                          const Foldery& foldery, QWidget* parent)
-    : QWidget(parent), m_baza(baza), m_foldery(foldery), m_z(zapytanie1, zapytanie2),
+    : QWidget(parent), m_baza(baza), m_foldery(foldery), m_z(zapytanieListy, zapytaniePowtorzen),
       m_model(new ModelListy(this)) {
     setObjectName(QStringLiteral("lista_page"));
     auto* uklad = new QVBoxLayout(this);
@@ -202,18 +202,18 @@ void StronaListy::zbudujFiltry() {
     // Sort column and direction.
     QGroupBox* gSort = grupa(QStringLiteral("Sortowanie"), "grupaSortowanie");
     QGridLayout* s = siatka(gSort);
-    sortuj = new QComboBox(gSort);
-    sortuj->setObjectName(QStringLiteral("sortuj"));
-    sortuj->addItems(ZapytanieListy::elementySortowania());
-    BitSort = przyciskAkcji(QString(), "BitSort", gSort);
-    BitSort->setIconSize(QSize(18, 18));
+    m_sortuj = new QComboBox(gSort);
+    m_sortuj->setObjectName(QStringLiteral("sortuj"));
+    m_sortuj->addItems(ZapytanieListy::elementySortowania());
+    m_kierunek = przyciskAkcji(QString(), "BitSort", gSort);
+    m_kierunek->setIconSize(QSize(18, 18));
     // As wide as its longest item ("Według porządku dodawania").
-    sortuj->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    sortuj->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_sortuj->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_sortuj->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     s->setContentsMargins(6, 8, 6, 8);
     s->addWidget(etykieta(QStringLiteral("Sortuj po:"), gSort), 0, 0);
-    s->addWidget(sortuj, 0, 1);
-    s->addWidget(BitSort, 1, 0, 1, 2);
+    s->addWidget(m_sortuj, 0, 1);
+    s->addWidget(m_kierunek, 1, 0, 1, 2);
     s->setColumnStretch(1, 1);
     gSort->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     rzad1->addWidget(gSort);
@@ -221,29 +221,29 @@ void StronaListy::zbudujFiltry() {
     // Kind filter.
     QGroupBox* gRodzaj = grupa(QStringLiteral("Filtr rodzaju"), "grupaFiltrRodzaju");
     s = siatka(gRodzaj);
-    rodzaj = new QComboBox(gRodzaj);
-    rodzaj->setObjectName(QStringLiteral("rodzaj"));
-    rodzaj->addItems(ZapytanieListy::elementyRodzaju());
-    rodzaj->setMaxVisibleItems(11);
-    CheckBoxDodaneDzisiaj = new QCheckBox(QStringLiteral("Pokaż tylko dodane dzisiaj"), gRodzaj);
-    CheckBoxDodaneDzisiaj->setObjectName(QStringLiteral("CheckBoxDodaneDzisiaj"));
+    m_rodzaj = new QComboBox(gRodzaj);
+    m_rodzaj->setObjectName(QStringLiteral("rodzaj"));
+    m_rodzaj->addItems(ZapytanieListy::elementyRodzaju());
+    m_rodzaj->setMaxVisibleItems(11);
+    m_dodaneDzisiaj = new QCheckBox(QStringLiteral("Pokaż tylko dodane dzisiaj"), gRodzaj);
+    m_dodaneDzisiaj->setObjectName(QStringLiteral("CheckBoxDodaneDzisiaj"));
     s->setContentsMargins(6, 8, 6, 8);
-    s->addWidget(rodzaj, 0, 0);
-    s->addWidget(CheckBoxDodaneDzisiaj, 1, 0);
+    s->addWidget(m_rodzaj, 0, 0);
+    s->addWidget(m_dodaneDzisiaj, 1, 0);
     gRodzaj->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     rzad1->addWidget(gRodzaj);
 
     // Search.
     QGroupBox* gSzukaj = grupa(QStringLiteral("Szukaj w opisie i w uwagach:"), "grupaSzukaj");
     s = siatka(gSzukaj);
-    wyszukaj = new QLineEdit(gSzukaj);
-    wyszukaj->setObjectName(QStringLiteral("wyszukaj"));
-    wyszukaj->setClearButtonEnabled(true);
-    szukaj = przyciskAkcji(QStringLiteral("Szukaj"), "szukaj", gSzukaj);
-    AnulujFiltr2 = przyciskAkcji(QStringLiteral("Anuluj"), "AnulujFiltr2", gSzukaj);
-    s->addWidget(wyszukaj, 0, 0, 1, 2);
-    s->addWidget(szukaj, 1, 0);
-    s->addWidget(AnulujFiltr2, 1, 1);
+    m_wyszukaj = new QLineEdit(gSzukaj);
+    m_wyszukaj->setObjectName(QStringLiteral("wyszukaj"));
+    m_wyszukaj->setClearButtonEnabled(true);
+    m_szukaj = przyciskAkcji(QStringLiteral("Szukaj"), "szukaj", gSzukaj);
+    m_anulujSzukanie = przyciskAkcji(QStringLiteral("Anuluj"), "AnulujFiltr2", gSzukaj);
+    s->addWidget(m_wyszukaj, 0, 0, 1, 2);
+    s->addWidget(m_szukaj, 1, 0);
+    s->addWidget(m_anulujSzukanie, 1, 1);
     rzad1->addWidget(gSzukaj, 1);
 
     // Date range.
@@ -258,33 +258,33 @@ void StronaListy::zbudujFiltry() {
         new StrazZakresu(d, QStringLiteral("Data"));
         return d;
     };
-    dataWpisOd = pole("dataWpisOd");
-    dataWpisDo = pole("dataWpisDo");
-    RadioButtonZdarzenie = new QRadioButton(QStringLiteral("Zdarzenie"), gZakres);
-    RadioButtonZdarzenie->setObjectName(QStringLiteral("RadioButtonZdarzenie"));
-    RadioButtonZdarzenie->setChecked(true);
-    RadioButtonDodane = new QRadioButton(QStringLiteral("Dodane (wpisane)"), gZakres);
-    RadioButtonDodane->setObjectName(QStringLiteral("RadioButtonDodane"));
-    Button6 = przyciskAkcji(QStringLiteral("Filtruj"), "Button6", gZakres);
-    AnulujZakres = przyciskAkcji(QStringLiteral("Anuluj filtr"), "AnulujZakres", gZakres);
-    CheckBoxPowtorzenia =
+    m_zakresOd = pole("dataWpisOd");
+    m_zakresDo = pole("dataWpisDo");
+    m_wgZdarzenia = new QRadioButton(QStringLiteral("Zdarzenie"), gZakres);
+    m_wgZdarzenia->setObjectName(QStringLiteral("RadioButtonZdarzenie"));
+    m_wgZdarzenia->setChecked(true);
+    m_wgDodania = new QRadioButton(QStringLiteral("Dodane (wpisane)"), gZakres);
+    m_wgDodania->setObjectName(QStringLiteral("RadioButtonDodane"));
+    m_filtrujZakres = przyciskAkcji(QStringLiteral("Filtruj"), "Button6", gZakres);
+    m_anulujZakres = przyciskAkcji(QStringLiteral("Anuluj filtr"), "AnulujZakres", gZakres);
+    m_powtorzenia =
         new QCheckBox(QStringLiteral("Pokaż wszystkie powtórzenia przypomnień cyklicznych"), gZakres);
-    CheckBoxPowtorzenia->setObjectName(QStringLiteral("CheckBoxPowtorzenia"));
+    m_powtorzenia->setObjectName(QStringLiteral("CheckBoxPowtorzenia"));
     s->addWidget(etykieta(QStringLiteral("OD:"), gZakres), 0, 0);
-    s->addWidget(dataWpisOd, 0, 1);
+    s->addWidget(m_zakresOd, 0, 1);
     s->addWidget(etykieta(QStringLiteral("DO:"), gZakres), 0, 2);
-    s->addWidget(dataWpisDo, 0, 3);
-    s->addWidget(Button6, 0, 4);
-    s->addWidget(RadioButtonZdarzenie, 1, 0, 1, 2);
-    s->addWidget(RadioButtonDodane, 1, 2, 1, 2);
-    s->addWidget(AnulujZakres, 1, 4);
-    s->addWidget(CheckBoxPowtorzenia, 2, 0, 1, 5);
+    s->addWidget(m_zakresDo, 0, 3);
+    s->addWidget(m_filtrujZakres, 0, 4);
+    s->addWidget(m_wgZdarzenia, 1, 0, 1, 2);
+    s->addWidget(m_wgDodania, 1, 2, 1, 2);
+    s->addWidget(m_anulujZakres, 1, 4);
+    s->addWidget(m_powtorzenia, 2, 0, 1, 5);
     // Tab in reading order: the first line with its button, then the second.
-    QWidget::setTabOrder(dataWpisDo, Button6);
-    QWidget::setTabOrder(Button6, RadioButtonZdarzenie);
-    QWidget::setTabOrder(RadioButtonZdarzenie, RadioButtonDodane);
-    QWidget::setTabOrder(RadioButtonDodane, AnulujZakres);
-    QWidget::setTabOrder(AnulujZakres, CheckBoxPowtorzenia);
+    QWidget::setTabOrder(m_zakresDo, m_filtrujZakres);
+    QWidget::setTabOrder(m_filtrujZakres, m_wgZdarzenia);
+    QWidget::setTabOrder(m_wgZdarzenia, m_wgDodania);
+    QWidget::setTabOrder(m_wgDodania, m_anulujZakres);
+    QWidget::setTabOrder(m_anulujZakres, m_powtorzenia);
     s->setColumnStretch(1, 1);
     s->setColumnStretch(3, 1);
     rzad2->addWidget(gZakres, 10);
@@ -292,138 +292,136 @@ void StronaListy::zbudujFiltry() {
     // Day, month and year.
     QGroupBox* gData = grupa(QStringLiteral("Filtr daty"), "grupaFiltrDaty");
     s = siatka(gData);
-    pokazFiltr = przyciskAkcji(QStringLiteral("Filtr daty"), "pokazFiltr", gData);
-    ComboDzien = new QComboBox(gData);
-    ComboDzien->setObjectName(QStringLiteral("ComboDzien"));
-    ComboDzien->addItem(QString());
+    m_pokazFiltrDaty = przyciskAkcji(QStringLiteral("Filtr daty"), "pokazFiltr", gData);
+    m_dzien = new QComboBox(gData);
+    m_dzien->setObjectName(QStringLiteral("ComboDzien"));
+    m_dzien->addItem(QString());
     for (int d = 1; d <= 31; ++d)
-        ComboDzien->addItem(DodajZero(d));
-    ComboDzien->setMaxVisibleItems(16);
-    ComboMiesiac = new QComboBox(gData);
-    ComboMiesiac->setObjectName(QStringLiteral("ComboMiesiac"));
-    ComboMiesiac->addItem(QString());
+        m_dzien->addItem(dwieCyfry(d));
+    m_dzien->setMaxVisibleItems(16);
+    m_miesiac = new QComboBox(gData);
+    m_miesiac->setObjectName(QStringLiteral("ComboMiesiac"));
+    m_miesiac->addItem(QString());
     for (unsigned short m = 1; m <= 12; ++m)
-        ComboMiesiac->addItem(miesiac(m));
-    ComboMiesiac->setMaxVisibleItems(13);
-    SpinRok = new PoleRoku(gData);
-    SpinRok->setObjectName(QStringLiteral("SpinRok"));
-    SpinRok->setMinimumWidth(76);
-    dataZatwierdz = przyciskAkcji(QStringLiteral("OK"), "dataZatwierdz", gData);
-    anulujFiltr = przyciskAkcji(QStringLiteral("Anuluj"), "anulujFiltr", gData);
+        m_miesiac->addItem(nazwaMiesiacaZWielkiej(m));
+    m_miesiac->setMaxVisibleItems(13);
+    m_rok = new PoleRoku(gData);
+    m_rok->setObjectName(QStringLiteral("SpinRok"));
+    m_rok->setMinimumWidth(76);
+    m_filtrujDate = przyciskAkcji(QStringLiteral("OK"), "dataZatwierdz", gData);
+    m_anulujFiltrDaty = przyciskAkcji(QStringLiteral("Anuluj"), "anulujFiltr", gData);
     QLabel* lDzien = etykieta(QStringLiteral("Dzień"), gData);
     QLabel* lMiesiac = etykieta(QStringLiteral("Miesiąc"), gData);
     QLabel* lRok = etykieta(QStringLiteral("Rok"), gData);
-    s->addWidget(pokazFiltr, 0, 0);
-    s->addWidget(dataZatwierdz, 0, 1);
-    s->addWidget(anulujFiltr, 0, 2);
+    s->addWidget(m_pokazFiltrDaty, 0, 0);
+    s->addWidget(m_filtrujDate, 0, 1);
+    s->addWidget(m_anulujFiltrDaty, 0, 2);
     s->addWidget(lDzien, 1, 0);
     s->addWidget(lMiesiac, 1, 1);
     s->addWidget(lRok, 1, 2);
-    s->addWidget(ComboDzien, 2, 0);
-    s->addWidget(ComboMiesiac, 2, 1);
-    s->addWidget(SpinRok, 2, 2);
+    s->addWidget(m_dzien, 2, 0);
+    s->addWidget(m_miesiac, 2, 1);
+    s->addWidget(m_rok, 2, 2);
     s->setColumnStretch(0, 2);
     s->setColumnStretch(1, 3);
     s->setColumnStretch(2, 2);
-    QWidget::setTabOrder(pokazFiltr, dataZatwierdz);
-    QWidget::setTabOrder(dataZatwierdz, anulujFiltr);
-    QWidget::setTabOrder(anulujFiltr, ComboDzien);
-    QWidget::setTabOrder(ComboDzien, ComboMiesiac);
-    QWidget::setTabOrder(ComboMiesiac, SpinRok);
-    m_filtrDaty = {ComboDzien, ComboMiesiac, SpinRok, dataZatwierdz, anulujFiltr, lDzien, lMiesiac, lRok};
+    QWidget::setTabOrder(m_pokazFiltrDaty, m_filtrujDate);
+    QWidget::setTabOrder(m_filtrujDate, m_anulujFiltrDaty);
+    QWidget::setTabOrder(m_anulujFiltrDaty, m_dzien);
+    QWidget::setTabOrder(m_dzien, m_miesiac);
+    QWidget::setTabOrder(m_miesiac, m_rok);
+    m_filtrDaty = {m_dzien, m_miesiac, m_rok, m_filtrujDate, m_anulujFiltrDaty, lDzien, lMiesiac, lRok};
     for (QWidget* w : std::as_const(m_filtrDaty))
         zachowajMiejsce(w);
     rzad2->addWidget(gData, 7);
 
-    connect(sortuj, &QComboBox::activated, this,
-            [this](int i) { wykonaj([i](ZapytanieListy& z) { z.sortujChange(i); }); });
-    connect(BitSort, &QPushButton::clicked, this, [this] { wykonaj(&ZapytanieListy::BitSortClick); });
-    connect(rodzaj, &QComboBox::activated, this,
-            [this](int i) { wykonaj([i](ZapytanieListy& z) { z.rodzajChange(i); }); });
-    connect(CheckBoxDodaneDzisiaj, &QCheckBox::clicked, this,
-            [this](bool c) { wykonaj([c](ZapytanieListy& z) { z.CheckBoxDodaneDzisiajClick(c); }); });
-    connect(Button6, &QPushButton::clicked, this, [this] {
-        const QDate od = dataWpisOd->date(), do_ = dataWpisDo->date();
-        const ZakresDaty zakres =
-            RadioButtonZdarzenie->isChecked() ? ZakresDaty::Zdarzenie : ZakresDaty::Dodane;
-        wykonaj([&](ZapytanieListy& z) { z.Button6Click(od, do_, zakres); });
+    connect(m_sortuj, &QComboBox::activated, this,
+            [this](int i) { wykonaj([i](ZapytanieListy& z) { z.sortuj(i); }); });
+    connect(m_kierunek, &QPushButton::clicked, this, [this] { wykonaj(&ZapytanieListy::odwrocKierunek); });
+    connect(m_rodzaj, &QComboBox::activated, this,
+            [this](int i) { wykonaj([i](ZapytanieListy& z) { z.wybierzRodzaj(i); }); });
+    connect(m_dodaneDzisiaj, &QCheckBox::clicked, this,
+            [this](bool c) { wykonaj([c](ZapytanieListy& z) { z.tylkoDodaneDzisiaj(c); }); });
+    connect(m_filtrujZakres, &QPushButton::clicked, this, [this] {
+        const QDate od = m_zakresOd->date(), do_ = m_zakresDo->date();
+        const ZakresDaty zakres = m_wgZdarzenia->isChecked() ? ZakresDaty::Zdarzenie : ZakresDaty::Dodane;
+        wykonaj([&](ZapytanieListy& z) { z.filtrujZakres(od, do_, zakres); });
     });
-    connect(CheckBoxPowtorzenia, &QCheckBox::clicked, this,
-            [this](bool c) { wykonaj([c](ZapytanieListy& z) { z.CheckBoxPowtorzeniaClick(c); }); });
-    auto szukajClick = [this] {
-        const QString tekst = wyszukaj->text();
-        wykonaj([&](ZapytanieListy& z) { z.szukajClick(tekst); });
+    connect(m_powtorzenia, &QCheckBox::clicked, this,
+            [this](bool c) { wykonaj([c](ZapytanieListy& z) { z.pokazPowtorzenia(c); }); });
+    auto szukaj = [this] {
+        const QString tekst = m_wyszukaj->text();
+        wykonaj([&](ZapytanieListy& z) { z.szukaj(tekst); });
     };
-    connect(szukaj, &QPushButton::clicked, this, szukajClick);
-    connect(wyszukaj, &QLineEdit::returnPressed, this, szukajClick);
-    connect(dataZatwierdz, &QPushButton::clicked, this, [this] {
-        const int d = ComboDzien->currentIndex(), m = ComboMiesiac->currentIndex(), r = SpinRok->value();
-        wykonaj([=](ZapytanieListy& z) { z.dataZatwierdzClick(d, m, r); });
+    connect(m_szukaj, &QPushButton::clicked, this, szukaj);
+    connect(m_wyszukaj, &QLineEdit::returnPressed, this, szukaj);
+    connect(m_filtrujDate, &QPushButton::clicked, this, [this] {
+        const int d = m_dzien->currentIndex(), m = m_miesiac->currentIndex(), r = m_rok->value();
+        wykonaj([=](ZapytanieListy& z) { z.filtrujDate(d, m, r); });
     });
-    connect(pokazFiltr, &QPushButton::clicked, this,
-            [this] { wykonaj(&ZapytanieListy::pokazFiltrClick, false); });
-    connect(AnulujZakres, &QPushButton::clicked, this,
-            [this] { wykonaj(&ZapytanieListy::AnulujZakresClick); });
-    connect(AnulujFiltr2, &QPushButton::clicked, this,
-            [this] { wykonaj(&ZapytanieListy::AnulujFiltr2Click); });
-    connect(anulujFiltr, &QPushButton::clicked, this, [this] { wykonaj(&ZapytanieListy::anulujFiltrClick); });
+    connect(m_pokazFiltrDaty, &QPushButton::clicked, this,
+            [this] { wykonaj(&ZapytanieListy::pokazFiltrDaty, false); });
+    connect(m_anulujZakres, &QPushButton::clicked, this, [this] { wykonaj(&ZapytanieListy::wylaczFiltr); });
+    connect(m_anulujSzukanie, &QPushButton::clicked, this, [this] { wykonaj(&ZapytanieListy::wylaczFiltr); });
+    connect(m_anulujFiltrDaty, &QPushButton::clicked, this,
+            [this] { wykonaj(&ZapytanieListy::wylaczFiltr); });
 }
 
 void StronaListy::zbudujListe() {
-    list = new QTableView(this);
-    list->setObjectName(QStringLiteral("list"));
-    list->setModel(m_model);
-    QFont f = list->font();
+    m_lista = new QTableView(this);
+    m_lista->setObjectName(QStringLiteral("list"));
+    m_lista->setModel(m_model);
+    QFont f = m_lista->font();
     f.setPixelSize(14);
-    list->setFont(f);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setShowGrid(true);
-    list->setGridStyle(Qt::SolidLine);
-    list->setWordWrap(false);
-    list->setSortingEnabled(false);
-    list->setAlternatingRowColors(false);
-    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lista->setFont(f);
+    m_lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lista->setShowGrid(true);
+    m_lista->setGridStyle(Qt::SolidLine);
+    m_lista->setWordWrap(false);
+    m_lista->setSortingEnabled(false);
+    m_lista->setAlternatingRowColors(false);
+    m_lista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Rows of one fixed height: a long list scrolls without measuring a single row.
-    list->verticalHeader()->hide();
-    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    list->verticalHeader()->setDefaultSectionSize(kWysokoscWiersza);
-    QHeaderView* h = list->horizontalHeader();
+    m_lista->verticalHeader()->hide();
+    m_lista->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_lista->verticalHeader()->setDefaultSectionSize(kWysokoscWiersza);
+    QHeaderView* h = m_lista->horizontalHeader();
     h->setHighlightSections(false);
     h->setSectionsClickable(false);
     h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     h->setMinimumSectionSize(0);
     h->setSectionResizeMode(QHeaderView::Interactive);
     h->setSectionResizeMode(ModelListy::Opis, QHeaderView::Stretch);
-    list->setColumnHidden(ModelListy::Id, true);
-    list->setItemDelegateForColumn(ModelListy::Opis, new DelegatOpisu(list));
-    list->setItemDelegateForColumn(ModelListy::RodzajKolumna, new DelegatRodzaju(list));
+    m_lista->setColumnHidden(ModelListy::Id, true);
+    m_lista->setItemDelegateForColumn(ModelListy::Opis, new DelegatOpisu(m_lista));
+    m_lista->setItemDelegateForColumn(ModelListy::RodzajKolumna, new DelegatRodzaju(m_lista));
     // The right button is handled on its press: a row selects itself and opens the menu, the
     // space below the rows opens nothing.
-    list->setContextMenuPolicy(Qt::PreventContextMenu);
-    list->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
-    list->viewport()->installEventFilter(this);
+    m_lista->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_lista->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_lista->viewport()->installEventFilter(this);
     // As on other desktops: Enter and a double-click show the entry, Delete deletes it (with the
     // question of the button). Not `activated`: a desktop set to open on one click would open the
     // details at every click.
-    list->installEventFilter(this);
-    connect(list, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+    m_lista->installEventFilter(this);
+    connect(m_lista, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
         zaznacz(i.row());
-        pokazClick();
+        pokazWybrany();
     });
-    static_cast<QVBoxLayout*>(layout())->addWidget(list, 1);
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_lista, 1);
 
-    PopupMenuLista = new QMenu(this);
-    PopupMenuLista->setObjectName(QStringLiteral("PopupMenuLista"));
-    PopupMenuLista->addAction(QStringLiteral("Pokaż"), this, &StronaListy::pokazClick)
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("PopupMenuLista"));
+    m_menu->addAction(QStringLiteral("Pokaż"), this, &StronaListy::pokazWybrany)
         ->setObjectName(QStringLiteral("Pokaz2Lista"));
-    PopupMenuLista->addAction(QStringLiteral("Dodaj"), this, &StronaListy::dodaj22Click)
+    m_menu->addAction(QStringLiteral("Dodaj"), this, &StronaListy::dodajWpis)
         ->setObjectName(QStringLiteral("Dodaj2Lista"));
-    PopupMenuLista->addAction(QStringLiteral("Edytuj"), this, &StronaListy::edytujClick)
+    m_menu->addAction(QStringLiteral("Edytuj"), this, &StronaListy::edytujWybrany)
         ->setObjectName(QStringLiteral("Edytuj2Lista"));
-    PopupMenuLista->addAction(QStringLiteral("Usuń"), this, &StronaListy::usun22Click)
+    m_menu->addAction(QStringLiteral("Usuń"), this, &StronaListy::usunWybrany)
         ->setObjectName(QStringLiteral("Usun1Lista"));
 }
 
@@ -431,43 +429,43 @@ void StronaListy::zbudujPrzyciski() {
     auto* rzad = new QHBoxLayout;
     rzad->setSpacing(8);
     static_cast<QVBoxLayout*>(layout())->addLayout(rzad);
-    pokaz = przyciskAkcji(QStringLiteral("Pokaż"), "pokaz", this);
-    dodaj = przyciskAkcji(QStringLiteral("Dodaj"), "dodaj", this);
-    edytuj = przyciskAkcji(QStringLiteral("Edytuj"), "edytuj", this);
-    usun = przyciskAkcji(QStringLiteral("Usuń"), "usun", this);
+    m_pokaz = przyciskAkcji(QStringLiteral("Pokaż"), "pokaz", this);
+    m_dodaj = przyciskAkcji(QStringLiteral("Dodaj"), "dodaj", this);
+    m_edytuj = przyciskAkcji(QStringLiteral("Edytuj"), "edytuj", this);
+    m_usun = przyciskAkcji(QStringLiteral("Usuń"), "usun", this);
     // Buttons as wide as their captions need: the count beside them must have room for any number.
-    for (PrzyciskKolorowy* b : {pokaz, dodaj, edytuj, usun}) {
+    for (PrzyciskKolorowy* b : {m_pokaz, m_dodaj, m_edytuj, m_usun}) {
         b->setMinimumWidth(80);
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         rzad->addWidget(b);
     }
     rzad->addSpacing(12);
-    razem = new QLabel(QStringLiteral("Razem rekordów:"), this);
-    razem->setObjectName(QStringLiteral("razem"));
-    razem->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    rzad->addWidget(razem);
+    m_razem = new QLabel(QStringLiteral("Razem rekordów:"), this);
+    m_razem->setObjectName(QStringLiteral("razem"));
+    m_razem->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    rzad->addWidget(m_razem);
     rzad->addStretch(1);
-    LabelFiltr = new QLabel(this);
-    LabelFiltr->setObjectName(QStringLiteral("LabelFiltr"));
-    QFont pogrubiona = LabelFiltr->font();
+    m_stanFiltru = new QLabel(this);
+    m_stanFiltru->setObjectName(QStringLiteral("LabelFiltr"));
+    QFont pogrubiona = m_stanFiltru->font();
     pogrubiona.setBold(true);
-    LabelFiltr->setFont(pogrubiona);
+    m_stanFiltru->setFont(pogrubiona);
     // As wide as the longer of its two texts: switching the filter moves nothing.
-    LabelFiltr->setMinimumWidth(
+    m_stanFiltru->setMinimumWidth(
         QFontMetrics(pogrubiona).horizontalAdvance(QStringLiteral("Filtr wyłączony")) + 2);
-    LabelFiltr->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rzad->addWidget(LabelFiltr);
-    LabelWylacz = new Odnosnik(QStringLiteral("Wyłącz filtr"), QUrl(), this);
-    LabelWylacz->setObjectName(QStringLiteral("LabelWylacz"));
-    zachowajMiejsce(LabelWylacz);
-    connect(LabelWylacz, &Odnosnik::otwarto, this, [this] { wykonaj(&ZapytanieListy::LabelWylaczClick); });
+    m_stanFiltru->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rzad->addWidget(m_stanFiltru);
+    m_wylaczFiltr = new Odnosnik(QStringLiteral("Wyłącz filtr"), QUrl(), this);
+    m_wylaczFiltr->setObjectName(QStringLiteral("LabelWylacz"));
+    zachowajMiejsce(m_wylaczFiltr);
+    connect(m_wylaczFiltr, &Odnosnik::otwarto, this, [this] { wykonaj(&ZapytanieListy::wylaczFiltr); });
     rzad->addSpacing(8);
-    rzad->addWidget(LabelWylacz);
+    rzad->addWidget(m_wylaczFiltr);
 
-    connect(pokaz, &QPushButton::clicked, this, &StronaListy::pokazClick);
-    connect(dodaj, &QPushButton::clicked, this, &StronaListy::dodaj22Click);
-    connect(edytuj, &QPushButton::clicked, this, &StronaListy::edytujClick);
-    connect(usun, &QPushButton::clicked, this, &StronaListy::usun22Click);
+    connect(m_pokaz, &QPushButton::clicked, this, &StronaListy::pokazWybrany);
+    connect(m_dodaj, &QPushButton::clicked, this, &StronaListy::dodajWpis);
+    connect(m_edytuj, &QPushButton::clicked, this, &StronaListy::edytujWybrany);
+    connect(m_usun, &QPushButton::clicked, this, &StronaListy::usunWybrany);
 }
 
 // ---- Query and filling ----
@@ -482,11 +480,11 @@ void StronaListy::wykonaj(const std::function<void(ZapytanieListy&)>& operacja, 
     } else if (odswiez && !odswiezListe(false)) {
         m_z = poprzedni;
     } else if (odswiez) {
-        list->scrollToTop();
+        m_lista->scrollToTop();
     }
     // The search box keeps what the user typed unless the operation changed the search.
     if (m_z.kontrolki().wyszukaj != poprzedni.kontrolki().wyszukaj)
-        wyszukaj->setText(m_z.kontrolki().wyszukaj);
+        m_wyszukaj->setText(m_z.kontrolki().wyszukaj);
     pokazKontrolki();
 }
 
@@ -503,23 +501,23 @@ bool StronaListy::odswiezListe(bool regeneruj) {
                 bladRegeneracji = std::current_exception();
             }
         }
-        wynik = kt::wypelnijPrzyciskClick(m_baza, m_z);
+        wynik = kt::pobierzListe(m_baza, m_z);
         if (bladRegeneracji) std::rethrow_exception(bladRegeneracji);
     });
     if (!wynik) return false;
     m_nieaktualna = false;
-    list->setUpdatesEnabled(false);
+    m_lista->setUpdatesEnabled(false);
     m_model->ustaw(std::move(*wynik));
     dopasujKolumny();
-    razem->setText(m_model->tekstRazem());
-    list->setUpdatesEnabled(true);
+    m_razem->setText(m_model->tekstRazem());
+    m_lista->setUpdatesEnabled(true);
     return true;
 }
 
 void StronaListy::dopasujKolumny() {
     // Every column but "Opis" as wide as its widest text, the heading's too; "Opis" (stretched)
     // takes the rest, so no number, date or kind is ever cut.
-    const QFontMetrics fm(list->font());
+    const QFontMetrics fm(m_lista->font());
     SzerokoscTekstow zaDni(fm), data(fm), rodzajW(fm), godzina(fm);
     for (const WierszListy& w : m_model->wynik().wiersze) {
         zaDni.dodaj(w.zaDni);
@@ -529,8 +527,8 @@ void StronaListy::dopasujKolumny() {
     }
     // The text margins of the view's cells, and the wider ones of the painted "Rodzaj" cell.
     const int margines =
-        2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 2;
-    const QHeaderView* h = list->horizontalHeader();
+        2 * (m_lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_lista) + 1) + 2;
+    const QHeaderView* h = m_lista->horizontalHeader();
     const std::pair<int, const SzerokoscTekstow*> kolumny[] = {
         {ModelListy::ZaDni, &zaDni},
         {ModelListy::Data, &data},
@@ -539,16 +537,16 @@ void StronaListy::dopasujKolumny() {
     };
     for (const auto& [k, teksty] : kolumny) {
         const int tekst = teksty->szerokosc() + (k == ModelListy::RodzajKolumna ? 2 * 4 + 2 : margines);
-        list->setColumnWidth(k, std::max(tekst, h->sectionSizeHint(k)));
+        m_lista->setColumnWidth(k, std::max(tekst, h->sectionSizeHint(k)));
     }
 }
 
-void StronaListy::btn2Click() {
+void StronaListy::otworz() {
     odswiezListe(true);
     pokazKontrolki();
 }
 
-void StronaListy::wypelnijPrzyciskClick() {
+void StronaListy::odswiez() {
     if (isVisible())
         odswiezListe(false);
     else
@@ -557,7 +555,7 @@ void StronaListy::wypelnijPrzyciskClick() {
 
 void StronaListy::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (m_nieaktualna && odswiezListe(false) && m_odGory) list->scrollToTop();
+    if (m_nieaktualna && odswiezListe(false) && m_odGory) m_lista->scrollToTop();
     m_odGory = false;
 }
 
@@ -570,39 +568,39 @@ void StronaListy::poUsunieciu(int pozycja) {
     const int w = wyborPoUsunieciu(pozycja, m_model->rowCount());
     if (w < 0) return;
     zaznacz(w);
-    CenterItem(w);
+    wysrodkujWiersz(w);
 }
 
 void StronaListy::zaznaczWpis(const QString& id) {
     const int w = m_model->wierszId(id);
     if (w < 0) return;
     zaznacz(w);
-    CenterItem(w);
+    wysrodkujWiersz(w);
 }
 
 void StronaListy::pokazKontrolki() {
     const KontrolkiListy& k = m_z.kontrolki();
-    const QSignalBlocker b1(sortuj), b2(rodzaj), b3(CheckBoxDodaneDzisiaj), b4(CheckBoxPowtorzenia),
-        b5(ComboDzien), b6(ComboMiesiac), b7(SpinRok);
-    sortuj->setCurrentIndex(k.sortuj);
-    BitSort->setText(k.BitSortTekst());
-    BitSort->setIcon(QIcon(QDir::cleanPath(m_foldery._PATH + k.BitSortObrazek())));
-    rodzaj->setCurrentIndex(k.rodzaj);
-    CheckBoxDodaneDzisiaj->setChecked(k.dodaneDzisiaj);
-    CheckBoxPowtorzenia->setChecked(k.powtorzenia);
+    const QSignalBlocker b1(m_sortuj), b2(m_rodzaj), b3(m_dodaneDzisiaj), b4(m_powtorzenia), b5(m_dzien),
+        b6(m_miesiac), b7(m_rok);
+    m_sortuj->setCurrentIndex(k.sortuj);
+    m_kierunek->setText(k.tekstKierunku());
+    m_kierunek->setIcon(QIcon(QDir::cleanPath(m_foldery.folderProgramu + k.obrazekKierunku())));
+    m_rodzaj->setCurrentIndex(k.rodzaj);
+    m_dodaneDzisiaj->setChecked(k.dodaneDzisiaj);
+    m_powtorzenia->setChecked(k.powtorzenia);
     for (QWidget* w : std::as_const(m_filtrDaty))
         w->setVisible(k.filtrDatyWidoczny);
-    ComboDzien->setCurrentIndex(k.ComboDzien);
-    ComboMiesiac->setCurrentIndex(k.ComboMiesiac);
-    SpinRok->setValue(k.SpinRok);
-    LabelFiltr->setText(k.LabelFiltrTekst());
-    QPalette p = LabelFiltr->palette();
+    m_dzien->setCurrentIndex(k.dzien);
+    m_miesiac->setCurrentIndex(k.miesiac);
+    m_rok->setValue(k.rok);
+    m_stanFiltru->setText(k.tekstFiltru());
+    QPalette p = m_stanFiltru->palette();
     // Red and green; lighter ones on a dark desktop, where these two would not stand out.
     p.setColor(QPalette::WindowText, k.filtrWlaczony
                                          ? wgMotywu(QColor(0xFF, 0x00, 0x00), QColor(0xFF, 0x7B, 0x7B))
                                          : wgMotywu(QColor(0x00, 0x80, 0x00), QColor(0x7B, 0xD6, 0x7B)));
-    LabelFiltr->setPalette(p);
-    LabelWylacz->setVisible(k.filtrWlaczony);
+    m_stanFiltru->setPalette(p);
+    m_wylaczFiltr->setVisible(k.filtrWlaczony);
 }
 
 // ---- Selection and commands ----
@@ -612,7 +610,7 @@ int StronaListy::liczbaWierszy() const {
 }
 
 int StronaListy::wybranyWiersz() const {
-    const QModelIndex i = list->currentIndex();
+    const QModelIndex i = m_lista->currentIndex();
     return i.isValid() ? i.row() : -1;
 }
 
@@ -621,17 +619,17 @@ QString StronaListy::wybraneId() const {
 }
 
 void StronaListy::zaznacz(int wiersz) {
-    list->setCurrentIndex(m_model->index(wiersz, ModelListy::ZaDni));
+    m_lista->setCurrentIndex(m_model->index(wiersz, ModelListy::ZaDni));
 }
 
-void StronaListy::CenterItem(int indeks) {
+void StronaListy::wysrodkujWiersz(int indeks) {
     const int liczba = m_model->rowCount();
     if (indeks < 0 || indeks >= liczba) return;
-    list->scrollTo(m_model->index(indeks, ModelListy::ZaDni), QAbstractItemView::EnsureVisible);
-    const int gorny = std::max(list->rowAt(0), 0);
-    const int widoczne = list->viewport()->height() / kWysokoscWiersza;
-    const int m = kt::CenterItem(indeks, gorny, widoczne, liczba);
-    if (m >= 0) list->scrollTo(m_model->index(m, ModelListy::ZaDni), QAbstractItemView::EnsureVisible);
+    m_lista->scrollTo(m_model->index(indeks, ModelListy::ZaDni), QAbstractItemView::EnsureVisible);
+    const int gorny = std::max(m_lista->rowAt(0), 0);
+    const int widoczne = m_lista->viewport()->height() / kWysokoscWiersza;
+    const int m = kt::wierszDoWysrodkowania(indeks, gorny, widoczne, liczba);
+    if (m >= 0) m_lista->scrollTo(m_model->index(m, ModelListy::ZaDni), QAbstractItemView::EnsureVisible);
 }
 
 std::optional<QString> StronaListy::wybranyWpis(const QString& tytul) {
@@ -639,51 +637,51 @@ std::optional<QString> StronaListy::wybranyWpis(const QString& tytul) {
         WiadomoscOK(tytul, kTekstPustaLista);
         return std::nullopt;
     }
-    if (!list->currentIndex().isValid()) zaznacz(0);
-    return idWybranegoWiersza(*list, ModelListy::Id, tytul);
+    if (!m_lista->currentIndex().isValid()) zaznacz(0);
+    return idWybranegoWiersza(*m_lista, ModelListy::Id, tytul);
 }
 
-void StronaListy::pokazClick() {
+void StronaListy::pokazWybrany() {
     if (const auto id = wybranyWpis(QStringLiteral("Pokaż"))) emit pokazZadany(*id);
 }
 
-void StronaListy::dodaj22Click() {
+void StronaListy::dodajWpis() {
     emit dodajZadany();
 }
 
-void StronaListy::edytujClick() {
+void StronaListy::edytujWybrany() {
     if (const auto id = wybranyWpis(QStringLiteral("Edycja"))) emit edytujZadany(*id, wybranyWiersz());
 }
 
-void StronaListy::usun22Click() {
+void StronaListy::usunWybrany() {
     if (const auto id = wybranyWpis(QStringLiteral("Usuwanie"))) emit usunZadany(*id, wybranyWiersz());
 }
 
-void StronaListy::listMouseDown(const QPoint& pozycja) {
-    const QModelIndex i = list->indexAt(pozycja);
+void StronaListy::pokazMenu(const QPoint& pozycja) {
+    const QModelIndex i = m_lista->indexAt(pozycja);
     if (!i.isValid()) return;
     zaznacz(i.row());
-    PopupMenuLista->popup(list->viewport()->mapToGlobal(pozycja));
+    m_menu->popup(m_lista->viewport()->mapToGlobal(pozycja));
 }
 
 bool StronaListy::eventFilter(QObject* obj, QEvent* e) {
-    if (obj == list && e->type() == QEvent::KeyPress && list->currentIndex().isValid()) {
+    if (obj == m_lista && e->type() == QEvent::KeyPress && m_lista->currentIndex().isValid()) {
         const auto* k = static_cast<QKeyEvent*>(e);
         if (k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier) {
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                pokazClick();
+                pokazWybrany();
                 return true;
             }
             if (k->key() == Qt::Key_Delete) {
-                usun22Click();
+                usunWybrany();
                 return true;
             }
         }
     }
-    if (obj == list->viewport() && e->type() == QEvent::MouseButtonPress) {
+    if (obj == m_lista->viewport() && e->type() == QEvent::MouseButtonPress) {
         const auto* m = static_cast<QMouseEvent*>(e);
         if (m->button() == Qt::RightButton) {
-            listMouseDown(m->position().toPoint());
+            pokazMenu(m->position().toPoint());
             return true;
         }
     }

@@ -34,18 +34,18 @@ class PrzyciskKolorowy;
 class StronaListy : public QWidget {
     Q_OBJECT
 public:
-    // `zapytanie1` and `zapytanie2` are the texts of "lista.sql" and "lista2.sql"; the direction
+    // `zapytanieListy` and `zapytaniePowtorzen` are the texts of "lista.sql" and "lista2.sql"; the direction
     // button's pictures are read from the program folder.
-    StronaListy(BazaDanych& baza, const QString& zapytanie1, const QString& zapytanie2,
+    StronaListy(BazaDanych& baza, const QString& zapytanieListy, const QString& zapytaniePowtorzen,
                 const Foldery& foldery, QWidget* parent = nullptr);
     ~StronaListy() override;
 
-    // The page's part of opening it (btn2Click): regenerates the feasts, trading Sundays and cyclic
+    // The page's part of opening it: regenerates the feasts, trading Sundays and cyclic
     // occurrences from today and lists the entries with the filters chosen earlier.
-    void btn2Click();
+    void otworz();
     // Runs the list query with the current state and refills the list. While the page is hidden
     // the refill waits for its next showing: a long list is not read for nobody to see.
-    void wypelnijPrzyciskClick();
+    void odswiez();
     // An entry was deleted on the calendar page: all entries again, the filters off.
     void usunietoWKalendarzu();
     // After the entry at `pozycja` was deleted from this page: refilled with the filters kept, the
@@ -55,13 +55,13 @@ public:
     // occurrence) and centres it; nothing when it is no longer listed.
     void zaznaczWpis(const QString& id);
     // Scrolls the list so that row `indeks` is near the middle of the visible rows.
-    void CenterItem(int indeks);
+    void wysrodkujWiersz(int indeks);
 
     // The commands of the buttons and of the context menu.
-    void pokazClick();
-    void dodaj22Click();
-    void edytujClick();
-    void usun22Click();
+    void pokazWybrany();
+    void dodajWpis();
+    void edytujWybrany();
+    void usunWybrany();
 
     // What the list shows, for the main window and tests.
     const ZapytanieListy& zapytanie() const { return m_z; }
@@ -101,7 +101,7 @@ private:
     void zaznacz(int wiersz);
     // Column widths from the texts of the rows; "Opis" takes the rest.
     void dopasujKolumny();
-    void listMouseDown(const QPoint& pozycja);
+    void pokazMenu(const QPoint& pozycja);
 
     BazaDanych& m_baza;
     Foldery m_foldery;
@@ -113,31 +113,31 @@ private:
     bool m_odGory = false;
 
     // "Sortowanie"
-    QComboBox* sortuj;
-    PrzyciskKolorowy* BitSort;
+    QComboBox* m_sortuj;
+    PrzyciskKolorowy* m_kierunek;
     // "Filtr rodzaju"
-    QComboBox* rodzaj;
-    QCheckBox* CheckBoxDodaneDzisiaj;
+    QComboBox* m_rodzaj;
+    QCheckBox* m_dodaneDzisiaj;
     // "Zakres daty"
-    QDateEdit *dataWpisOd, *dataWpisDo;
-    QRadioButton *RadioButtonZdarzenie, *RadioButtonDodane;
-    PrzyciskKolorowy *Button6, *AnulujZakres;
-    QCheckBox* CheckBoxPowtorzenia;
+    QDateEdit *m_zakresOd, *m_zakresDo;
+    QRadioButton *m_wgZdarzenia, *m_wgDodania;
+    PrzyciskKolorowy *m_filtrujZakres, *m_anulujZakres;
+    QCheckBox* m_powtorzenia;
     // "Szukaj w opisie i w uwagach:"
-    QLineEdit* wyszukaj;
-    PrzyciskKolorowy *szukaj, *AnulujFiltr2;
+    QLineEdit* m_wyszukaj;
+    PrzyciskKolorowy *m_szukaj, *m_anulujSzukanie;
     // "Filtr daty"
-    PrzyciskKolorowy* pokazFiltr;
-    QComboBox *ComboDzien, *ComboMiesiac;
-    QSpinBox* SpinRok;
-    PrzyciskKolorowy *dataZatwierdz, *anulujFiltr;
+    PrzyciskKolorowy* m_pokazFiltrDaty;
+    QComboBox *m_dzien, *m_miesiac;
+    QSpinBox* m_rok;
+    PrzyciskKolorowy *m_filtrujDate, *m_anulujFiltrDaty;
     QList<QWidget*> m_filtrDaty; // the day/month/year controls and their labels
     // The list and what is below it.
-    QTableView* list;
-    QLabel *razem, *LabelFiltr;
-    Odnosnik* LabelWylacz; // "Wyłącz filtr"
-    PrzyciskKolorowy *pokaz, *dodaj, *edytuj, *usun;
-    QMenu* PopupMenuLista;
+    QTableView* m_lista;
+    QLabel *m_razem, *m_stanFiltru;
+    Odnosnik* m_wylaczFiltr; // "Wyłącz filtr"
+    PrzyciskKolorowy *m_pokaz, *m_dodaj, *m_edytuj, *m_usun;
+    QMenu* m_menu;
 };
 
 } // namespace kt

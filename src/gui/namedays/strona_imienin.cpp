@@ -19,7 +19,7 @@
 namespace kt {
 
 StronaImienin::StronaImienin(const Foldery& foldery, const Ustawienia& ust, QWidget* parent)
-    : QWidget(parent), m_folderProgramu(foldery._PATH) {
+    : QWidget(parent), m_folderProgramu(foldery.folderProgramu) {
     setObjectName(QStringLiteral("imieninyTab"));
     auto* uklad = new QVBoxLayout(this);
     uklad->setContentsMargins(16, 14, 16, 14);
@@ -32,28 +32,28 @@ StronaImienin::StronaImienin(const Foldery& foldery, const Ustawienia& ust, QWid
     wnetrze->setVerticalSpacing(10);
 
     auto* napis = new QLabel(QStringLiteral("Wpisz imię:"));
-    WpiszImie = new QLineEdit;
-    WpiszImie->setObjectName(QStringLiteral("WpiszImie"));
-    WpiszImie->setMinimumHeight(30);
-    WpiszImie->setClearButtonEnabled(true);
-    napis->setBuddy(WpiszImie);
-    SpeedButton1 = new PrzyciskKolorowy(QStringLiteral("Szukaj"));
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setFixedSize(130, 32);
+    m_imie = new QLineEdit;
+    m_imie->setObjectName(QStringLiteral("WpiszImie"));
+    m_imie->setMinimumHeight(30);
+    m_imie->setClearButtonEnabled(true);
+    napis->setBuddy(m_imie);
+    m_szukaj = new PrzyciskKolorowy(QStringLiteral("Szukaj"));
+    m_szukaj->setObjectName(QStringLiteral("SpeedButton1"));
+    m_szukaj->setFixedSize(130, 32);
     wnetrze->addWidget(napis, 0, 0);
-    wnetrze->addWidget(WpiszImie, 0, 1);
-    wnetrze->addWidget(SpeedButton1, 0, 2);
+    wnetrze->addWidget(m_imie, 0, 1);
+    wnetrze->addWidget(m_szukaj, 0, 2);
 
     // The search has its own choice of base; the settings page moves it with the calendar's.
     auto* bazy = new QVBoxLayout;
     bazy->setSpacing(6);
     auto* wybor = new QButtonGroup(this);
-    szukaj_baza1 = new QRadioButton(podpisSzukania(BazaImienin::Baza1));
-    szukaj_baza2 = new QRadioButton(podpisSzukania(BazaImienin::Baza2));
-    szukaj_baza3 = new QRadioButton(podpisSzukania(BazaImienin::Baza3));
+    m_baza1 = new QRadioButton(podpisSzukania(BazaImienin::Baza1));
+    m_baza2 = new QRadioButton(podpisSzukania(BazaImienin::Baza2));
+    m_baza3 = new QRadioButton(podpisSzukania(BazaImienin::Baza3));
     const char* const nazwy[] = {"szukaj_baza1", "szukaj_baza2", "szukaj_baza3"};
     int i = 0;
-    for (QRadioButton* r : {szukaj_baza1, szukaj_baza2, szukaj_baza3}) {
+    for (QRadioButton* r : {m_baza1, m_baza2, m_baza3}) {
         r->setObjectName(QString::fromLatin1(nazwy[i++]));
         wybor->addButton(r);
         bazy->addWidget(r);
@@ -62,67 +62,68 @@ StronaImienin::StronaImienin(const Foldery& foldery, const Ustawienia& ust, QWid
 
     auto* napisWynikow = new QLabel(QStringLiteral("Dni imienin:"));
     napisWynikow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    listaImieniny = new QListWidget;
-    listaImieniny->setObjectName(QStringLiteral("listaImieniny"));
-    listaImieniny->setSelectionMode(QAbstractItemView::SingleSelection);
-    napisWynikow->setBuddy(listaImieniny);
+    m_wyniki = new QListWidget;
+    m_wyniki->setObjectName(QStringLiteral("listaImieniny"));
+    m_wyniki->setSelectionMode(QAbstractItemView::SingleSelection);
+    napisWynikow->setBuddy(m_wyniki);
     wnetrze->addWidget(napisWynikow, 2, 0);
-    wnetrze->addWidget(listaImieniny, 2, 1);
+    wnetrze->addWidget(m_wyniki, 2, 1);
 
-    BitBtnDodajImie = new PrzyciskKolorowy(QStringLiteral("Dodaj"));
-    BitBtnDodajImie->setObjectName(QStringLiteral("BitBtnDodajImie"));
-    BitBtnDodajImie->setFixedSize(130, 32);
-    BitBtnDodajImie->setToolTip(QStringLiteral("Dodaj imieniny wybranego dnia do kalendarza"));
-    wnetrze->addWidget(BitBtnDodajImie, 2, 2, Qt::AlignTop);
+    m_dodaj = new PrzyciskKolorowy(QStringLiteral("Dodaj"));
+    m_dodaj->setObjectName(QStringLiteral("BitBtnDodajImie"));
+    m_dodaj->setFixedSize(130, 32);
+    m_dodaj->setToolTip(QStringLiteral("Dodaj imieniny wybranego dnia do kalendarza"));
+    wnetrze->addWidget(m_dodaj, 2, 2, Qt::AlignTop);
     wnetrze->setColumnStretch(1, 1);
     wnetrze->setRowStretch(2, 1);
 
-    ustawBazeSzukania(bazaZUstawienia(ust.baza_) ? static_cast<int>(*bazaZUstawienia(ust.baza_)) : 0);
-    WpiszImieChange();
+    ustawBazeSzukania(bazaZUstawienia(ust.bazaImienin) ? static_cast<int>(*bazaZUstawienia(ust.bazaImienin))
+                                                       : 0);
+    odswiezPrzyciskDodaj();
 
-    connect(SpeedButton1, &QPushButton::clicked, this, &StronaImienin::Button2Click);
-    connect(WpiszImie, &QLineEdit::returnPressed, this, &StronaImienin::Button2Click);
-    connect(WpiszImie, &QLineEdit::textChanged, this, &StronaImienin::WpiszImieChange);
-    connect(BitBtnDodajImie, &QPushButton::clicked, this, &StronaImienin::BitBtnDodajImieClick);
+    connect(m_szukaj, &QPushButton::clicked, this, &StronaImienin::szukaj);
+    connect(m_imie, &QLineEdit::returnPressed, this, &StronaImienin::szukaj);
+    connect(m_imie, &QLineEdit::textChanged, this, &StronaImienin::odswiezPrzyciskDodaj);
+    connect(m_dodaj, &QPushButton::clicked, this, &StronaImienin::dodajWybrane);
 }
 
 std::optional<BazaImienin> StronaImienin::bazaSzukania() const {
-    if (szukaj_baza1->isChecked()) return BazaImienin::Baza1;
-    if (szukaj_baza2->isChecked()) return BazaImienin::Baza2;
-    if (szukaj_baza3->isChecked()) return BazaImienin::Baza3;
+    if (m_baza1->isChecked()) return BazaImienin::Baza1;
+    if (m_baza2->isChecked()) return BazaImienin::Baza2;
+    if (m_baza3->isChecked()) return BazaImienin::Baza3;
     return std::nullopt;
 }
 
 void StronaImienin::ustawBazeSzukania(int numer) {
-    QRadioButton* const przyciski[] = {szukaj_baza1, szukaj_baza2, szukaj_baza3};
+    QRadioButton* const przyciski[] = {m_baza1, m_baza2, m_baza3};
     if (numer >= 1 && numer <= 3) przyciski[numer - 1]->setChecked(true);
 }
 
-void StronaImienin::Button2Click() {
-    listaImieniny->clear();
+void StronaImienin::szukaj() {
+    m_wyniki->clear();
     const std::optional<BazaImienin> baza = bazaSzukania();
     if (baza) {
-        const WynikiSzukania w = szukajImienin(m_folderProgramu, *baza, WpiszImie->text());
+        const WynikiSzukania w = szukajImienin(m_folderProgramu, *baza, m_imie->text());
         if (!w.blad.isEmpty())
             WiadomoscOK(QStringLiteral("Szukanie imienia"),
                         bezpiecznyTekst(w.blad).replace(QLatin1Char('\n'), QLatin1String("<br>")));
         for (const WynikImienin& x : w.wyniki)
-            listaImieniny->addItem(x.tekst());
+            m_wyniki->addItem(x.tekst());
     }
-    if (listaImieniny->count() > 0) listaImieniny->setCurrentRow(0);
-    WpiszImieChange();
+    if (m_wyniki->count() > 0) m_wyniki->setCurrentRow(0);
+    odswiezPrzyciskDodaj();
 }
 
-void StronaImienin::WpiszImieChange() {
-    BitBtnDodajImie->setEnabled(!WpiszImie->text().isEmpty() && listaImieniny->count() > 0);
+void StronaImienin::odswiezPrzyciskDodaj() {
+    m_dodaj->setEnabled(!m_imie->text().isEmpty() && m_wyniki->count() > 0);
 }
 
-void StronaImienin::BitBtnDodajImieClick() {
-    const QListWidgetItem* wybrany = listaImieniny->currentItem();
+void StronaImienin::dodajWybrane() {
+    const QListWidgetItem* wybrany = m_wyniki->currentItem();
     if (!wybrany) return;
     const std::optional<WynikImienin> w = wynikZTekstu(wybrany->text());
     if (!w) return;
-    emit dodajImienineZadane(w->miesiac, w->dzien, WpiszImie->text());
+    emit dodajImienineZadane(w->miesiac, w->dzien, m_imie->text());
 }
 
 } // namespace kt

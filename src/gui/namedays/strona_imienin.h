@@ -19,15 +19,15 @@ struct Ustawienia;
 class StronaImienin : public QWidget {
     Q_OBJECT
 public:
-    // The bases are read from the program folder; the search starts on the base of `ust.baza_`.
+    // The bases are read from the program folder; the search starts on the base of `ust.bazaImienin`.
     StronaImienin(const Foldery& foldery, const Ustawienia& ust, QWidget* parent = nullptr);
 
     // "Szukaj" and Enter in the name box: the days of the typed name, in file order.
-    void Button2Click();
+    void szukaj();
     // "Dodaj" is enabled exactly when a name is typed and there is a result.
-    void WpiszImieChange();
+    void odswiezPrzyciskDodaj();
     // "Dodaj": the selected result and the typed name go to `dodajImienineZadane`.
-    void BitBtnDodajImieClick();
+    void dodajWybrane();
 
     // The calendar's base was chosen on the settings page (1..3): the search follows it.
     void ustawBazeSzukania(int numer);
@@ -39,11 +39,11 @@ signals:
 
 private:
     QString m_folderProgramu;
-    QLineEdit* WpiszImie;
-    PrzyciskKolorowy* SpeedButton1;
-    QListWidget* listaImieniny;
-    PrzyciskKolorowy* BitBtnDodajImie;
-    QRadioButton *szukaj_baza1, *szukaj_baza2, *szukaj_baza3;
+    QLineEdit* m_imie;
+    PrzyciskKolorowy* m_szukaj;
+    QListWidget* m_wyniki;
+    PrzyciskKolorowy* m_dodaj;
+    QRadioButton *m_baza1, *m_baza2, *m_baza3;
 };
 
 } // namespace kt

@@ -1,8 +1,8 @@
 #include "sprawdzanie_przypomnien.h"
 
+#include "czarny_ekran.h"
 #include "dzwiek_godzinowy.h"
-#include "tczarny.h"
-#include "tkomunikat.h"
+#include "okno_przypomnien.h"
 #include "wspolne/krawedz.h"
 #include "wspolne/wiadomosc.h"
 
@@ -24,10 +24,10 @@ namespace {
 const QString kTytulSprawdzenia = QStringLiteral("Przypomnienia");
 } // namespace
 
-Przypomnienia::Przypomnienia(BazaDanych& baza, Ustawienia& ust, PlikIni& INI, Foldery foldery,
-                             QString zapytanie1, QWidget* oknoGlowne, QObject* parent)
-    : QObject(parent), m_baza(baza), m_ust(ust), m_ini(INI), m_foldery(std::move(foldery)),
-      m_zapytanie1(std::move(zapytanie1)), m_oknoGlowne(oknoGlowne) {
+Przypomnienia::Przypomnienia(BazaDanych& baza, Ustawienia& ust, PlikIni& ini, Foldery foldery,
+                             QString zapytanieListy, QWidget* oknoGlowne, QObject* parent)
+    : QObject(parent), m_baza(baza), m_ust(ust), m_ini(ini), m_foldery(std::move(foldery)),
+      m_zapytanieListy(std::move(zapytanieListy)), m_oknoGlowne(oknoGlowne) {
     m_dzwiek = new DzwiekGodzinowy(this);
     // The notification server is asked only once there is something to say.
     m_powiadom = [this](const QString& tytul, const QString& tresc) {
@@ -42,31 +42,31 @@ Przypomnienia::Przypomnienia(BazaDanych& baza, Ustawienia& ust, PlikIni& INI, Fo
         connect(t, &QTimer::timeout, this, slot);
         return t;
     };
-    m_timer3 = zegar(10000, false, &Przypomnienia::Timer1Timer);
-    m_timer4 = zegar(10000, true, &Przypomnienia::Timer4Timer);
-    m_timer2 = zegar(m_ust.CzasEkran, true, &Przypomnienia::Timer2Timer);
-    m_timerCzarnySpr = zegar(1000, true, &Przypomnienia::TimerCzarnySprTimer);
+    m_zegarTykniecia = zegar(10000, false, &Przypomnienia::tykniecie);
+    m_zegarSprawdzeniaStartowego = zegar(10000, true, &Przypomnienia::sprawdzeniePoStarcie);
+    m_zegarCzarnegoEkranu = zegar(m_ust.czasEkranuMs, true, &Przypomnienia::zamknijCzarnyEkranGodziny);
+    m_zegarPodgladuCzarnegoEkranu = zegar(1000, true, &Przypomnienia::zamknijPodgladCzarnegoEkranu);
 
     godzina = Zegar::teraz().time().hour();
     m_dzien = Zegar::dzisiaj();
-    m_timer3->start();
+    m_zegarTykniecia->start();
 }
 
 Przypomnienia::~Przypomnienia() = default;
 
-Tkomunikat& Przypomnienia::komunikat() {
+OknoPrzypomnien& Przypomnienia::komunikat() {
     if (!m_komunikat) {
-        m_komunikat = std::make_unique<Tkomunikat>(
+        m_komunikat = std::make_unique<OknoPrzypomnien>(
             m_ini, m_foldery.programu(QStringLiteral("icons/lupa.png")), m_oknoGlowne);
         m_komunikat->dpi = m_dpi;
-        connect(m_komunikat.get(), &Tkomunikat::pokazZadany, this, &Przypomnienia::pokazZadany);
-        connect(m_komunikat.get(), &Tkomunikat::usunZadany, this, &Przypomnienia::usunZadany);
+        connect(m_komunikat.get(), &OknoPrzypomnien::pokazZadany, this, &Przypomnienia::pokazZadany);
+        connect(m_komunikat.get(), &OknoPrzypomnien::usunZadany, this, &Przypomnienia::usunZadany);
     }
     return *m_komunikat;
 }
 
-Tczarny& Przypomnienia::czarny() {
-    if (!m_czarny) m_czarny = std::make_unique<Tczarny>(m_oknoGlowne);
+CzarnyEkran& Przypomnienia::czarny() {
+    if (!m_czarny) m_czarny = std::make_unique<CzarnyEkran>(m_oknoGlowne);
     return *m_czarny;
 }
 
@@ -77,20 +77,20 @@ void Przypomnienia::ustawDpi(int dpi) {
 
 // ---- The check ----
 
-void Przypomnienia::SprawdzClick() {
-    sprawdz(kliknieto);
+void Przypomnienia::sprawdzPrzypomnienia() {
+    sprawdz(reczneSprawdzenie);
 }
 
-void Przypomnienia::Sprawdz2Click() {
-    kliknieto = true;
-    zdarzenie_kom = kPowodPrzycisk;
-    SprawdzClick();
-    kliknieto = false;
+void Przypomnienia::sprawdzNaZadanie() {
+    reczneSprawdzenie = true;
+    powodSprawdzenia = kPowodPrzycisk;
+    sprawdzPrzypomnienia();
+    reczneSprawdzenie = false;
 }
 
 void Przypomnienia::sprawdzAutomatycznie(const QString& powod) {
-    // Not through `kliknieto`: a tick may come while the message of a manual check waits.
-    zdarzenie_kom = powod;
+    // Not through `reczneSprawdzenie`: a tick may come while the message of a manual check waits.
+    powodSprawdzenia = powod;
     sprawdz(false);
 }
 
@@ -103,21 +103,21 @@ void Przypomnienia::sprawdz(bool reczne) {
     s.reczne = reczne;
     s.razy = m_ust.razy;
     s.licznik = m_ust.licznik;
-    s.data_razy = m_ust.data_razy;
+    s.dataLicznika = m_ust.dataLicznika;
     s.dataNiePokazujDzisiaj = m_komunikat->dataNiePokazujDzisiaj();
     s.dzis = Zegar::dzisiaj();
     const DecyzjaSprawdzenia d = zdecydujOSprawdzeniu(s);
     m_ust.licznik = d.licznik;
-    m_ust.data_razy = d.data_razy;
+    m_ust.dataLicznika = d.dataLicznika;
     naKrawedzi(kTytulSprawdzenia, [&] { zapiszLicznik(m_ini, d); });
     if (!d.pokaz) return;
     if (d.odznaczNiePokazuj) m_komunikat->odznaczNiePokazujDzisiaj();
 
-    const QString tytul = tytulPrzypomnienia(Zegar::teraz(), zdarzenie_kom, d.licznik, m_ust.razy);
+    const QString tytul = tytulPrzypomnienia(Zegar::teraz(), powodSprawdzenia, d.licznik, m_ust.razy);
     std::vector<WierszPrzypomnienia> wiersze;
     // Regeneration and query; a failure leaves the window hidden and the next check unaffected.
     if (!naKrawedzi(kTytulSprawdzenia, [&] {
-            wiersze = pobierzPrzypomnienia(m_baza, m_zapytanie1, m_ust, dniWyprzedzenia(m_ust.dni));
+            wiersze = pobierzPrzypomnienia(m_baza, m_zapytanieListy, m_ust, dniWyprzedzenia(m_ust.dni));
         }))
         return;
     if (wiersze.empty()) return;
@@ -129,23 +129,23 @@ void Przypomnienia::sprawdz(bool reczne) {
 }
 
 void Przypomnienia::usunPrzeterminowane() {
-    naKrawedzi(QStringLiteral("Usuwanie przypomnień"), [&] { m_baza.usun_przyp_klik(); });
+    naKrawedzi(QStringLiteral("Usuwanie przypomnień"), [&] { m_baza.usunPrzeterminowanePrzypomnienia(); });
 }
 
 // ---- Scheduler ----
 
 void Przypomnienia::zaplanujSprawdzenieStartowe() {
-    zdarzenie_kom = kPowodStartSystemu;
-    m_timer4->start();
+    powodSprawdzenia = kPowodStartSystemu;
+    m_zegarSprawdzeniaStartowego->start();
 }
 
-void Przypomnienia::Timer4Timer() {
-    m_timer4->stop();
+void Przypomnienia::sprawdzeniePoStarcie() {
+    m_zegarSprawdzeniaStartowego->stop();
     // Its own reason again: a resume in the ten seconds since may have put another one there.
     sprawdzAutomatycznie(kPowodStartSystemu);
 }
 
-void Przypomnienia::Timer1Timer() {
+void Przypomnienia::tykniecie() {
     // The views that show "today" follow the date at the moment of the midnight check, also when
     // that check is switched off.
     if (const QDate dzis = Zegar::dzisiaj(); dzis != m_dzien) {
@@ -161,7 +161,7 @@ void Przypomnienia::Timer1Timer() {
     if (d.czarnyEkran) czarny().pokaz(*d.czarnyEkran);
     // Counted from here, so that the black screen goes also while a check's message waits: it
     // stays on top and would hide the message.
-    m_timer2->start(m_ust.CzasEkran);
+    m_zegarCzarnegoEkranu->start(m_ust.czasEkranuMs);
     for (const QString& powod : d.sprawdzenia)
         sprawdzAutomatycznie(powod);
     // Said once a run, not at every full hour.
@@ -171,36 +171,37 @@ void Przypomnienia::Timer1Timer() {
     }
 }
 
-void Przypomnienia::Timer2Timer() {
-    m_timer2->stop();
+void Przypomnienia::zamknijCzarnyEkranGodziny() {
+    m_zegarCzarnegoEkranu->stop();
     if (m_czarny) m_czarny->zamknij();
 }
 
-void Przypomnienia::TimerCzarnySprTimer() {
-    m_timerCzarnySpr->stop();
+void Przypomnienia::zamknijPodgladCzarnegoEkranu() {
+    m_zegarPodgladuCzarnegoEkranu->stop();
     if (m_czarny) m_czarny->zamknij();
 }
 
-void Przypomnienia::BitBtnCzarnyClick() {
-    m_timerCzarnySpr->start(m_ust.CzasEkran);
+void Przypomnienia::pokazPodgladCzarnegoEkranu() {
+    m_zegarPodgladuCzarnegoEkranu->start(m_ust.czasEkranuMs);
     const int h = Zegar::teraz().time().hour();
     const bool gra = dzwiek(h);
     czarny().pokaz(tekstCzarnegoEkranu(h, 0));
     if (!gra) zglosBrakDzwieku(h);
 }
 
-void Przypomnienia::OnPowerEvent() {
+void Przypomnienia::poWznowieniu() {
     usunPrzeterminowane();
-    if (m_ust.stSprWznowienie == kTak) sprawdzAutomatycznie(kPowodWznowienie);
+    if (m_ust.sprawdzajPoWznowieniu == kTak) sprawdzAutomatycznie(kPowodWznowienie);
 }
 
 bool Przypomnienia::dzwiek(int h) {
-    return m_dzwiek->odtworz(sciezkaDzwieku(m_foldery._PATH, h));
+    return m_dzwiek->odtworz(sciezkaDzwieku(m_foldery.folderProgramu, h));
 }
 
 void Przypomnienia::zglosBrakDzwieku(int h) {
-    WiadomoscOK(QStringLiteral("Dźwięk"), QStringLiteral("Nie można odtworzyć pliku <b>%1</b>.")
-                                              .arg(bezpiecznyTekst(sciezkaDzwieku(m_foldery._PATH, h))));
+    WiadomoscOK(QStringLiteral("Dźwięk"),
+                QStringLiteral("Nie można odtworzyć pliku <b>%1</b>.")
+                    .arg(bezpiecznyTekst(sciezkaDzwieku(m_foldery.folderProgramu, h))));
 }
 
 } // namespace kt

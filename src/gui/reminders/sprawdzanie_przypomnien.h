@@ -1,9 +1,9 @@
 #pragma once
 // The reminder run: the check every reminder ends in, the hourly tick with its sound and black
 // screen, the start and resume checks, and the windows they show. It holds the run's state (the
-// reason of the next check, the hour of the last tick) and the four timers: Timer3 (the tick,
-// every 10 s), Timer4 (the start check, once), Timer2 and TimerCzarnySpr (close the black screen
-// after the tick and after its preview).
+// reason of the next check, the hour of the last tick) and the four timers: zegarTykniecia (the tick,
+// every 10 s), zegarSprawdzeniaStartowego (the start check, once), zegarCzarnegoEkranu and
+// zegarPodgladuCzarnegoEkranu (close the black screen after the tick and after its preview).
 #include "app/foldery.h"
 
 #include <QDate>
@@ -22,35 +22,35 @@ class BazaDanych;
 class DzwiekGodzinowy;
 class PlikIni;
 class Powiadomienia;
-class Tczarny;
-class Tkomunikat;
+class CzarnyEkran;
+class OknoPrzypomnien;
 struct Ustawienia;
 
 class Przypomnienia : public QObject {
     Q_OBJECT
 public:
-    // `zapytanie1` is the text of lista.sql. The tick starts at once; the hour of the last tick is
+    // `zapytanieListy` is the text of lista.sql. The tick starts at once; the hour of the last tick is
     // the current one, so the first signal comes at the next full hour. The reminder window and the
     // black screen belong to `oknoGlowne`.
-    Przypomnienia(BazaDanych& baza, Ustawienia& ust, PlikIni& INI, Foldery foldery, QString zapytanie1,
+    Przypomnienia(BazaDanych& baza, Ustawienia& ust, PlikIni& ini, Foldery foldery, QString zapytanieListy,
                   QWidget* oknoGlowne = nullptr, QObject* parent = nullptr);
     ~Przypomnienia() override;
 
-    // The check with the reason in `zdarzenie_kom`; a manual one while `kliknieto` is set.
-    void SprawdzClick();
+    // The check with the reason in `powodSprawdzenia`; a manual one while `reczneSprawdzenie` is set.
+    void sprawdzPrzypomnienia();
     // The button "Sprawdź przypomnienia": a manual check.
-    void Sprawdz2Click();
+    void sprawdzNaZadanie();
     // The hourly tick: acts once, in the first minute of a new hour.
-    void Timer1Timer();
+    void tykniecie();
     // The start check, 10 s after a start by the system's autostart.
-    void Timer4Timer();
-    void Timer2Timer();
-    void TimerCzarnySprTimer();
+    void sprawdzeniePoStarcie();
+    void zamknijCzarnyEkranGodziny();
+    void zamknijPodgladCzarnegoEkranu();
     // Preview of the hour's sound and black screen, whatever the two settings say.
-    void BitBtnCzarnyClick();
+    void pokazPodgladCzarnegoEkranu();
     // Resume from sleep: one-off reminders that are over go, then a check with "SprWznowienie".
-    void OnPowerEvent();
-    // A start by autostart with "SprStart": sets the reason and starts Timer4.
+    void poWznowieniu();
+    // A start by autostart with "SprStart": sets the reason and starts zegarSprawdzeniaStartowego.
     void zaplanujSprawdzenieStartowe();
 
     // The user's check hours ("08:00" ...), as the settings page lists them.
@@ -61,14 +61,14 @@ public:
     void ustawPowiadamianie(Powiadamianie p) { m_powiadom = std::move(p); }
 
     // The reminder window and the black screen, made when first shown.
-    Tkomunikat& komunikat();
-    Tczarny& czarny();
+    OknoPrzypomnien& komunikat();
+    CzarnyEkran& czarny();
     // Pixels per inch the reminder window's sizes are scaled to.
     void ustawDpi(int dpi);
-    QTimer* Timer2() const { return m_timer2; }
-    QTimer* Timer3() const { return m_timer3; }
-    QTimer* Timer4() const { return m_timer4; }
-    QTimer* TimerCzarnySpr() const { return m_timerCzarnySpr; }
+    QTimer* zegarCzarnegoEkranu() const { return m_zegarCzarnegoEkranu; }
+    QTimer* zegarTykniecia() const { return m_zegarTykniecia; }
+    QTimer* zegarSprawdzeniaStartowego() const { return m_zegarSprawdzeniaStartowego; }
+    QTimer* zegarPodgladuCzarnegoEkranu() const { return m_zegarPodgladuCzarnegoEkranu; }
 
     // Hour of the last tick.
     int godzina = 0;
@@ -80,9 +80,9 @@ signals:
 
 public:
     // Reason text of the next check, shown in the window's caption.
-    QString zdarzenie_kom;
+    QString powodSprawdzenia;
     // True only while a manual check runs.
-    bool kliknieto = false;
+    bool reczneSprawdzenie = false;
 
 signals:
     // The magnifier of a reminder row was clicked: show the entry's details.
@@ -102,14 +102,15 @@ private:
     Ustawienia& m_ust;
     PlikIni& m_ini;
     Foldery m_foldery;
-    QString m_zapytanie1;
+    QString m_zapytanieListy;
     QStringList m_godziny;
     Powiadamianie m_powiadom;
     std::unique_ptr<Powiadomienia> m_powiadomienia;
-    std::unique_ptr<Tkomunikat> m_komunikat;
-    std::unique_ptr<Tczarny> m_czarny;
+    std::unique_ptr<OknoPrzypomnien> m_komunikat;
+    std::unique_ptr<CzarnyEkran> m_czarny;
     DzwiekGodzinowy* m_dzwiek;
-    QTimer *m_timer2, *m_timer3, *m_timer4, *m_timerCzarnySpr;
+    QTimer *m_zegarCzarnegoEkranu, *m_zegarTykniecia, *m_zegarSprawdzeniaStartowego,
+        *m_zegarPodgladuCzarnegoEkranu;
     bool m_zgloszonoBrakDzwieku = false;
     int m_dpi = 96;
     QDate m_dzien;                   // the day of the last tick

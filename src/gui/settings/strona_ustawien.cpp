@@ -31,7 +31,7 @@ QCheckBox* StronaUstawien::przelacznik(const QString& klucz, const QString& teks
         const QString w = zaznaczony ? kTak : kNie;
         if (klucz == QLatin1String("RunWindows")) {
             // The entry first: a box put back by the receiver leaves the setting as it was.
-            emit RunWindowsZmieniony(zaznaczony);
+            emit autostartZmieniony(zaznaczony);
             if (cb->isChecked() != zaznaczony) return;
         }
         if (QString* pole = m_ust.przelacznik(klucz)) *pole = w;
@@ -101,25 +101,26 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, Foldery foldery, QWidget* parent
     // Reminders: how early and how often.
     auto* lPrzyp = new QGridLayout;
     lPrzyp->addWidget(new QLabel(QStringLiteral("Przypominaj")), 0, 0);
-    wczesniejCombo = new QComboBox;
-    wczesniejCombo->addItems({"w tym samym dniu", "dzień wcześniej", "2 dni wcześniej", "3 dni wcześniej",
+    m_dniWczesniej = new QComboBox;
+    m_dniWczesniej->addItems({"w tym samym dniu", "dzień wcześniej", "2 dni wcześniej", "3 dni wcześniej",
                               "5 dni wcześniej", "7 dni wcześniej", "10 dni wcześniej", "14 dni wcześniej",
                               "21 dni wcześniej", "30 dni wcześniej"});
-    wczesniejCombo->setCurrentIndex(-1);
-    lPrzyp->addWidget(wczesniejCombo, 1, 0);
+    m_dniWczesniej->setCurrentIndex(-1);
+    lPrzyp->addWidget(m_dniWczesniej, 1, 0);
     lPrzyp->addWidget(new QLabel(QStringLiteral("Przypominaj maksymalnie")), 2, 0);
-    razy_combo = new QComboBox;
-    razy_combo->addItems({"jeden raz", "dwa razy", "trzy razy", "cztery razy", "pięć razy", "sześć razy",
-                          "siedem razy", "osiem razy", "dziewięć razy", "dziesięć razy", "bez ograniczeń"});
-    razy_combo->setCurrentIndex(-1);
+    m_razyDziennie = new QComboBox;
+    m_razyDziennie->addItems({"jeden raz", "dwa razy", "trzy razy", "cztery razy", "pięć razy", "sześć razy",
+                              "siedem razy", "osiem razy", "dziewięć razy", "dziesięć razy",
+                              "bez ograniczeń"});
+    m_razyDziennie->setCurrentIndex(-1);
     auto* lRazy = new QHBoxLayout;
-    lRazy->addWidget(razy_combo, 1);
+    lRazy->addWidget(m_razyDziennie, 1);
     lRazy->addWidget(new QLabel(QStringLiteral("na dobę")));
     lPrzyp->addLayout(lRazy, 3, 0);
-    Sprawdz2 = new PrzyciskKolorowy(QStringLiteral("Sprawdź przypomnienia"));
-    Sprawdz2->setObjectName(QStringLiteral("Sprawdz2"));
-    lPrzyp->addWidget(Sprawdz2, 4, 0);
-    connect(Sprawdz2, &QPushButton::clicked, this, &StronaUstawien::sprawdzZadane);
+    m_sprawdzPrzypomnienia = new PrzyciskKolorowy(QStringLiteral("Sprawdź przypomnienia"));
+    m_sprawdzPrzypomnienia->setObjectName(QStringLiteral("Sprawdz2"));
+    lPrzyp->addWidget(m_sprawdzPrzypomnienia, 4, 0);
+    connect(m_sprawdzPrzypomnienia, &QPushButton::clicked, this, &StronaUstawien::sprawdzZadane);
 
     // Kinds: reminded of, and marked on the calendar.
     auto* lRodz = new QGridLayout;
@@ -128,27 +129,25 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, Foldery foldery, QWidget* parent
     auto* naglowek2 = new QLabel(QStringLiteral("<b>Pokazuj w kalendarzu:</b>"));
     lRodz->addWidget(naglowek1, 0, 0);
     lRodz->addWidget(naglowek2, 0, 1);
-    CheckBoxUrodzinyPrzyp = przelacznik("urodziny_przypomnienie", "Urodzinach");
-    CheckBoxImieninyPrzyp = przelacznik("imieniny_przypomnienie", "Imieninach");
-    CheckBoxRocznicaPrzyp = przelacznik("rocznica_przypomnienie", "Rocznicach");
-    CheckBoxWaznyPrzyp = przelacznik("wazny_przypomnienie", "Ważny dzień");
-    CheckBoxSwietoPrzyp = przelacznik("swieto_przypomnienie", "Święto (wolne)");
-    CheckBoxNiedzielePrzyp = przelacznik("niedziele_przypomnienie", "Niedziele Handlowe");
-    CheckBoxPrzypomnieniePrzyp = przelacznik("przypomnienie_przypomnienie", "Przypomnienie");
-    CheckBoxUrodzinyKalendarz = przelacznik("urodziny_kalendarz", "Urodziny");
-    CheckBoxImieninyKalendarz = przelacznik("imieniny_kalendarz", "Imieniny");
-    CheckBoxRocznicaKalendarz = przelacznik("rocznica_kalendarz", "Rocznice");
-    CheckBoxWaznyKalendarz = przelacznik("wazny_kalendarz", "Ważny dzień");
-    CheckBoxSwietoKalendarz = przelacznik("swieto_kalendarz", "Święto (wolne)");
-    CheckBoxNiedzieleKalendarz = przelacznik("niedziele_kalendarz", "Niedziele Handlowe");
-    CheckBoxPrzypomnienieKalendarz = przelacznik("przypomnienie_kalendarz", "Przypomnienie");
-    QCheckBox* const przyp[] = {CheckBoxUrodzinyPrzyp,     CheckBoxImieninyPrzyp, CheckBoxRocznicaPrzyp,
-                                CheckBoxWaznyPrzyp,        CheckBoxSwietoPrzyp,   CheckBoxNiedzielePrzyp,
-                                CheckBoxPrzypomnieniePrzyp};
-    QCheckBox* const kal[] = {CheckBoxUrodzinyKalendarz,     CheckBoxImieninyKalendarz,
-                              CheckBoxRocznicaKalendarz,     CheckBoxWaznyKalendarz,
-                              CheckBoxSwietoKalendarz,       CheckBoxNiedzieleKalendarz,
-                              CheckBoxPrzypomnienieKalendarz};
+    m_przypominajUrodziny = przelacznik("urodziny_przypomnienie", "Urodzinach");
+    m_przypominajImieniny = przelacznik("imieniny_przypomnienie", "Imieninach");
+    m_przypominajRocznice = przelacznik("rocznica_przypomnienie", "Rocznicach");
+    m_przypominajWazne = przelacznik("wazny_przypomnienie", "Ważny dzień");
+    m_przypominajSwieta = przelacznik("swieto_przypomnienie", "Święto (wolne)");
+    m_przypominajNiedziele = przelacznik("niedziele_przypomnienie", "Niedziele Handlowe");
+    m_przypominajPrzypomnienia = przelacznik("przypomnienie_przypomnienie", "Przypomnienie");
+    m_pokazujUrodziny = przelacznik("urodziny_kalendarz", "Urodziny");
+    m_pokazujImieniny = przelacznik("imieniny_kalendarz", "Imieniny");
+    m_pokazujRocznice = przelacznik("rocznica_kalendarz", "Rocznice");
+    m_pokazujWazne = przelacznik("wazny_kalendarz", "Ważny dzień");
+    m_pokazujSwieta = przelacznik("swieto_kalendarz", "Święto (wolne)");
+    m_pokazujNiedziele = przelacznik("niedziele_kalendarz", "Niedziele Handlowe");
+    m_pokazujPrzypomnienia = przelacznik("przypomnienie_kalendarz", "Przypomnienie");
+    QCheckBox* const przyp[] = {m_przypominajUrodziny,     m_przypominajImieniny, m_przypominajRocznice,
+                                m_przypominajWazne,        m_przypominajSwieta,   m_przypominajNiedziele,
+                                m_przypominajPrzypomnienia};
+    QCheckBox* const kal[] = {m_pokazujUrodziny, m_pokazujImieniny,  m_pokazujRocznice,     m_pokazujWazne,
+                              m_pokazujSwieta,   m_pokazujNiedziele, m_pokazujPrzypomnienia};
     for (int i = 0; i < 7; ++i) {
         lRodz->addWidget(przyp[i], i + 1, 0);
         lRodz->addWidget(kal[i], i + 1, 1);
@@ -159,120 +158,122 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, Foldery foldery, QWidget* parent
     auto* napisBazy = new QLabel(QStringLiteral("Pokazuj imieniny w kalendarzu według bazy:"));
     napisBazy->setWordWrap(true);
     lImien->addWidget(napisBazy);
-    baza_1 = new QRadioButton(QStringLiteral("Baza imienin 1"));
-    baza_2 = new QRadioButton(QStringLiteral("Baza imienin 2"));
-    baza_3 = new QRadioButton(QStringLiteral("Baza imienin 3"));
-    baza_1->setChecked(true); // design state
+    m_baza1 = new QRadioButton(QStringLiteral("Baza imienin 1"));
+    m_baza2 = new QRadioButton(QStringLiteral("Baza imienin 2"));
+    m_baza3 = new QRadioButton(QStringLiteral("Baza imienin 3"));
+    m_baza1->setChecked(true); // design state
     // Two columns: three captions side by side do not fit the group's width.
     auto* lRadia = new QGridLayout;
     lRadia->setVerticalSpacing(2);
     int nr = 0;
-    for (QRadioButton* r : {baza_1, baza_2, baza_3}) {
+    for (QRadioButton* r : {m_baza1, m_baza2, m_baza3}) {
         lRadia->addWidget(r, nr / 2, nr % 2);
         ++nr;
         connect(r, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) baza_Click();
+            if (on) zapiszBazeImienin();
         });
     }
     lImien->addLayout(lRadia);
 
     // When to check.
     auto* lSpr = new QVBoxLayout;
-    CheckBoxSprStart = przelacznik("SprStart", "Sprawdzaj przypomnienia podczas logowania do systemu");
-    CheckBoxSprWznowienie = przelacznik("SprWznowienie", "Sprawdzaj przypomnienia po wybudzeniu komputera");
-    CheckBoxSprZmiana = przelacznik("SprZmiana", "Sprawdzaj przypomnienia podczas zmiany dnia (daty)");
-    for (QCheckBox* cb : {CheckBoxSprStart, CheckBoxSprWznowienie, CheckBoxSprZmiana})
+    m_sprawdzajPoStarcie = przelacznik("SprStart", "Sprawdzaj przypomnienia podczas logowania do systemu");
+    m_sprawdzajPoWznowieniu = przelacznik("SprWznowienie", "Sprawdzaj przypomnienia po wybudzeniu komputera");
+    m_sprawdzajPrzyZmianieDnia =
+        przelacznik("SprZmiana", "Sprawdzaj przypomnienia podczas zmiany dnia (daty)");
+    for (QCheckBox* cb : {m_sprawdzajPoStarcie, m_sprawdzajPoWznowieniu, m_sprawdzajPrzyZmianieDnia})
         lSpr->addWidget(zawin(cb));
 
     // Extra check hours: the chosen ones in the list, the free ones in the drop-down.
     auto* lGodz = new QGridLayout;
     lGodz->addWidget(new QLabel(QStringLiteral("Sprawdzaj o godz:")), 0, 0);
-    ListBoxGodziny = new QListWidget;
-    ListBoxGodziny->setFixedHeight(92);
-    lGodz->addWidget(ListBoxGodziny, 1, 0, 4, 1);
-    ComboBoxGodzina = new QComboBox;
-    DodajGodzine = new PrzyciskKolorowy(QStringLiteral("Dodaj godzinę"));
-    UsunGodzine = new PrzyciskKolorowy(QStringLiteral("Usuń godzinę"));
-    UsunGodzine->setEnabled(false);
-    lGodz->addWidget(ComboBoxGodzina, 1, 1);
-    lGodz->addWidget(DodajGodzine, 2, 1);
-    lGodz->addWidget(UsunGodzine, 3, 1);
+    m_wybraneGodziny = new QListWidget;
+    m_wybraneGodziny->setFixedHeight(92);
+    lGodz->addWidget(m_wybraneGodziny, 1, 0, 4, 1);
+    m_wolneGodziny = new QComboBox;
+    m_dodajGodzine = new PrzyciskKolorowy(QStringLiteral("Dodaj godzinę"));
+    m_usunGodzine = new PrzyciskKolorowy(QStringLiteral("Usuń godzinę"));
+    m_usunGodzine->setEnabled(false);
+    lGodz->addWidget(m_wolneGodziny, 1, 1);
+    lGodz->addWidget(m_dodajGodzine, 2, 1);
+    lGodz->addWidget(m_usunGodzine, 3, 1);
     lGodz->setRowStretch(4, 1);
     lGodz->setColumnStretch(0, 1);
-    connect(DodajGodzine, &QPushButton::clicked, this, &StronaUstawien::DodajGodzineClick);
-    connect(UsunGodzine, &QPushButton::clicked, this, &StronaUstawien::UsunGodzineClick);
-    connect(ListBoxGodziny, &QListWidget::itemSelectionChanged, this, &StronaUstawien::ListBoxGodzinyClick);
-    connect(ComboBoxGodzina, &QComboBox::currentIndexChanged, this, &StronaUstawien::ComboBoxGodzinaChange);
+    connect(m_dodajGodzine, &QPushButton::clicked, this, &StronaUstawien::dodajGodzine);
+    connect(m_usunGodzine, &QPushButton::clicked, this, &StronaUstawien::usunGodzine);
+    connect(m_wybraneGodziny, &QListWidget::itemSelectionChanged, this,
+            &StronaUstawien::odswiezPrzyciskUsunGodzine);
+    connect(m_wolneGodziny, &QComboBox::currentIndexChanged, this,
+            &StronaUstawien::odswiezPrzyciskDodajGodzine);
 
     // Program.
     auto* lProg = new QVBoxLayout;
-    CheckBoxRunWindows =
-        przelacznik("RunWindows", "Uruchamiaj program Terminolik podczas logowania do systemu");
-    CheckBoxUkryj =
+    m_autostart = przelacznik("RunWindows", "Uruchamiaj program Terminolik podczas logowania do systemu");
+    m_ukrywajPoStarcie =
         przelacznik("StartUkryj", "Ukryj program Terminolik po uruchomieniu podczas logowania do systemu");
-    CheckBoxUkryj->setChecked(true); // design state
-    CheckBoxEkran = przelacznik("ekran_co_godzine", "Włączaj czarny ekran co godzinę");
-    CheckBoxDzwiek = przelacznik("dzwiek_co_godzine", "Włączaj dźwięk co godzinę");
-    for (QCheckBox* cb : {CheckBoxRunWindows, CheckBoxUkryj})
+    m_ukrywajPoStarcie->setChecked(true); // design state
+    m_czarnyEkran = przelacznik("ekran_co_godzine", "Włączaj czarny ekran co godzinę");
+    m_dzwiek = przelacznik("dzwiek_co_godzine", "Włączaj dźwięk co godzinę");
+    for (QCheckBox* cb : {m_autostart, m_ukrywajPoStarcie})
         lProg->addWidget(zawin(cb));
-    BitBtnCzarny = new PrzyciskKolorowy(QStringLiteral("Sprawdź czarny ekran"));
-    BitBtnCzarny->setObjectName(QStringLiteral("BitBtnCzarny"));
+    m_podgladCzarnegoEkranu = new PrzyciskKolorowy(QStringLiteral("Sprawdź czarny ekran"));
+    m_podgladCzarnegoEkranu->setObjectName(QStringLiteral("BitBtnCzarny"));
     auto* lEkran = new QHBoxLayout;
-    lEkran->addWidget(CheckBoxDzwiek, 1);
-    lEkran->addWidget(BitBtnCzarny);
-    lProg->addWidget(CheckBoxEkran);
+    lEkran->addWidget(m_dzwiek, 1);
+    lEkran->addWidget(m_podgladCzarnegoEkranu);
+    lProg->addWidget(m_czarnyEkran);
     lProg->addLayout(lEkran);
-    TrackEkran = new QSlider(Qt::Horizontal);
-    TrackEkran->setRange(1, 10);
-    TrackEkran->setPageStep(1);
-    TrackEkran->setTickPosition(QSlider::TicksBelow);
-    TrackEkran->setValue(10); // design state
-    LabelEkran = new QLabel(tekstCzasuEkranu(10));
-    lProg->addWidget(LabelEkran);
-    lProg->addWidget(TrackEkran);
-    connect(BitBtnCzarny, &QPushButton::clicked, this, &StronaUstawien::czarnyEkranZadany);
-    SprAktualizacje = new PrzyciskKolorowy(QStringLiteral("Sprawdź aktualizacje programu"));
-    SprAktualizacje->setObjectName(QStringLiteral("SprAktualizacje"));
+    m_czasEkranu = new QSlider(Qt::Horizontal);
+    m_czasEkranu->setRange(1, 10);
+    m_czasEkranu->setPageStep(1);
+    m_czasEkranu->setTickPosition(QSlider::TicksBelow);
+    m_czasEkranu->setValue(10); // design state
+    m_opisCzasuEkranu = new QLabel(tekstCzasuEkranu(10));
+    lProg->addWidget(m_opisCzasuEkranu);
+    lProg->addWidget(m_czasEkranu);
+    connect(m_podgladCzarnegoEkranu, &QPushButton::clicked, this, &StronaUstawien::czarnyEkranZadany);
+    m_sprawdzAktualizacje = new PrzyciskKolorowy(QStringLiteral("Sprawdź aktualizacje programu"));
+    m_sprawdzAktualizacje->setObjectName(QStringLiteral("SprAktualizacje"));
     auto* lAkt = new QHBoxLayout;
-    lAkt->addWidget(SprAktualizacje);
+    lAkt->addWidget(m_sprawdzAktualizacje);
     lAkt->addStretch();
     lProg->addLayout(lAkt);
-    connect(SprAktualizacje, &QPushButton::clicked, this, &StronaUstawien::aktualizacjaZadana);
+    connect(m_sprawdzAktualizacje, &QPushButton::clicked, this, &StronaUstawien::aktualizacjaZadana);
 
     // Controls are named as the program knows them, so they can be found by name.
     for (auto [w, nazwa] : std::initializer_list<std::pair<QWidget*, const char*>>{
-             {wczesniejCombo, "wczesniejCombo"},
-             {razy_combo, "razy_combo"},
-             {CheckBoxEkran, "CheckBoxEkran"},
-             {CheckBoxDzwiek, "CheckBoxDzwiek"},
-             {CheckBoxRunWindows, "CheckBoxRunWindows"},
-             {CheckBoxUrodzinyPrzyp, "CheckBoxUrodzinyPrzyp"},
-             {CheckBoxImieninyPrzyp, "CheckBoxImieninyPrzyp"},
-             {CheckBoxRocznicaPrzyp, "CheckBoxRocznicaPrzyp"},
-             {CheckBoxWaznyPrzyp, "CheckBoxWaznyPrzyp"},
-             {CheckBoxSwietoPrzyp, "CheckBoxSwietoPrzyp"},
-             {CheckBoxNiedzielePrzyp, "CheckBoxNiedzielePrzyp"},
-             {CheckBoxPrzypomnieniePrzyp, "CheckBoxPrzypomnieniePrzyp"},
-             {CheckBoxUrodzinyKalendarz, "CheckBoxUrodzinyKalendarz"},
-             {CheckBoxImieninyKalendarz, "CheckBoxImieninyKalendarz"},
-             {CheckBoxRocznicaKalendarz, "CheckBoxRocznicaKalendarz"},
-             {CheckBoxWaznyKalendarz, "CheckBoxWaznyKalendarz"},
-             {CheckBoxSwietoKalendarz, "CheckBoxSwietoKalendarz"},
-             {CheckBoxNiedzieleKalendarz, "CheckBoxNiedzieleKalendarz"},
-             {CheckBoxPrzypomnienieKalendarz, "CheckBoxPrzypomnienieKalendarz"},
-             {CheckBoxSprStart, "CheckBoxSprStart"},
-             {CheckBoxSprWznowienie, "CheckBoxSprWznowienie"},
-             {CheckBoxSprZmiana, "CheckBoxSprZmiana"},
-             {CheckBoxUkryj, "CheckBoxUkryj"},
-             {TrackEkran, "TrackEkran"},
-             {LabelEkran, "LabelEkran"},
-             {baza_1, "baza_1"},
-             {baza_2, "baza_2"},
-             {baza_3, "baza_3"},
-             {ListBoxGodziny, "ListBoxGodziny"},
-             {ComboBoxGodzina, "ComboBoxGodzina"},
-             {DodajGodzine, "DodajGodzine"},
-             {UsunGodzine, "UsunGodzine"},
+             {m_dniWczesniej, "wczesniejCombo"},
+             {m_razyDziennie, "razy_combo"},
+             {m_czarnyEkran, "CheckBoxEkran"},
+             {m_dzwiek, "CheckBoxDzwiek"},
+             {m_autostart, "CheckBoxRunWindows"},
+             {m_przypominajUrodziny, "CheckBoxUrodzinyPrzyp"},
+             {m_przypominajImieniny, "CheckBoxImieninyPrzyp"},
+             {m_przypominajRocznice, "CheckBoxRocznicaPrzyp"},
+             {m_przypominajWazne, "CheckBoxWaznyPrzyp"},
+             {m_przypominajSwieta, "CheckBoxSwietoPrzyp"},
+             {m_przypominajNiedziele, "CheckBoxNiedzielePrzyp"},
+             {m_przypominajPrzypomnienia, "CheckBoxPrzypomnieniePrzyp"},
+             {m_pokazujUrodziny, "CheckBoxUrodzinyKalendarz"},
+             {m_pokazujImieniny, "CheckBoxImieninyKalendarz"},
+             {m_pokazujRocznice, "CheckBoxRocznicaKalendarz"},
+             {m_pokazujWazne, "CheckBoxWaznyKalendarz"},
+             {m_pokazujSwieta, "CheckBoxSwietoKalendarz"},
+             {m_pokazujNiedziele, "CheckBoxNiedzieleKalendarz"},
+             {m_pokazujPrzypomnienia, "CheckBoxPrzypomnienieKalendarz"},
+             {m_sprawdzajPoStarcie, "CheckBoxSprStart"},
+             {m_sprawdzajPoWznowieniu, "CheckBoxSprWznowienie"},
+             {m_sprawdzajPrzyZmianieDnia, "CheckBoxSprZmiana"},
+             {m_ukrywajPoStarcie, "CheckBoxUkryj"},
+             {m_czasEkranu, "TrackEkran"},
+             {m_opisCzasuEkranu, "LabelEkran"},
+             {m_baza1, "baza_1"},
+             {m_baza2, "baza_2"},
+             {m_baza3, "baza_3"},
+             {m_wybraneGodziny, "ListBoxGodziny"},
+             {m_wolneGodziny, "ComboBoxGodzina"},
+             {m_dodajGodzine, "DodajGodzine"},
+             {m_usunGodzine, "UsunGodzine"},
          })
         w->setObjectName(QString::fromLatin1(nazwa));
 
@@ -287,21 +288,21 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, Foldery foldery, QWidget* parent
     prawa->addWidget(grupa(QStringLiteral("Program"), lProg));
     prawa->addStretch();
 
-    SzybkieOpisy = new PrzyciskKolorowy(QStringLiteral("Szybkie opisy"));
-    SzybkieOpisy->setObjectName(QStringLiteral("OpisyPrzycisk"));
-    usunWszystko = new PrzyciskKolorowy(QStringLiteral("Usuń wszystko (całą bazę danych)"));
-    usunWszystko->setObjectName(QStringLiteral("usunWszystko"));
-    Zakoncz = new PrzyciskKolorowy(QStringLiteral("Zakończ program (również w tle)"));
-    Zakoncz->setObjectName(QStringLiteral("Zakoncz"));
+    m_szybkieOpisy = new PrzyciskKolorowy(QStringLiteral("Szybkie opisy"));
+    m_szybkieOpisy->setObjectName(QStringLiteral("OpisyPrzycisk"));
+    m_usunWszystko = new PrzyciskKolorowy(QStringLiteral("Usuń wszystko (całą bazę danych)"));
+    m_usunWszystko->setObjectName(QStringLiteral("usunWszystko"));
+    m_zakoncz = new PrzyciskKolorowy(QStringLiteral("Zakończ program (również w tle)"));
+    m_zakoncz->setObjectName(QStringLiteral("Zakoncz"));
     auto* lPrzyciski = new QHBoxLayout;
     lPrzyciski->setSpacing(12);
-    lPrzyciski->addWidget(SzybkieOpisy);
+    lPrzyciski->addWidget(m_szybkieOpisy);
     lPrzyciski->addStretch();
-    lPrzyciski->addWidget(usunWszystko);
-    lPrzyciski->addWidget(Zakoncz);
-    connect(SzybkieOpisy, &QPushButton::clicked, this, &StronaUstawien::szybkieOpisyZadane);
-    connect(usunWszystko, &QPushButton::clicked, this, &StronaUstawien::usunWszystkoZadane);
-    connect(Zakoncz, &QPushButton::clicked, this, &StronaUstawien::zakonczZadane);
+    lPrzyciski->addWidget(m_usunWszystko);
+    lPrzyciski->addWidget(m_zakoncz);
+    connect(m_szybkieOpisy, &QPushButton::clicked, this, &StronaUstawien::szybkieOpisyZadane);
+    connect(m_usunWszystko, &QPushButton::clicked, this, &StronaUstawien::usunWszystkoZadane);
+    connect(m_zakoncz, &QPushButton::clicked, this, &StronaUstawien::zakonczZadane);
 
     // The groups scroll (synchronisation is below the fold); the page's buttons stay in view.
     auto* tresc = new QWidget;
@@ -329,9 +330,9 @@ StronaUstawien::StronaUstawien(Ustawienia& ust, Foldery foldery, QWidget* parent
     strona->addLayout(lPrzyciski);
 
     // User changes only: a selection made from code runs no handler.
-    connect(wczesniejCombo, &QComboBox::activated, this, [this] { wczesniejComboChange(); });
-    connect(razy_combo, &QComboBox::activated, this, [this] { razy_comboChange(); });
-    connect(TrackEkran, &QSlider::valueChanged, this, [this] { TrackEkranChange(); });
+    connect(m_dniWczesniej, &QComboBox::activated, this, [this] { zapiszDniWczesniej(); });
+    connect(m_razyDziennie, &QComboBox::activated, this, [this] { zapiszRazyDziennie(); });
+    connect(m_czasEkranu, &QSlider::valueChanged, this, [this] { zapiszCzasEkranu(); });
 }
 
 void StronaUstawien::ustawGodziny(const QStringList& wybrane, const QStringList& wolne) {
@@ -340,32 +341,32 @@ void StronaUstawien::ustawGodziny(const QStringList& wybrane, const QStringList&
 }
 
 void StronaUstawien::pokazListyGodzin(const QString& wybrana) {
-    ListBoxGodziny->clear();
-    ListBoxGodziny->addItems(m_godziny.wybrane());
-    const QList<QListWidgetItem*> w = ListBoxGodziny->findItems(wybrana, Qt::MatchExactly);
-    if (!wybrana.isEmpty() && !w.isEmpty()) ListBoxGodziny->setCurrentItem(w.first());
-    ComboBoxGodzina->clear();
-    ComboBoxGodzina->addItems(m_godziny.wolne());
+    m_wybraneGodziny->clear();
+    m_wybraneGodziny->addItems(m_godziny.wybrane());
+    const QList<QListWidgetItem*> w = m_wybraneGodziny->findItems(wybrana, Qt::MatchExactly);
+    if (!wybrana.isEmpty() && !w.isEmpty()) m_wybraneGodziny->setCurrentItem(w.first());
+    m_wolneGodziny->clear();
+    m_wolneGodziny->addItems(m_godziny.wolne());
     // The first free hour.
-    ComboBoxGodzina->setCurrentIndex(m_godziny.wolne().isEmpty() ? -1 : 0);
-    ListBoxGodzinyClick();
-    ComboBoxGodzinaChange();
+    m_wolneGodziny->setCurrentIndex(m_godziny.wolne().isEmpty() ? -1 : 0);
+    odswiezPrzyciskUsunGodzine();
+    odswiezPrzyciskDodajGodzine();
 }
 
 QStringList StronaUstawien::godzinyUzytkownika() const {
     return m_godziny.wybrane();
 }
 
-void StronaUstawien::ListBoxGodzinyClick() {
-    UsunGodzine->setEnabled(ListBoxGodziny->count() > 0 && !ListBoxGodziny->selectedItems().isEmpty());
+void StronaUstawien::odswiezPrzyciskUsunGodzine() {
+    m_usunGodzine->setEnabled(m_wybraneGodziny->count() > 0 && !m_wybraneGodziny->selectedItems().isEmpty());
 }
 
-void StronaUstawien::ComboBoxGodzinaChange() {
-    DodajGodzine->setEnabled(ComboBoxGodzina->currentIndex() >= 0);
+void StronaUstawien::odswiezPrzyciskDodajGodzine() {
+    m_dodajGodzine->setEnabled(m_wolneGodziny->currentIndex() >= 0);
 }
 
 bool StronaUstawien::zapiszGodziny(const GodzinyUzytkownika& nowe, const QString& tytul) {
-    if (m_foldery.PathAppData.isEmpty()) return true;
+    if (m_foldery.folderDanych.isEmpty()) return true;
     QString blad;
     if (nowe.zapisz(m_foldery, &blad)) return true;
     // One file may already hold the new list: both go back to the old ones.
@@ -374,18 +375,18 @@ bool StronaUstawien::zapiszGodziny(const GodzinyUzytkownika& nowe, const QString
     return false;
 }
 
-void StronaUstawien::DodajGodzineClick() {
-    const QString godzina = ComboBoxGodzina->currentText();
+void StronaUstawien::dodajGodzine() {
+    const QString godzina = m_wolneGodziny->currentText();
     GodzinyUzytkownika nowe = m_godziny;
     if (!nowe.dodaj(godzina) || !zapiszGodziny(nowe, QStringLiteral("Dodawanie godziny"))) return;
-    const QList<QListWidgetItem*> wybrane = ListBoxGodziny->selectedItems();
+    const QList<QListWidgetItem*> wybrane = m_wybraneGodziny->selectedItems();
     m_godziny = nowe;
     pokazListyGodzin(wybrane.isEmpty() ? QString() : wybrane.first()->text());
     emit godzinyZmienione(m_godziny.wybrane());
 }
 
-void StronaUstawien::UsunGodzineClick() {
-    const QList<QListWidgetItem*> wybrane = ListBoxGodziny->selectedItems();
+void StronaUstawien::usunGodzine() {
+    const QList<QListWidgetItem*> wybrane = m_wybraneGodziny->selectedItems();
     if (wybrane.isEmpty()) return;
     GodzinyUzytkownika nowe = m_godziny;
     if (!nowe.usun(wybrane.first()->text()) || !zapiszGodziny(nowe, QStringLiteral("Usuwanie godziny")))
@@ -395,42 +396,42 @@ void StronaUstawien::UsunGodzineClick() {
     emit godzinyZmienione(m_godziny.wybrane());
 }
 
-void StronaUstawien::przywrocRunWindows(bool zaznaczony) {
-    const QSignalBlocker cisza(CheckBoxRunWindows);
-    CheckBoxRunWindows->setChecked(zaznaczony);
+void StronaUstawien::przywrocAutostart(bool zaznaczony) {
+    const QSignalBlocker cisza(m_autostart);
+    m_autostart->setChecked(zaznaczony);
 }
 
 void StronaUstawien::pokazGodziny() {
-    ListBoxGodziny->setFocus();
-    if (ListBoxGodziny->count() > 0) ListBoxGodziny->setCurrentRow(0);
+    m_wybraneGodziny->setFocus();
+    if (m_wybraneGodziny->count() > 0) m_wybraneGodziny->setCurrentRow(0);
 }
 
-void StronaUstawien::wczesniejComboChange() {
-    const int i = wczesniejCombo->currentIndex();
+void StronaUstawien::zapiszDniWczesniej() {
+    const int i = m_dniWczesniej->currentIndex();
     if (i >= 0 && i < wartosciDni().size()) m_ust.dni = wartosciDni()[i];
     zapisz("dni", m_ust.dni);
 }
 
-void StronaUstawien::razy_comboChange() {
-    const int i = razy_combo->currentIndex();
+void StronaUstawien::zapiszRazyDziennie() {
+    const int i = m_razyDziennie->currentIndex();
     if (i >= 0) m_ust.razy = razyDlaIndeksu(i);
     zapisz("razy", QString::number(m_ust.razy));
 }
 
-void StronaUstawien::TrackEkranChange() {
-    const int p = TrackEkran->value();
-    m_ust.CzasEkranPozycja = p;
-    m_ust.CzasEkran = p * 500;
-    LabelEkran->setText(tekstCzasuEkranu(p));
-    emit CzasEkranZmieniony(m_ust.CzasEkran);
+void StronaUstawien::zapiszCzasEkranu() {
+    const int p = m_czasEkranu->value();
+    m_ust.pozycjaCzasuEkranu = p;
+    m_ust.czasEkranuMs = p * 500;
+    m_opisCzasuEkranu->setText(tekstCzasuEkranu(p));
+    emit czasEkranuZmieniony(m_ust.czasEkranuMs);
     zapisz("CzasEkran", QString::number(p));
 }
 
-void StronaUstawien::baza_Click() {
-    int n = baza_1->isChecked() ? 1 : baza_2->isChecked() ? 2 : baza_3->isChecked() ? 3 : 0;
+void StronaUstawien::zapiszBazeImienin() {
+    int n = m_baza1->isChecked() ? 1 : m_baza2->isChecked() ? 2 : m_baza3->isChecked() ? 3 : 0;
     if (n == 0) return;
-    m_ust.baza_ = QStringLiteral("baza_%1").arg(n);
-    zapisz("baza", m_ust.baza_);
+    m_ust.bazaImienin = QStringLiteral("baza_%1").arg(n);
+    zapisz("baza", m_ust.bazaImienin);
     emit bazaImieninZmieniona(n);
 }
 
@@ -460,27 +461,27 @@ void StronaUstawien::ustawKontrolki() {
     // Copies: a handler run below may only write back what was read.
     const Ustawienia wczytane = m_ust;
     Ustawienia& u = m_ust;
-    wczesniejCombo->setCurrentIndex(wartosciDni().indexOf(wczytane.dni));
-    razy_combo->setCurrentIndex(indeksDlaRazy(wczytane.razy));
+    m_dniWczesniej->setCurrentIndex(wartosciDni().indexOf(wczytane.dni));
+    m_razyDziennie->setCurrentIndex(indeksDlaRazy(wczytane.razy));
     Ustawienia kopia = wczytane;
     for (auto& [klucz, cb] : m_przelaczniki)
         cb->setChecked(*kopia.przelacznik(klucz) == kTak);
-    TrackEkran->setValue(wczytane.CzasEkranPozycja);
-    LabelEkran->setText(tekstCzasuEkranu(wczytane.CzasEkranPozycja));
-    if (wczytane.baza_ == QLatin1String("baza_1"))
-        baza_1->setChecked(true);
-    else if (wczytane.baza_ == QLatin1String("baza_2"))
-        baza_2->setChecked(true);
-    else if (wczytane.baza_ == QLatin1String("baza_3"))
-        baza_3->setChecked(true);
+    m_czasEkranu->setValue(wczytane.pozycjaCzasuEkranu);
+    m_opisCzasuEkranu->setText(tekstCzasuEkranu(wczytane.pozycjaCzasuEkranu));
+    if (wczytane.bazaImienin == QLatin1String("baza_1"))
+        m_baza1->setChecked(true);
+    else if (wczytane.bazaImienin == QLatin1String("baza_2"))
+        m_baza2->setChecked(true);
+    else if (wczytane.bazaImienin == QLatin1String("baza_3"))
+        m_baza3->setChecked(true);
     else {
         // Nothing ticked for an unknown text.
-        for (QRadioButton* r : {baza_1, baza_2, baza_3})
+        for (QRadioButton* r : {m_baza1, m_baza2, m_baza3})
             r->setAutoExclusive(false), r->setChecked(false), r->setAutoExclusive(true);
     }
     // A switch holding anything but "Tak"/"Nie" ("tak") is shown unticked but kept as read.
     u = wczytane;
-    u.CzasEkran = wczytane.CzasEkranPozycja * 500;
+    u.czasEkranuMs = wczytane.pozycjaCzasuEkranu * 500;
 }
 
 } // namespace kt

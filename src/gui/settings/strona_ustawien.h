@@ -44,16 +44,16 @@ public:
 
     // Puts "Uruchamiaj program Terminolik podczas logowania do systemu" back after the
     // autostart entry could not be changed; nothing runs and nothing is written.
-    void przywrocRunWindows(bool zaznaczony);
+    void przywrocAutostart(bool zaznaczony);
 
 signals:
     // Emitted after the settings file got a new value (key, value).
     void zmieniono(const QString& klucz, const QString& wartosc);
-    void CzasEkranZmieniony(int ms);
+    void czasEkranuZmieniony(int ms);
     void bazaImieninZmieniona(int numer);
     // Ticked or unticked, before "RunWindows" is written; a receiver that cannot follow calls
-    // przywrocRunWindows, and the setting then stays as it was.
-    void RunWindowsZmieniony(bool wlaczony);
+    // przywrocAutostart, and the setting then stays as it was.
+    void autostartZmieniony(bool wlaczony);
     // The chosen check hours after "Dodaj godzinę" or "Usuń godzinę".
     void godzinyZmienione(const QStringList& wybrane);
     // The buttons of the page.
@@ -69,14 +69,14 @@ private:
     void ustawKontrolki();
     QCheckBox* przelacznik(const QString& klucz, const QString& tekst);
     void zapisz(const QString& klucz, const QString& wartosc);
-    void wczesniejComboChange();
-    void razy_comboChange();
-    void TrackEkranChange();
-    void baza_Click();
-    void DodajGodzineClick();
-    void UsunGodzineClick();
-    void ListBoxGodzinyClick();
-    void ComboBoxGodzinaChange();
+    void zapiszDniWczesniej();
+    void zapiszRazyDziennie();
+    void zapiszCzasEkranu();
+    void zapiszBazeImienin();
+    void dodajGodzine();
+    void usunGodzine();
+    void odswiezPrzyciskUsunGodzine();
+    void odswiezPrzyciskDodajGodzine();
     // Both files at once; on a failure the old lists are put back and the user is told.
     bool zapiszGodziny(const GodzinyUzytkownika& nowe, const QString& tytul);
     void pokazListyGodzin(const QString& wybrana);
@@ -87,24 +87,24 @@ private:
     GodzinyUzytkownika m_godziny;
     std::vector<std::pair<QString, QCheckBox*>> m_przelaczniki;
 
-    QComboBox* wczesniejCombo;
-    QComboBox* razy_combo;
-    QCheckBox *CheckBoxEkran, *CheckBoxDzwiek, *CheckBoxRunWindows;
-    QCheckBox *CheckBoxUrodzinyPrzyp, *CheckBoxImieninyPrzyp, *CheckBoxRocznicaPrzyp, *CheckBoxWaznyPrzyp,
-        *CheckBoxSwietoPrzyp, *CheckBoxNiedzielePrzyp, *CheckBoxPrzypomnieniePrzyp;
-    QCheckBox *CheckBoxUrodzinyKalendarz, *CheckBoxImieninyKalendarz, *CheckBoxRocznicaKalendarz,
-        *CheckBoxWaznyKalendarz, *CheckBoxSwietoKalendarz, *CheckBoxNiedzieleKalendarz,
-        *CheckBoxPrzypomnienieKalendarz;
-    QCheckBox *CheckBoxSprStart, *CheckBoxSprWznowienie, *CheckBoxSprZmiana, *CheckBoxUkryj;
-    QSlider* TrackEkran;
-    QLabel* LabelEkran;
-    QRadioButton *baza_1, *baza_2, *baza_3;
-    QListWidget* ListBoxGodziny;
-    QComboBox* ComboBoxGodzina;
-    QPushButton *DodajGodzine, *UsunGodzine;
-    QPushButton *usunWszystko, *Zakoncz, *SzybkieOpisy;
-    QPushButton* SprAktualizacje;
-    QPushButton *Sprawdz2, *BitBtnCzarny;
+    QComboBox* m_dniWczesniej;
+    QComboBox* m_razyDziennie;
+    QCheckBox *m_czarnyEkran, *m_dzwiek, *m_autostart;
+    QCheckBox *m_przypominajUrodziny, *m_przypominajImieniny, *m_przypominajRocznice, *m_przypominajWazne,
+        *m_przypominajSwieta, *m_przypominajNiedziele, *m_przypominajPrzypomnienia;
+    QCheckBox *m_pokazujUrodziny, *m_pokazujImieniny, *m_pokazujRocznice, *m_pokazujWazne, *m_pokazujSwieta,
+        *m_pokazujNiedziele, *m_pokazujPrzypomnienia;
+    QCheckBox *m_sprawdzajPoStarcie, *m_sprawdzajPoWznowieniu, *m_sprawdzajPrzyZmianieDnia,
+        *m_ukrywajPoStarcie;
+    QSlider* m_czasEkranu;
+    QLabel* m_opisCzasuEkranu;
+    QRadioButton *m_baza1, *m_baza2, *m_baza3;
+    QListWidget* m_wybraneGodziny;
+    QComboBox* m_wolneGodziny;
+    QPushButton *m_dodajGodzine, *m_usunGodzine;
+    QPushButton *m_usunWszystko, *m_zakoncz, *m_szybkieOpisy;
+    QPushButton* m_sprawdzAktualizacje;
+    QPushButton *m_sprawdzPrzypomnienia, *m_podgladCzarnegoEkranu;
     GrupaSynchronizacji* m_synchronizacja;
 };
 

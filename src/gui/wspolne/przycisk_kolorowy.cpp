@@ -8,20 +8,20 @@ PrzyciskKolorowy::PrzyciskKolorowy(const QString& tekst, QColor spoczynek, QColo
     ustawKolor(m_spoczynek);
 }
 
-void PrzyciskKolorowy::MouseEnter() {
+void PrzyciskKolorowy::podswietl() {
     ustawKolor(m_podMysza);
 }
-void PrzyciskKolorowy::MouseLeave() {
+void PrzyciskKolorowy::zgas() {
     ustawKolor(m_spoczynek);
 }
 
 void PrzyciskKolorowy::enterEvent(QEnterEvent* e) {
-    MouseEnter();
+    podswietl();
     QPushButton::enterEvent(e);
 }
 
 void PrzyciskKolorowy::leaveEvent(QEvent* e) {
-    MouseLeave();
+    zgas();
     QPushButton::leaveEvent(e);
 }
 

@@ -15,8 +15,8 @@ public:
     PrzyciskKolorowy(const QString& tekst, QColor spoczynek = kKolorAkcji,
                      QColor podMysza = kKolorAkcjiNajechany, QWidget* parent = nullptr);
 
-    void MouseEnter(); // colour under the mouse
-    void MouseLeave(); // colour at rest
+    void podswietl(); // colour under the mouse
+    void zgas();      // colour at rest
     const QColor& kolor() const { return m_kolor; }
 
 protected:

@@ -5,7 +5,7 @@
 namespace kt {
 
 // wartosc × ppi / 96, rounded to the nearest whole number.
-inline int Scale(int wartosc, int ppi) {
+inline int skaluj(int wartosc, int ppi) {
     return static_cast<int>(std::lround(wartosc * ppi / 96.0));
 }
 

@@ -32,7 +32,7 @@ Wynik uruchom(const QStringList& argumenty, const Foldery& foldery) {
 // A program folder of the build and a data folder of its own.
 Foldery folderyTestowe() {
     Foldery f = Foldery::dla(test::folderProgramu());
-    f.PathAppData = test::nowyFolder() + "/Kalendarz_Terminolik";
+    f.folderDanych = test::nowyFolder() + "/Kalendarz_Terminolik";
     return f;
 }
 
@@ -80,7 +80,7 @@ TEST(WierszPolecen, HelpListsEveryFormAndUnknownOptionsFail) {
 TEST(WierszPolecen, EksportImportIKalendarzBezOkna) {
     const Foldery f = folderyTestowe();
     dodajFormyKopii();
-    QDir().mkpath(f.PathAppData);
+    QDir().mkpath(f.folderDanych);
     for (const char* plik : {"baza.db", "ustawienia.ini", "list_godz.dan", "combo_godz.dan", "opisy.dan"})
         QFile::copy(test::folderProgramu() + plik, f.danych(plik));
     const QString kopia = test::nowyFolder() + "/kopia.wlk";
@@ -105,7 +105,7 @@ protected:
     void SetUp() override {
         ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(12, 0));
         f = folderyTestowe();
-        QDir().mkpath(f.PathAppData);
+        QDir().mkpath(f.folderDanych);
         ASSERT_TRUE(QFile::copy(test::folderProgramu() + "baza.db", f.danych("baza.db")));
         QFile::setPermissions(f.danych("baza.db"),
                               QFile::permissions(f.danych("baza.db")) | QFile::WriteOwner);
@@ -149,7 +149,7 @@ TEST_F(Przypomnienia, PrintsTheRowsOfACheckAndWritesNothing) {
     // Not a check: the count and its day stay, no missing key is added, the database is as it was.
     EXPECT_EQ(test::czytajPlik(f.danych("ustawienia.ini")), ini);
     EXPECT_EQ(test::czytajPlik(f.danych("baza.db")), baza);
-    EXPECT_EQ(QDir(f.PathAppData).entryList(QDir::Files), QStringList({"baza.db", "ustawienia.ini"}));
+    EXPECT_EQ(QDir(f.folderDanych).entryList(QDir::Files), QStringList({"baza.db", "ustawienia.ini"}));
 }
 
 TEST_F(Przypomnienia, LookAheadFromTheSettingsOrTheOption) {
@@ -174,7 +174,7 @@ TEST_F(Przypomnienia, LookAheadFromTheSettingsOrTheOption) {
 
 TEST_F(Przypomnienia, MissingOrDamagedDataIsAClearFailure) {
     Foldery bezDanych = f;
-    bezDanych.PathAppData = test::nowyFolder() + "/nie_ma";
+    bezDanych.folderDanych = test::nowyFolder() + "/nie_ma";
     const Wynik brak = uruchom({"--przypomnienia"}, bezDanych);
     EXPECT_EQ(brak.status, kStatusBlad);
     EXPECT_TRUE(brak.err.contains(bezDanych.danych("baza.db"))) << brak.err.toStdString();
@@ -186,7 +186,7 @@ TEST_F(Przypomnienia, MissingOrDamagedDataIsAClearFailure) {
     EXPECT_TRUE(zla.out.isEmpty());
 
     Foldery bezZapytania = f;
-    bezZapytania._PATH = test::nowyFolder() + "/";
+    bezZapytania.folderProgramu = test::nowyFolder() + "/";
     EXPECT_EQ(uruchom({"--przypomnienia"}, bezZapytania).status, kStatusBlad);
 }
 

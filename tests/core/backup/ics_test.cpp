@@ -79,11 +79,11 @@ protected:
 };
 
 // Dates of a series in the window as the calendar page shows them year by year: the parent's own
-// date and the occurrences CykleClick writes for each year.
+// date and the occurrences regenerujCykleRoku writes for each year.
 QStringList dniSerii(BazaDanych& baza, const QString& id, const QDate& d0, const QTime& g) {
     QStringList daty;
     for (int rok = kDzis.year(); rok <= kKoniec.year(); ++rok) {
-        CykleClick(baza, rok);
+        regenerujCykleRoku(baza, rok);
         QSqlQuery q =
             baza.zapytanie("SELECT data FROM zyga WHERE usun = 'gen' AND zapas2 = :id AND rok = :rok",
                            {{"id", id}, {"rok", QString::number(rok)}});
@@ -244,7 +244,7 @@ TEST_F(EksportIcs, FailuresAreReportedAndLeaveAnOldFile) {
 
 TEST_F(EksportIcs, CommandLineWritesTheDataFoldersCalendar) {
     Foldery f;
-    f.PathAppData = QFileInfo(baza->sciezka()).path();
+    f.folderDanych = QFileInfo(baza->sciezka()).path();
     dodaj({"Jan", "", "Urodziny", "1990-05-17", "", ""});
     baza->zamknij();
     QString tekst;
@@ -253,7 +253,7 @@ TEST_F(EksportIcs, CommandLineWritesTheDataFoldersCalendar) {
     EXPECT_EQ(icsZWierszaPolecen(f, QFile::encodeName(sciezka), err), 0);
     EXPECT_TRUE(test::czytajPlik(sciezka).contains("SUMMARY:Jan\r\n"));
     EXPECT_EQ(icsZWierszaPolecen(f, QByteArray(), err), 1);
-    f.PathAppData = test::nowyFolder();
+    f.folderDanych = test::nowyFolder();
     EXPECT_EQ(icsZWierszaPolecen(f, QFile::encodeName(sciezka), err), 1);
     EXPECT_TRUE(tekst.contains("--ics PLIK"));
     EXPECT_TRUE(tekst.contains(kTytulEksportuIcs + ": "));

@@ -319,7 +319,7 @@ TEST_F(KopiaTest, ZleArchiwumJestOdrzucaneBezZadnejZmiany) {
 
 TEST_F(KopiaTest, WierszPolecen) {
     Foldery foldery;
-    foldery.PathAppData = dane;
+    foldery.folderDanych = dane;
     QString bledy;
     QTextStream err(&bledy);
     const QString kopia = test::nowyFolder() + "/zaplanowana.wlk";

@@ -26,44 +26,43 @@ void porownaj(const LiczbyDni& l, Liczby oczekiwane) {
 }
 
 TEST(Kalkulator, LicznikDniPrzykladyStrony) {
-    const LiczbyDni tydzien = obliczClick(kPon2Gru, QDate(2024, 12, 9), {});
+    const LiczbyDni tydzien = policzDni(kPon2Gru, QDate(2024, 12, 9), {});
     porownaj(tydzien, {5, 1, 1});
     EXPECT_EQ(tydzien.tekstRazem(), "7");
     EXPECT_EQ(tydzien.tekstPowszednie(), "Dni powszednie: 5");
     EXPECT_EQ(tydzien.tekstSoboty(), "Soboty: 1");
     EXPECT_EQ(tydzien.tekstNiedziele(), "Niedziele: 1");
 
-    porownaj(obliczClick(QDate(2024, 12, 9), kPon2Gru, {}), {5, 1, 1}); // swapped dates
-    EXPECT_EQ(obliczClick(kPon2Gru, kPon2Gru, {}).razem(), 0);
+    porownaj(policzDni(QDate(2024, 12, 9), kPon2Gru, {}), {5, 1, 1}); // swapped dates
+    EXPECT_EQ(policzDni(kPon2Gru, kPon2Gru, {}).razem(), 0);
 
-    const LiczbyDni soboty = obliczClick(kPon2Gru, kPon2Gru.addDays(28), tylko(false, true, false));
+    const LiczbyDni soboty = policzDni(kPon2Gru, kPon2Gru.addDays(28), tylko(false, true, false));
     porownaj(soboty, {0, 4, 0});
     EXPECT_EQ(soboty.tekstRazem(), "4");
 }
 
 TEST(Kalkulator, LicznikOdpowiadaOdRazuNaCalymZakresie) {
-    const LiczbyDni l = obliczClick(QDate(1000, 1, 1), QDate(3000, 12, 31), {});
+    const LiczbyDni l = policzDni(QDate(1000, 1, 1), QDate(3000, 12, 31), {});
     EXPECT_EQ(l.razem(), QDate(1000, 1, 1).daysTo(QDate(3000, 12, 31)));
     EXPECT_NEAR(static_cast<double>(l.soboty), l.razem() / 7.0, 1.0);
 }
 
 TEST(Kalkulator, PrzesuniecieDatyPrzykladyStrony) {
     const RodzajeDni powszednie = tylko(true, false, false);
-    const PrzesuniecieDaty o5 = oblicz2Click(kPon2Gru, Operacja::Dodaj, 5, powszednie, kDzis);
+    const PrzesuniecieDaty o5 = przesunDate(kPon2Gru, Operacja::Dodaj, 5, powszednie, kDzis);
     EXPECT_EQ(o5.wynik, QDate(2024, 12, 7));
     porownaj(o5.liczby, {5, 0, 0});
 
-    EXPECT_EQ(oblicz2Click(QDate(2024, 12, 6), Operacja::Dodaj, 1, powszednie, kDzis).wynik,
+    EXPECT_EQ(przesunDate(QDate(2024, 12, 6), Operacja::Dodaj, 1, powszednie, kDzis).wynik,
               QDate(2024, 12, 7));
-    EXPECT_EQ(oblicz2Click(kPon2Gru, Operacja::Odejmij, 1, powszednie, kDzis).wynik, QDate(2024, 12, 1));
+    EXPECT_EQ(przesunDate(kPon2Gru, Operacja::Odejmij, 1, powszednie, kDzis).wynik, QDate(2024, 12, 1));
 
-    const PrzesuniecieDaty nic =
-        oblicz2Click(kPon2Gru, Operacja::Dodaj, 5, tylko(false, false, false), kDzis);
+    const PrzesuniecieDaty nic = przesunDate(kPon2Gru, Operacja::Dodaj, 5, tylko(false, false, false), kDzis);
     EXPECT_EQ(nic.wynik, kDzis);
     porownaj(nic.liczby, {0, 0, 0});
 
     for (qint64 n : {0, -3}) {
-        const PrzesuniecieDaty p = oblicz2Click(kPon2Gru, Operacja::Odejmij, n, {}, kDzis);
+        const PrzesuniecieDaty p = przesunDate(kPon2Gru, Operacja::Odejmij, n, {}, kDzis);
         EXPECT_EQ(p.wynik, kPon2Gru) << n;
         EXPECT_EQ(p.liczby.razem(), 0) << n;
     }
@@ -110,17 +109,17 @@ TEST(Kalkulator, ZgodnyZRachunkiemDzienPoDniu) {
         SCOPED_TRACE(qPrintable(QStringLiteral("%1 %2 maska %3").arg(tekstDaty(a), tekstDaty(b)).arg(maska)));
 
         const LiczbyDni wzor = licznikKrokPoKroku(a, b, r);
-        porownaj(obliczClick(a, b, r), {wzor.powszednie, wzor.soboty, wzor.niedziele});
+        porownaj(policzDni(a, b, r), {wzor.powszednie, wzor.soboty, wzor.niedziele});
 
         const qint64 n = los.bounded(-2, 400);
         const Operacja op = los.bounded(2) ? Operacja::Dodaj : Operacja::Odejmij;
-        const PrzesuniecieDaty p = oblicz2Click(a, op, n, r, kDzis);
+        const PrzesuniecieDaty p = przesunDate(a, op, n, r, kDzis);
         const PrzesuniecieDaty wzorP = przesuniecieKrokPoKroku(a, op == Operacja::Dodaj ? 1 : -1, n, r);
         EXPECT_EQ(p.wynik, wzorP.wynik);
         porownaj(p.liczby, {wzorP.liczby.powszednie, wzorP.liczby.soboty, wzorP.liczby.niedziele});
         // Forward, the counter from the start to the result gives N back.
         if (op == Operacja::Dodaj && n > 0) {
-            EXPECT_EQ(obliczClick(a, p.wynik, r).razem(), n);
+            EXPECT_EQ(policzDni(a, p.wynik, r).razem(), n);
         }
     }
 }

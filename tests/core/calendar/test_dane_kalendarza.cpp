@@ -43,13 +43,13 @@ TEST_F(DaneKalendarzaTest, PrzelacznikiUkrywajaSwojRodzaj) {
         QString Ustawienia::*pole;
         QString rodzaj, dzien;
     } rodzaje[] = {
-        {&Ustawienia::stUrodzinykalendarz, "Urodziny", "01"},
-        {&Ustawienia::stImieninyKalendarz, "Imieniny", "02"},
-        {&Ustawienia::stRocznicaKalendarz, "Rocznice", "03"},
-        {&Ustawienia::stPrzypomnienieKalendarz, "Przypomnienie", "04"},
-        {&Ustawienia::stSwietoKalendarz, "swieto", "05"},
-        {&Ustawienia::stWaznyKalendarz, "wazny", "06"},
-        {&Ustawienia::stNiedzieleKalendarz, "niedziela handlowa", "07"},
+        {&Ustawienia::pokazujUrodziny, "Urodziny", "01"},
+        {&Ustawienia::pokazujImieniny, "Imieniny", "02"},
+        {&Ustawienia::pokazujRocznice, "Rocznice", "03"},
+        {&Ustawienia::pokazujPrzypomnienia, "Przypomnienie", "04"},
+        {&Ustawienia::pokazujSwieta, "swieto", "05"},
+        {&Ustawienia::pokazujWazne, "wazny", "06"},
+        {&Ustawienia::pokazujNiedziele, "niedziela handlowa", "07"},
     };
     for (const auto& r : rodzaje)
         dodaj(r.rodzaj + " wpis", r.rodzaj, "2024", r.dzien, {}, "nie");
@@ -87,7 +87,7 @@ TEST_F(DaneKalendarzaTest, SwietaDniaNajwyzejTrzyZKoloremRodzaju) {
     EXPECT_EQ(s[2].kolor, 0xFF8040u);
 
     Ustawienia bezNiedziel;
-    bezNiedziel.stNiedzieleKalendarz = kNie;
+    bezNiedziel.pokazujNiedziele = kNie;
     EXPECT_EQ(swietaDnia(*baza, bezNiedziel, 7, 9)[2].opis, "Czwarte");
 }
 

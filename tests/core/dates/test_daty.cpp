@@ -6,22 +6,22 @@
 using namespace kt;
 
 TEST(Daty, DodajZeroPadsToTwoDigits) {
-    EXPECT_EQ(DodajZero(0), "00");
-    EXPECT_EQ(DodajZero(7), "07");
-    EXPECT_EQ(DodajZero(9), "09");
-    EXPECT_EQ(DodajZero(10), "10");
-    EXPECT_EQ(DodajZero(31), "31");
-    EXPECT_EQ(DodajZero(2025), "2025");
+    EXPECT_EQ(dwieCyfry(0), "00");
+    EXPECT_EQ(dwieCyfry(7), "07");
+    EXPECT_EQ(dwieCyfry(9), "09");
+    EXPECT_EQ(dwieCyfry(10), "10");
+    EXPECT_EQ(dwieCyfry(31), "31");
+    EXPECT_EQ(dwieCyfry(2025), "2025");
 }
 
-TEST(Daty, IsDigitsOnly) {
-    EXPECT_FALSE(IsDigitsOnly(""));
-    EXPECT_TRUE(IsDigitsOnly("12"));
-    EXPECT_TRUE(IsDigitsOnly("7"));
-    EXPECT_FALSE(IsDigitsOnly("Pn"));
-    EXPECT_FALSE(IsDigitsOnly(" 7"));
-    EXPECT_FALSE(IsDigitsOnly("7 "));
-    EXPECT_FALSE(IsDigitsOnly("-1"));
+TEST(Daty, sameCyfry) {
+    EXPECT_FALSE(sameCyfry(""));
+    EXPECT_TRUE(sameCyfry("12"));
+    EXPECT_TRUE(sameCyfry("7"));
+    EXPECT_FALSE(sameCyfry("Pn"));
+    EXPECT_FALSE(sameCyfry(" 7"));
+    EXPECT_FALSE(sameCyfry("7 "));
+    EXPECT_FALSE(sameCyfry("-1"));
 }
 
 // Checked against the Polish locale's own names (the nominative forms), not against a copy of the table.
@@ -29,13 +29,13 @@ TEST(Daty, MonthNamesInBothCasesAndEmptyOutsideTheYear) {
     const QLocale pl(QLocale::Polish, QLocale::Poland);
     for (unsigned short m = 1; m <= 12; ++m) {
         const QString nazwa = pl.standaloneMonthName(m, QLocale::LongFormat).toLower();
-        EXPECT_EQ(Miesiac(m), nazwa) << m;
-        EXPECT_EQ(miesiac(m), nazwa.left(1).toUpper() + nazwa.mid(1)) << m;
+        EXPECT_EQ(nazwaMiesiacaMalymi(m), nazwa) << m;
+        EXPECT_EQ(nazwaMiesiacaZWielkiej(m), nazwa.left(1).toUpper() + nazwa.mid(1)) << m;
     }
-    EXPECT_EQ(Miesiac(0), "");
-    EXPECT_EQ(miesiac(0), "");
-    EXPECT_EQ(Miesiac(13), "");
-    EXPECT_EQ(miesiac(13), "");
+    EXPECT_EQ(nazwaMiesiacaMalymi(0), "");
+    EXPECT_EQ(nazwaMiesiacaZWielkiej(0), "");
+    EXPECT_EQ(nazwaMiesiacaMalymi(13), "");
+    EXPECT_EQ(nazwaMiesiacaZWielkiej(13), "");
 }
 
 TEST(Daty, WeekdayNamesCountFromSunday) {
@@ -43,10 +43,10 @@ TEST(Daty, WeekdayNamesCountFromSunday) {
     for (int i = 1; i <= 7; ++i) {
         // "1" is Sunday; Qt counts Monday 1 .. Sunday 7.
         const QString nazwa = pl.standaloneDayName(i == 1 ? 7 : i - 1, QLocale::LongFormat);
-        EXPECT_EQ(DzienTygodnia(QString::number(i)), nazwa.left(1).toUpper() + nazwa.mid(1)) << i;
+        EXPECT_EQ(dzienTygodniaZNumeru(QString::number(i)), nazwa.left(1).toUpper() + nazwa.mid(1)) << i;
     }
     for (const char* zle : {"0", "8", "", "01", "1 "})
-        EXPECT_EQ(DzienTygodnia(zle), "") << zle;
+        EXPECT_EQ(dzienTygodniaZNumeru(zle), "") << zle;
 
     // 2025-03-09 is a Sunday, 2025-03-10 a Monday, 2025-03-15 a Saturday.
     EXPECT_EQ(numerDniaTygodnia(QDate(2025, 3, 9)), "1");

@@ -43,16 +43,16 @@ TEST(Niedziele, SevenSundaysOfAYearInTheirOrder) {
 }
 
 TEST(Niedziele, LastSundayOfTheFourNamedMonthsOnly) {
-    EXPECT_EQ(oblicz_niedziele(2025, "styczen"), QDate(2025, 1, 26));
-    EXPECT_EQ(oblicz_niedziele(2025, "kwiecien"), QDate(2025, 4, 27));
-    EXPECT_EQ(oblicz_niedziele(2024, "czerwiec"), QDate(2024, 6, 30));
-    EXPECT_EQ(oblicz_niedziele(2025, "sierpien"), QDate(2025, 8, 31));
-    EXPECT_FALSE(oblicz_niedziele(2025, "luty").isValid());
+    EXPECT_EQ(ostatniaNiedziela(2025, "styczen"), QDate(2025, 1, 26));
+    EXPECT_EQ(ostatniaNiedziela(2025, "kwiecien"), QDate(2025, 4, 27));
+    EXPECT_EQ(ostatniaNiedziela(2024, "czerwiec"), QDate(2024, 6, 30));
+    EXPECT_EQ(ostatniaNiedziela(2025, "sierpien"), QDate(2025, 8, 31));
+    EXPECT_FALSE(ostatniaNiedziela(2025, "luty").isValid());
 }
 
 TEST_F(NiedzieleWBazie, SundaysOfTheCalendarYearReplaceEveryEarlierGeneration) {
-    WypelnijNiedziele(*baza, 2023);
-    WypelnijNiedziele(*baza, 2024);
+    regenerujNiedzieleRoku(*baza, 2023);
+    regenerujNiedzieleRoku(*baza, 2024);
     EXPECT_EQ(
         wiersze("SELECT opis, data, rodzaj, rodzaj2, rok, miesiac, dzien, przyp, usun, typeof(rok) FROM zyga "
                 "WHERE rodzaj = 'niedziela handlowa' ORDER BY id"),
@@ -86,7 +86,7 @@ TEST_F(NiedzieleWBazie, NextSundaysKeepTodayAndMovePastOnesToNextYear) {
     };
     for (const auto& p : przypadki) {
         ZegarTestowy::ustaw(p.dzis, QTime(18, 0));
-        wypelnij_niedziele_2Click(*baza);
+        regenerujNajblizszeNiedziele(*baza);
         EXPECT_EQ(wiersze("SELECT data FROM zyga WHERE rodzaj = 'niedziela handlowa' AND przyp = 'tak' AND "
                           "rok = substr(data, 1, 4) AND miesiac = substr(data, 6, 2) AND "
                           "dzien = substr(data, 9, 2) ORDER BY data"),
@@ -97,7 +97,7 @@ TEST_F(NiedzieleWBazie, NextSundaysKeepTodayAndMovePastOnesToNextYear) {
 
 TEST_F(NiedzieleWBazie, NextSundaysAreWrittenInTableOrder) {
     ZegarTestowy::ustaw(QDate(2023, 12, 20));
-    wypelnij_niedziele_2Click(*baza);
+    regenerujNajblizszeNiedziele(*baza);
     EXPECT_EQ(wiersze(kSelectNiedziele), QStringList({"2024-01-28", "2024-04-28", "2024-06-30", "2024-08-25",
                                                       "2023-12-24", "2024-12-22", "2024-03-24"}));
 }
@@ -105,8 +105,8 @@ TEST_F(NiedzieleWBazie, NextSundaysAreWrittenInTableOrder) {
 TEST_F(NiedzieleWBazie, SundaysOutsideTheEasterRangeLeaveTheRowsAlone) {
     QStringList komunikaty;
     komunikatZakresuWielkanocy() = [&](const QString& t) { komunikaty << t; };
-    WypelnijNiedziele(*baza, 2024);
-    WypelnijNiedziele(*baza, 32);
+    regenerujNiedzieleRoku(*baza, 2024);
+    regenerujNiedzieleRoku(*baza, 32);
     EXPECT_EQ(komunikaty, QStringList({"Podany rok nie jest w zakresie 33-2499."}));
     EXPECT_EQ(wiersze(kSelectNiedziele).size(), 7);
     EXPECT_EQ(wiersze(kSelectNiedziele).first(), "2024-01-28");

@@ -75,29 +75,29 @@ using Filtr = std::function<void(ZapytanieListy&)>;
 const std::vector<std::pair<const char*, Filtr>>& filtry() {
     static const std::vector<std::pair<const char*, Filtr>> f = {
         {"bez filtra", [](ZapytanieListy&) {}},
-        {"urodziny", [](ZapytanieListy& q) { q.rodzajChange(1); }},
-        {"urodziny, imieniny, rocznice", [](ZapytanieListy& q) { q.rodzajChange(6); }},
-        {"przypomnienia", [](ZapytanieListy& q) { q.rodzajChange(9); }},
-        {"dodane dzisiaj", [](ZapytanieListy& q) { q.CheckBoxDodaneDzisiajClick(true); }},
+        {"urodziny", [](ZapytanieListy& q) { q.wybierzRodzaj(1); }},
+        {"urodziny, imieniny, rocznice", [](ZapytanieListy& q) { q.wybierzRodzaj(6); }},
+        {"przypomnienia", [](ZapytanieListy& q) { q.wybierzRodzaj(9); }},
+        {"dodane dzisiaj", [](ZapytanieListy& q) { q.tylkoDodaneDzisiaj(true); }},
         {"zakres zdarzen",
          [](ZapytanieListy& q) {
-             q.Button6Click({2024, 12, 1}, {2025, 6, 30}, ZakresDaty::Zdarzenie);
+             q.filtrujZakres({2024, 12, 1}, {2025, 6, 30}, ZakresDaty::Zdarzenie);
          }},
         {"zakres dodanych",
          [](ZapytanieListy& q) {
-             q.Button6Click({2020, 1, 1}, {2025, 3, 11}, ZakresDaty::Dodane);
+             q.filtrujZakres({2020, 1, 1}, {2025, 3, 11}, ZakresDaty::Dodane);
          }},
-        {"szukaj", [](ZapytanieListy& q) { q.szukajClick("rata"); }},
-        {"szukaj polskich liter", [](ZapytanieListy& q) { q.szukajClick("ą"); }},
-        {"dzien", [](ZapytanieListy& q) { q.dataZatwierdzClick(29, 0, 0); }},
-        {"miesiac i rok", [](ZapytanieListy& q) { q.dataZatwierdzClick(0, 2, 2024); }},
+        {"szukaj", [](ZapytanieListy& q) { q.szukaj("rata"); }},
+        {"szukaj polskich liter", [](ZapytanieListy& q) { q.szukaj("ą"); }},
+        {"dzien", [](ZapytanieListy& q) { q.filtrujDate(29, 0, 0); }},
+        {"miesiac i rok", [](ZapytanieListy& q) { q.filtrujDate(0, 2, 2024); }},
         {"po opisie malejaco",
          [](ZapytanieListy& q) {
-             q.sortujChange(1);
-             q.BitSortClick();
+             q.sortuj(1);
+             q.odwrocKierunek();
          }},
-        {"po rodzaju", [](ZapytanieListy& q) { q.sortujChange(2); }},
-        {"porzadek dodawania", [](ZapytanieListy& q) { q.sortujChange(3); }},
+        {"po rodzaju", [](ZapytanieListy& q) { q.sortuj(2); }},
+        {"porzadek dodawania", [](ZapytanieListy& q) { q.sortuj(3); }},
     };
     return f;
 }
@@ -189,13 +189,13 @@ TEST_F(PlikiZapytan, SameRowsAsThePlainTextsUnderEveryAppendedCondition) {
                 SCOPED_TRACE(std::string(nazwa) + (powtorzenia ? ", wszystkie powtorzenia" : ""));
                 ZapytanieListy stare(staraLista(), staraLista2()), nowe(lista, lista2);
                 for (ZapytanieListy* z : {&stare, &nowe}) {
-                    z->CheckBoxPowtorzeniaClick(powtorzenia);
+                    z->pokazPowtorzenia(powtorzenia);
                     filtr(*z);
                 }
                 const Wynik s = wykonaj(*baza, stare.zapytanie()), n = wykonaj(*baza, nowe.zapytanie());
                 EXPECT_EQ(n.kolumny, s.kolumny);
                 EXPECT_EQ(n.wiersze, s.wiersze);
-                if (nowe.sort() == "order by dni ") {
+                if (nowe.porzadek() == "order by dni ") {
                     EXPECT_EQ(n.dni, s.dni);
                 }
             }
@@ -228,7 +228,7 @@ TEST_F(PlikiZapytan, SeriesListedByItsNearestOccurrenceFromToday) {
                                                     {"dzien", "01"},
                                                     {"przyp", "tak"},
                                                     {"usun", "n06"}});
-    CykleClick(*baza, 2025); // 15 January to 15 December 2025; 1 February and 1 August 2025
+    regenerujCykleRoku(*baza, 2025); // 15 January to 15 December 2025; 1 February and 1 August 2025
     ZegarTestowy::ustaw(QDate(2025, 9, 1), QTime(10, 0));
     auto wystapienia = [&](const QString& sql) {
         QStringList w;
@@ -247,8 +247,8 @@ TEST_F(PlikiZapytan, SeriesListedByItsNearestOccurrenceFromToday) {
 
     // On the list page: the series stays listed with its coming date.
     ZapytanieListy z(plik("lista.sql"), plik("lista2.sql"));
-    z.rodzajChange(9);
-    const WynikListy w = wypelnijPrzyciskClick(*baza, z);
+    z.wybierzRodzaj(9);
+    const WynikListy w = pobierzListe(*baza, z);
     QStringList daty;
     for (const WierszListy& r : w.wiersze)
         if (r.opis == "Rata") daty << r.data;

@@ -50,7 +50,7 @@ TEST(Wielkanoc, KnownEasterDates) {
         {2029, "2029-04-01"},
     };
     for (const auto& p : przypadki)
-        EXPECT_EQ(ObliczWielkanoc(p.rok), p.data) << p.rok;
+        EXPECT_EQ(obliczWielkanoc(p.rok), p.data) << p.rok;
 }
 
 TEST(Wielkanoc, EveryYearOfTheRangeMatchesReferenceAlgorithms) {
@@ -61,9 +61,9 @@ TEST(Wielkanoc, EveryYearOfTheRangeMatchesReferenceAlgorithms) {
                                        .arg(rok)
                                        .arg(wzor.month(), 2, 10, QLatin1Char('0'))
                                        .arg(wzor.day(), 2, 10, QLatin1Char('0'));
-        ASSERT_EQ(ObliczWielkanoc(rok), oczekiwany) << rok;
+        ASSERT_EQ(obliczWielkanoc(rok), oczekiwany) << rok;
         ASSERT_EQ(dataWielkanocy(rok), wzor) << rok;
-        ASSERT_EQ(wielkanoc2(rok), QDate(rok, 3, 22).daysTo(wzor)) << rok;
+        ASSERT_EQ(dniDoWielkanocy(rok), QDate(rok, 3, 22).daysTo(wzor)) << rok;
     }
 }
 
@@ -77,23 +77,23 @@ TEST(Wielkanoc, CenturyConstantsFollowGausssRule) {
             a = (15 + k - p - q) % 30;
             b = (4 + k - q) % 7;
         }
-        ASSERT_EQ(getA(rok), a) << rok;
-        ASSERT_EQ(getB(rok), b) << rok;
+        ASSERT_EQ(gaussA(rok), a) << rok;
+        ASSERT_EQ(gaussB(rok), b) << rok;
     }
-    EXPECT_EQ(getA(2500), 0);
-    EXPECT_EQ(getB(2500), 0);
+    EXPECT_EQ(gaussA(2500), 0);
+    EXPECT_EQ(gaussB(2500), 0);
 }
 
 TEST(Wielkanoc, YearOutsideTheRangeGivesMessageAndEmptyText) {
     QStringList komunikaty;
     komunikatZakresuWielkanocy() = [&](const QString& t) { komunikaty << t; };
-    EXPECT_EQ(ObliczWielkanoc(32), "");
-    EXPECT_EQ(ObliczWielkanoc(2500), "");
+    EXPECT_EQ(obliczWielkanoc(32), "");
+    EXPECT_EQ(obliczWielkanoc(2500), "");
     EXPECT_EQ(komunikaty, QStringList({"Podany rok nie jest w zakresie 33-2499.",
                                        "Podany rok nie jest w zakresie 33-2499."}));
     komunikaty.clear();
-    EXPECT_EQ(ObliczWielkanoc(33), "33-04-05");
-    EXPECT_EQ(ObliczWielkanoc(2499), "2499-03-29");
+    EXPECT_EQ(obliczWielkanoc(33), "33-04-05");
+    EXPECT_EQ(obliczWielkanoc(2499), "2499-03-29");
     EXPECT_FALSE(dataWielkanocy(32).isValid());
     EXPECT_FALSE(dataWielkanocy(2500).isValid());
     EXPECT_TRUE(komunikaty.isEmpty());
@@ -101,8 +101,8 @@ TEST(Wielkanoc, YearOutsideTheRangeGivesMessageAndEmptyText) {
 }
 
 TEST_F(RuchomeSwieta, FeastsOfTheCalendarYearReplaceEveryEarlierGeneration) {
-    kopiuj_ruchomeClick(*baza, 2023);
-    kopiuj_ruchomeClick(*baza, 2024);
+    regenerujSwietaRoku(*baza, 2023);
+    regenerujSwietaRoku(*baza, 2024);
     EXPECT_EQ(wiersze(kSelectRuchome),
               QStringList({
                   "Wielkanoc|2024-03-31|swieto|ruchome|2024|03|31|∅|∅",
@@ -126,7 +126,7 @@ TEST_F(RuchomeSwieta, FeastsOfTheCalendarYearReplaceEveryEarlierGeneration) {
 
 TEST_F(RuchomeSwieta, NextFeastsOnEasterMondayKeepTodayAndMovePastOnesToNextYear) {
     ZegarTestowy::ustaw(QDate(2025, 4, 21), QTime(23, 59));
-    kopiuj_ruchome_2Click(*baza);
+    regenerujNajblizszeSwieta(*baza);
     EXPECT_EQ(wiersze(kSelectRuchome),
               QStringList({
                   "Wielkanoc|2026-04-05|swieto|ruchome|2026|04|05|tak|∅",
@@ -145,9 +145,9 @@ TEST_F(RuchomeSwieta, NextFeastsOnEasterMondayKeepTodayAndMovePastOnesToNextYear
 }
 
 TEST_F(RuchomeSwieta, NextFeastsOnNewYearsEveAllLieInNextYear) {
-    kopiuj_ruchomeClick(*baza, 2025);
+    regenerujSwietaRoku(*baza, 2025);
     ZegarTestowy::ustaw(QDate(2025, 12, 31), QTime(0, 1));
-    kopiuj_ruchome_2Click(*baza);
+    regenerujNajblizszeSwieta(*baza);
     EXPECT_EQ(wiersze("SELECT count(*), min(data), max(data), count(DISTINCT rok), min(przyp) FROM zyga "
                       "WHERE rodzaj2 = 'ruchome'"),
               QStringList({"12|2026-02-12|2026-06-04|1|tak"}));
@@ -156,24 +156,24 @@ TEST_F(RuchomeSwieta, NextFeastsOnNewYearsEveAllLieInNextYear) {
 TEST_F(RuchomeSwieta, FeastsOutsideTheEasterRangeLeaveTheRowsAlone) {
     QStringList komunikaty;
     komunikatZakresuWielkanocy() = [&](const QString& t) { komunikaty << t; };
-    kopiuj_ruchomeClick(*baza, 2024);
+    regenerujSwietaRoku(*baza, 2024);
     const QStringList przed = wiersze(kSelectRuchome);
-    kopiuj_ruchomeClick(*baza, 2500);
+    regenerujSwietaRoku(*baza, 2500);
     EXPECT_EQ(komunikaty, QStringList({"Podany rok nie jest w zakresie 33-2499."}));
     EXPECT_EQ(wiersze(kSelectRuchome), przed);
 }
 
 TEST_F(RuchomeSwieta, FailedFeastGenerationKeepsThePreviousRows) {
-    kopiuj_ruchomeClick(*baza, 2023);
+    regenerujSwietaRoku(*baza, 2023);
     const QStringList przed = wiersze(kSelectRuchome);
     // The seventh insert fails.
     baza->wykonaj("CREATE TEMP TRIGGER awaria BEFORE INSERT ON main.zyga WHEN NEW.opis = 'Boże Ciało' "
                   "BEGIN SELECT RAISE(ABORT, 'awaria'); END");
-    EXPECT_THROW(kopiuj_ruchomeClick(*baza, 2024), BladBazy);
+    EXPECT_THROW(regenerujSwietaRoku(*baza, 2024), BladBazy);
     EXPECT_EQ(wiersze(kSelectRuchome), przed);
     // The connection is usable afterwards: no transaction left open.
     baza->wykonaj("DROP TRIGGER temp.awaria");
-    kopiuj_ruchomeClick(*baza, 2025);
+    regenerujSwietaRoku(*baza, 2025);
     EXPECT_EQ(wiersze("SELECT data FROM zyga WHERE rodzaj2 = 'ruchome' AND opis = 'Wielkanoc'"),
               QStringList({"2025-04-20"}));
 }

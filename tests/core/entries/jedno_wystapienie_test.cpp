@@ -40,8 +40,8 @@ class JednoWystapienie : public ::testing::Test {
 protected:
     void SetUp() override {
         f = Foldery::dla(test::folderProgramu());
-        f.PathAppData = test::nowyFolder() + "/Kalendarz_Terminolik";
-        QDir().mkpath(f.PathAppData);
+        f.folderDanych = test::nowyFolder() + "/Kalendarz_Terminolik";
+        QDir().mkpath(f.folderDanych);
         ASSERT_TRUE(QFile::copy(test::folderProgramu() + "baza.db", f.danych("baza.db")));
         QFile::setPermissions(f.danych("baza.db"),
                               QFile::permissions(f.danych("baza.db")) | QFile::WriteOwner);

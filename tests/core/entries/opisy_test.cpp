@@ -11,8 +11,8 @@ namespace {
 
 Foldery folderyTestowe(const QString& program) {
     Foldery f;
-    f._PATH = program + QLatin1Char('/');
-    f.PathAppData = test::nowyFolder();
+    f.folderProgramu = program + QLatin1Char('/');
+    f.folderDanych = test::nowyFolder();
     return f;
 }
 

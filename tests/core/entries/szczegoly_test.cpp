@@ -46,9 +46,9 @@ protected:
 TEST_F(SzczegolyWpisu, UrodzinyNajblizszeZdarzenieIRocznica) {
     const QString id = wpis("Urodziny", "1990-05-17");
     Szczegoly s = pokaz(id, QDate(2025, 6, 10));
-    EXPECT_EQ(s.dataL, "17.05.1990r. (Czwartek)");
-    EXPECT_EQ(s.dataZd, "17.05.2026r. (Niedziela)");
-    EXPECT_EQ(s.Label5, "Najbliższe zdarzenie za:");
+    EXPECT_EQ(s.dataWpisu, "17.05.1990r. (Czwartek)");
+    EXPECT_EQ(s.dataZdarzenia, "17.05.2026r. (Niedziela)");
+    EXPECT_EQ(s.podpisZaDni, "Najbliższe zdarzenie za:");
     EXPECT_EQ(s.zaDni, "341 dni");
     EXPECT_EQ(s.rocznica, 36);
     ASSERT_TRUE(s.wyglad.has_value());
@@ -59,21 +59,21 @@ TEST_F(SzczegolyWpisu, UrodzinyNajblizszeZdarzenieIRocznica) {
     EXPECT_TRUE(s.panelPrzyp);
 
     s = pokaz(id, QDate(2025, 5, 17));
-    EXPECT_EQ(s.dataZd, "17.05.2025r. (Sobota)");
-    EXPECT_EQ(s.Label5, "Najbliższe zdarzenie:");
+    EXPECT_EQ(s.dataZdarzenia, "17.05.2025r. (Sobota)");
+    EXPECT_EQ(s.podpisZaDni, "Najbliższe zdarzenie:");
     EXPECT_EQ(s.zaDni, "Dzisiaj");
     EXPECT_EQ(s.rocznica, 35);
 
     s = pokaz(id, QDate(2025, 5, 16));
     EXPECT_EQ(s.zaDni, "Jutro");
-    EXPECT_EQ(s.Label5, "Najbliższe zdarzenie:");
+    EXPECT_EQ(s.podpisZaDni, "Najbliższe zdarzenie:");
 }
 
 TEST_F(SzczegolyWpisu, DwudziestyDziewiatyLutego) {
     const QString id = wpis("Urodziny", "2000-02-29");
     struct Przypadek {
         QDate dzis;
-        QString dataZd;
+        QString dataZdarzenia;
         int rocznica;
     } przypadki[] = {
         {QDate(2025, 6, 10), "28.02.2026r. (Sobota)", 26},
@@ -83,21 +83,21 @@ TEST_F(SzczegolyWpisu, DwudziestyDziewiatyLutego) {
     };
     for (const Przypadek& p : przypadki) {
         const Szczegoly s = pokaz(id, p.dzis);
-        EXPECT_EQ(s.dataZd, p.dataZd) << p.dzis.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(s.dataZdarzenia, p.dataZdarzenia) << p.dzis.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(s.rocznica, p.rocznica) << p.dzis.toString(Qt::ISODate).toStdString();
     }
 }
 
 TEST_F(SzczegolyWpisu, DataBezRokuDlaImieninISwiatStalych) {
     Szczegoly s = pokaz(wpis("Imieniny", "1604-05-17"), QDate(2025, 6, 10));
-    EXPECT_EQ(s.dataL, "17 maj");
-    EXPECT_EQ(s.dataZd, "17.05.2026r. (Niedziela)");
+    EXPECT_EQ(s.dataWpisu, "17 maj");
+    EXPECT_EQ(s.dataZdarzenia, "17.05.2026r. (Niedziela)");
     EXPECT_FALSE(s.rocznica.has_value());
 
     const QString swieto =
         baza->wartosc("SELECT id FROM zyga WHERE rodzaj2=\"stale\" AND opis=\"Święto Pracy\"").toString();
     s = pokaz(swieto, QDate(2025, 6, 10));
-    EXPECT_EQ(s.dataL, "1 maj");
+    EXPECT_EQ(s.dataWpisu, "1 maj");
     EXPECT_EQ(nazwaRodzaju(*s.wyglad), "Święto (wolne)");
     EXPECT_FALSE(s.panelPrzyp);
     EXPECT_FALSE(s.dataWpisania.has_value());
@@ -106,18 +106,18 @@ TEST_F(SzczegolyWpisu, DataBezRokuDlaImieninISwiatStalych) {
     s = pokaz(
         wstaw({{"opis", "Wielkanoc"}, {"rodzaj", "swieto"}, {"rodzaj2", "ruchome"}, {"data", "2025-04-20"}}),
         QDate(2025, 3, 1));
-    EXPECT_EQ(s.dataL, "20.04.2025r. (Niedziela)");
+    EXPECT_EQ(s.dataWpisu, "20.04.2025r. (Niedziela)");
     s = pokaz(
         wstaw({{"opis", "Niedziela handlowa"}, {"rodzaj", "niedziela handlowa"}, {"data", "2025-04-13"}}),
         QDate(2025, 3, 1));
-    EXPECT_EQ(s.dataL, "13.04.2025r. (Niedziela)");
+    EXPECT_EQ(s.dataWpisu, "13.04.2025r. (Niedziela)");
     EXPECT_EQ(nazwaRodzaju(*s.wyglad), "Niedziela Handlowa");
 }
 
 TEST_F(SzczegolyWpisu, PrzypomnieniaGodzinaILinijkaPowtarzania) {
     const QString id = wpis("Przypomnienie", "2026-05-17", "tak");
     Szczegoly s = pokaz(id, QDate(2025, 5, 17));
-    EXPECT_EQ(s.dataZd, "17.05.2026r. (Niedziela)");
+    EXPECT_EQ(s.dataZdarzenia, "17.05.2026r. (Niedziela)");
     EXPECT_EQ(s.zaDni, "365 dni");
     EXPECT_EQ(s.godzina, "Cały dzień");
     EXPECT_EQ(s.linijkaPrzyp, "Przypomnienie jednorazowe (usuń po przypomnieniu)");
@@ -133,7 +133,7 @@ TEST_F(SzczegolyWpisu, PrzypomnieniaGodzinaILinijkaPowtarzania) {
 
     // A yearly reminder whose date is past counts to its next anniversary.
     s = pokaz(id, QDate(2026, 5, 18));
-    EXPECT_EQ(s.dataZd, "17.05.2027r. (Poniedziałek)");
+    EXPECT_EQ(s.dataZdarzenia, "17.05.2027r. (Poniedziałek)");
 }
 
 TEST_F(SzczegolyWpisu, WystapienieStoiZaRodzicem) {
@@ -151,14 +151,14 @@ TEST_F(SzczegolyWpisu, WystapienieStoiZaRodzicem) {
     EXPECT_EQ(s.opis, "Czynsz");
     EXPECT_EQ(s.uwagi, "przelew");
     EXPECT_EQ(s.linijkaPrzyp, "Przypomnienie cykliczne - Powtarzaj co miesiąc");
-    EXPECT_EQ(s.dataZd, "15.07.2025r. (Wtorek)");
+    EXPECT_EQ(s.dataZdarzenia, "15.07.2025r. (Wtorek)");
 
     // Showing the parent itself gives the same next event.
-    EXPECT_EQ(pokaz(rodzic, QDate(2025, 6, 16)).dataZd, "15.07.2025r. (Wtorek)");
+    EXPECT_EQ(pokaz(rodzic, QDate(2025, 6, 16)).dataZdarzenia, "15.07.2025r. (Wtorek)");
 
     // No generated row from today on: the series itself has its next date.
     s = pokaz(pierwsze, QDate(2025, 9, 1));
-    EXPECT_EQ(s.dataZd, "15.09.2025r. (Poniedziałek)");
+    EXPECT_EQ(s.dataZdarzenia, "15.09.2025r. (Poniedziałek)");
 }
 
 // The next event of a series comes from the series, whichever year's occurrences are written.
@@ -169,7 +169,7 @@ TEST_F(SzczegolyWpisu, NastepneZdarzenieSeriiNiezaleznieOdPokazanegoRoku) {
         QDate d0;
         int rokKalendarza; // year whose occurrences are in the table
         QDate dzis;
-        const char* dataZd;
+        const char* dataZdarzenia;
         const char* zaDni;
     } przypadki[] = {
         {"semi-annual after its date in the year",
@@ -212,16 +212,16 @@ TEST_F(SzczegolyWpisu, NastepneZdarzenieSeriiNiezaleznieOdPokazanegoRoku) {
     for (const auto& p : przypadki) {
         baza->wykonaj("DELETE FROM zyga WHERE rodzaj = \"Przypomnienie\"");
         const QString id = wpis("Przypomnienie", p.d0.toString(Qt::ISODate), p.usun, "Przegląd pieca");
-        CykleClick(*baza, p.rokKalendarza);
+        regenerujCykleRoku(*baza, p.rokKalendarza);
         const Szczegoly s = pokaz(id, p.dzis);
-        EXPECT_EQ(s.dataZd, p.dataZd) << p.nazwa;
+        EXPECT_EQ(s.dataZdarzenia, p.dataZdarzenia) << p.nazwa;
         EXPECT_EQ(s.zaDni, p.zaDni) << p.nazwa;
     }
 
     // Only a series without a date of its own has no next event.
     baza->wykonaj("DELETE FROM zyga WHERE rodzaj = \"Przypomnienie\"");
     const QString bezDaty = wstaw({{"opis", "Bez daty"}, {"rodzaj", "Przypomnienie"}, {"usun", "n01"}});
-    EXPECT_EQ(pokaz(bezDaty, QDate(2025, 6, 1)).dataZd, "13.02.2099r. (Piątek)");
+    EXPECT_EQ(pokaz(bezDaty, QDate(2025, 6, 1)).dataZdarzenia, "13.02.2099r. (Piątek)");
 }
 
 TEST_F(SzczegolyWpisu, ZnikajacyWpisLubRodzic) {

@@ -78,8 +78,8 @@ TEST_F(Cykle, SeriesOfEveryRepeatCode) {
         QDate data;
         const char* usun;
         Wywolanie wywolanie;
-        int rok;    // CykleClick
-        QDate dzis; // CykleClickLista
+        int rok;    // regenerujCykleRoku
+        QDate dzis; // regenerujCykleOdDzisiaj
         QStringList oczekiwane;
     } przypadki[] = {
         {"n01 year of the parent", {2025, 8, 15}, "n01", Rok, 2025, {}, miesiecznie({2025, 9, 15}, 11)},
@@ -160,10 +160,10 @@ TEST_F(Cykle, SeriesOfEveryRepeatCode) {
         baza->wykonaj("DELETE FROM zyga WHERE rodzaj = 'Przypomnienie'");
         const qlonglong id = dodaj({"Rata", p.data, p.usun});
         if (p.wywolanie == Rok) {
-            CykleClick(*baza, p.rok);
+            regenerujCykleRoku(*baza, p.rok);
         } else {
             ZegarTestowy::ustaw(p.dzis, QTime(9, 0));
-            CykleClickLista(*baza, p.dzis.year());
+            regenerujCykleOdDzisiaj(*baza, p.dzis.year());
         }
         EXPECT_EQ(daty(id), p.oczekiwane) << p.nazwa;
         EXPECT_EQ(wiersze("SELECT count(*) FROM zyga WHERE usun = 'gen'"),
@@ -175,7 +175,7 @@ TEST_F(Cykle, SeriesOfEveryRepeatCode) {
 TEST_F(Cykle, GeneratedRowCopiesTheParent) {
     const qlonglong zUwagami = dodaj({"Czynsz", {2025, 1, 10}, "n06", "Przelew na konto", "14:30", "tak"});
     const qlonglong bezUwag = dodaj({"Filtr", {2024, 2, 3}, "n12", QString(), "", "nie"});
-    CykleClick(*baza, 2025);
+    regenerujCykleRoku(*baza, 2025);
     EXPECT_EQ(
         wiersze("SELECT opis, opis2, data, rodzaj, rodzaj2, rok, miesiac, dzien, przyp, data_dodania, usun, "
                 "zapas1, zapas2, typeof(rok), typeof(zapas2), typeof(opis2) FROM zyga WHERE usun = 'gen' "
@@ -204,24 +204,24 @@ TEST_F(Cykle, EveryRunReplacesAllGeneratedRowsAndSkipsExistingKeysSilently) {
                               {"usun", "gen"},
                               {"zapas2", "999"}});
     ZegarTestowy::ustaw(QDate(2025, 3, 11));
-    CykleClickLista(*baza, 2025);
+    regenerujCykleOdDzisiaj(*baza, 2025);
     EXPECT_EQ(daty(id),
               QStringList({"2025-03-15", "2025-04-15", "2025-05-15", "2025-07-15", "2025-08-15", "2025-09-15",
                            "2025-10-15", "2025-11-15", "2025-12-15", "2026-01-15", "2026-02-15"}));
     EXPECT_EQ(wiersze("SELECT DISTINCT zapas2 FROM zyga WHERE usun = 'gen'"),
               QStringList({QString::number(id)}));
 
-    CykleClick(*baza, 2026);
+    regenerujCykleRoku(*baza, 2026);
     EXPECT_EQ(daty(id), miesiecznie({2026, 1, 15}, 12));
 }
 
 TEST_F(Cykle, DeletedParentLeavesNoGeneratedRows) {
     const qlonglong usuwany = dodaj({"Abonament", {2025, 1, 20}, "n01"});
     const qlonglong zostaje = dodaj({"Przegląd", {2025, 1, 20}, "n03"});
-    CykleClick(*baza, 2025);
+    regenerujCykleRoku(*baza, 2025);
     ASSERT_EQ(daty(usuwany).size(), 11);
     baza->wykonaj(QStringLiteral("DELETE FROM zyga WHERE id = %1").arg(usuwany));
-    CykleClick(*baza, 2025);
+    regenerujCykleRoku(*baza, 2025);
     EXPECT_TRUE(daty(usuwany).isEmpty());
     EXPECT_EQ(daty(zostaje), QStringList({"2025-04-20", "2025-07-20", "2025-10-20"}));
     EXPECT_EQ(wiersze("SELECT count(*) FROM zyga WHERE usun = 'gen' AND zapas2 NOT IN (SELECT id FROM zyga)"),
@@ -237,7 +237,7 @@ TEST_F(Cykle, ParentWithAnUnreadableDateDoesNotStopTheOthers) {
                               {"miesiac", "02"},
                               {"dzien", "30"},
                               {"usun", "n01"}});
-    CykleClick(*baza, 2025);
+    regenerujCykleRoku(*baza, 2025);
     EXPECT_EQ(daty(dobry), QStringList({"2025-07-15"}));
     EXPECT_EQ(wiersze("SELECT count(*) FROM zyga WHERE usun = 'gen'"), QStringList({"1"}));
 }
@@ -250,17 +250,17 @@ TEST_F(Cykle, AllGeneratorsTogetherWriteTheSameRowsAsOneByOne) {
         "zyga WHERE usun = 'gen' OR rodzaj2 = 'ruchome' OR rodzaj = 'niedziela handlowa' "
         "ORDER BY data, opis";
     ZegarTestowy::ustaw(QDate(2025, 4, 21));
-    kopiuj_ruchome_2Click(*baza);
-    wypelnij_niedziele_2Click(*baza);
-    CykleClickLista(*baza, 2025);
+    regenerujNajblizszeSwieta(*baza);
+    regenerujNajblizszeNiedziele(*baza);
+    regenerujCykleOdDzisiaj(*baza, 2025);
     const QStringList osobno = wiersze(wygenerowane);
-    CykleClick(*baza, 2026);
+    regenerujCykleRoku(*baza, 2026);
     regenerujOdDzisiaj(*baza);
     EXPECT_EQ(wiersze(wygenerowane), osobno);
 
-    CykleClick(*baza, 2024);
-    kopiuj_ruchomeClick(*baza, 2024);
-    WypelnijNiedziele(*baza, 2024);
+    regenerujCykleRoku(*baza, 2024);
+    regenerujSwietaRoku(*baza, 2024);
+    regenerujNiedzieleRoku(*baza, 2024);
     const QStringList rok2024 = wiersze(wygenerowane);
     regenerujOdDzisiaj(*baza);
     regenerujRok(*baza, 2024);

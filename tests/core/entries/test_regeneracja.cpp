@@ -53,50 +53,50 @@ const std::vector<Regeneracja>& regeneracje() {
         {"regenerujOdDzisiaj", [](BazaDanych& b, int) { regenerujOdDzisiaj(b); },
          [](BazaDanych& b, int) {
              b.wykonaj(kRuchome);
-             kopiuj_ruchome_2Click(b);
+             regenerujNajblizszeSwieta(b);
              b.wykonaj(kNiedziele);
-             wypelnij_niedziele_2Click(b);
+             regenerujNajblizszeNiedziele(b);
              b.wykonaj(kGen);
-             CykleClickLista(b, 0);
+             regenerujCykleOdDzisiaj(b, 0);
          }},
         {"regenerujRok", [](BazaDanych& b, int rok) { regenerujRok(b, rok); },
          [](BazaDanych& b, int rok) {
              b.wykonaj(kGen);
-             CykleClick(b, rok);
+             regenerujCykleRoku(b, rok);
              b.wykonaj(kRuchome);
-             kopiuj_ruchomeClick(b, rok);
+             regenerujSwietaRoku(b, rok);
              b.wykonaj(kNiedziele);
-             WypelnijNiedziele(b, rok);
+             regenerujNiedzieleRoku(b, rok);
          }},
-        {"CykleClick", [](BazaDanych& b, int rok) { CykleClick(b, rok); },
+        {"CykleClick", [](BazaDanych& b, int rok) { regenerujCykleRoku(b, rok); },
          [](BazaDanych& b, int rok) {
              b.wykonaj(kGen);
-             CykleClick(b, rok);
+             regenerujCykleRoku(b, rok);
          }},
-        {"CykleClickLista", [](BazaDanych& b, int) { CykleClickLista(b, 0); },
+        {"CykleClickLista", [](BazaDanych& b, int) { regenerujCykleOdDzisiaj(b, 0); },
          [](BazaDanych& b, int) {
              b.wykonaj(kGen);
-             CykleClickLista(b, 0);
+             regenerujCykleOdDzisiaj(b, 0);
          }},
-        {"kopiuj_ruchomeClick", [](BazaDanych& b, int rok) { kopiuj_ruchomeClick(b, rok); },
+        {"kopiuj_ruchomeClick", [](BazaDanych& b, int rok) { regenerujSwietaRoku(b, rok); },
          [](BazaDanych& b, int rok) {
              b.wykonaj(kRuchome);
-             kopiuj_ruchomeClick(b, rok);
+             regenerujSwietaRoku(b, rok);
          }},
-        {"kopiuj_ruchome_2Click", [](BazaDanych& b, int) { kopiuj_ruchome_2Click(b); },
+        {"kopiuj_ruchome_2Click", [](BazaDanych& b, int) { regenerujNajblizszeSwieta(b); },
          [](BazaDanych& b, int) {
              b.wykonaj(kRuchome);
-             kopiuj_ruchome_2Click(b);
+             regenerujNajblizszeSwieta(b);
          }},
-        {"WypelnijNiedziele", [](BazaDanych& b, int rok) { WypelnijNiedziele(b, rok); },
+        {"WypelnijNiedziele", [](BazaDanych& b, int rok) { regenerujNiedzieleRoku(b, rok); },
          [](BazaDanych& b, int rok) {
              b.wykonaj(kNiedziele);
-             WypelnijNiedziele(b, rok);
+             regenerujNiedzieleRoku(b, rok);
          }},
-        {"wypelnij_niedziele_2Click", [](BazaDanych& b, int) { wypelnij_niedziele_2Click(b); },
+        {"wypelnij_niedziele_2Click", [](BazaDanych& b, int) { regenerujNajblizszeNiedziele(b); },
          [](BazaDanych& b, int) {
              b.wykonaj(kNiedziele);
-             wypelnij_niedziele_2Click(b);
+             regenerujNajblizszeNiedziele(b);
          }},
     };
     return r;
@@ -190,14 +190,14 @@ TEST_F(Regeneracje, SeriesMeetingOnADayLeaveItToTheFirstParent) {
     auto dni = [&](const QString& id) {
         return wiersze("SELECT data FROM zyga WHERE usun = 'gen' AND zapas2 = '" + id + "' ORDER BY data");
     };
-    CykleClick(*baza, 2025);
+    regenerujCykleRoku(*baza, 2025);
     // 15 February is the second parent's own day.
     EXPECT_EQ(dni(pierwszy),
               QStringList({"2025-03-15", "2025-04-15", "2025-05-15", "2025-06-15", "2025-07-15", "2025-08-15",
                            "2025-09-15", "2025-10-15", "2025-11-15", "2025-12-15"}));
     EXPECT_TRUE(dni(drugi).isEmpty());
     baza->wykonaj("DELETE FROM zyga WHERE id = " + pierwszy);
-    CykleClick(*baza, 2025);
+    regenerujCykleRoku(*baza, 2025);
     EXPECT_TRUE(dni(pierwszy).isEmpty());
     EXPECT_EQ(dni(drugi), QStringList({"2025-05-15", "2025-08-15", "2025-11-15"}));
 }

@@ -96,7 +96,7 @@ TEST(SkladWpisu, DniMiesiacaIPowtorzenia) {
     EXPECT_EQ(pozycjaPowtarzania("n06"), 3);
     EXPECT_EQ(pozycjaPowtarzania("nie"), 4);
     EXPECT_EQ(pozycjaPowtarzania("n12"), -1);
-    EXPECT_EQ(UsunSekundy("09:05:00"), "09:05");
+    EXPECT_EQ(bezSekund("09:05:00"), "09:05");
 }
 
 TEST(SprawdzWpis, KolejneWarunkiIIchTeksty) {
@@ -256,7 +256,7 @@ TEST_F(ZapisWpisuDoBazy, CyklicznyMoznaPrzeniescNaJegoWlasneWystapienie) {
             daty << q.value(0).toString();
         return daty;
     };
-    CykleClickLista(*baza, 2026);
+    regenerujCykleOdDzisiaj(*baza, 2026);
     ASSERT_EQ(wystapienia(), QStringList({"2026-09-10"}));
 
     // Its own occurrence is no duplicate of the series.
@@ -265,7 +265,7 @@ TEST_F(ZapisWpisuDoBazy, CyklicznyMoznaPrzeniescNaJegoWlasneWystapienie) {
     EXPECT_EQ(wiersz(QStringLiteral("id = :id"), {{"id", id}}).value("data").toString(), "2026-09-10");
 
     // Another entry on the day is: refused, and the series keeps its row and its occurrences.
-    CykleClickLista(*baza, 2026);
+    regenerujCykleOdDzisiaj(*baza, 2026);
     const QStringList przed = wystapienia();
     ASSERT_EQ(przed, QStringList({"2027-03-10"}));
     WejscieWpisu inny = wejscie(QStringLiteral("Przypomnienie"), QDate(2027, 3, 10));

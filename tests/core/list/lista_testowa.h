@@ -41,7 +41,7 @@ protected:
         return wstawWiersz(*baza, inne);
     }
 
-    WynikListy lista() { return wypelnijPrzyciskClick(*baza, z); }
+    WynikListy lista() { return pobierzListe(*baza, z); }
     QStringList opisy() {
         QStringList l;
         for (const WierszListy& w : lista().wiersze)

@@ -91,8 +91,8 @@ TEST_F(Wiersze, MinionePowtorzeniaCykliczneLiczoneAleNiePokazane) {
     wpis("Rata", "Przypomnienie", "2025-03-04", {{"usun", "gen"}, {"zapas2", rodzic}});
     wpis("Rata", "Przypomnienie", "2025-04-04", {{"usun", "gen"}, {"zapas2", rodzic}});
     wpis("Jednorazowe minione", "Przypomnienie", "2025-03-01", {{"usun", "tak"}});
-    z.rodzajChange(9); // "Tylko przypomnienia"
-    z.CheckBoxPowtorzeniaClick(true);
+    z.wybierzRodzaj(9); // "Tylko przypomnienia"
+    z.pokazPowtorzenia(true);
     const WynikListy w = lista();
     ASSERT_EQ(w.wiersze.size(), 2);
     EXPECT_EQ(w.wiersze[0].data, "04.04.2025");
@@ -105,13 +105,13 @@ TEST_F(Wiersze, MinionePowtorzeniaCykliczneLiczoneAleNiePokazane) {
 
 TEST_F(Wiersze, OtwarcieListyGenerujeNastepnePowtorzenia) {
     wpis("Czynsz", "Przypomnienie", "2025-01-15", {{"usun", "n01"}, {"przyp", "tak"}});
-    z.rodzajChange(9);
+    z.wybierzRodzaj(9);
     const WynikListy w = otworzListe(*baza, z);
     ASSERT_EQ(w.wiersze.size(), 1);
     EXPECT_EQ(w.wiersze[0].data, "15.03.2025");
     EXPECT_EQ(w.wiersze[0].zaDni, "4");
     EXPECT_GT(w.razem, 1); // the parent, before today, is counted
-    z.rodzajChange(4);
+    z.wybierzRodzaj(4);
     EXPECT_TRUE(lista().wiersze.size() > 0);
     EXPECT_EQ(wiersz("Wielkanoc").data, "20.04.2025");
 }
@@ -181,7 +181,8 @@ TEST(CenterItemTest, PozycjaDoPokazaniaPoPrzewinieciu) {
         {0, 0, 20, 0, -1},
     };
     for (const Przypadek& p : przypadki)
-        EXPECT_EQ(CenterItem(p.indeks, p.gorny, p.widoczne, p.liczba), p.wynik) << p.indeks << " " << p.gorny;
+        EXPECT_EQ(wierszDoWysrodkowania(p.indeks, p.gorny, p.widoczne, p.liczba), p.wynik)
+            << p.indeks << " " << p.gorny;
 }
 
 TEST(WyborPoUsunieciu, TaSamaPozycjaAlboOstatniElement) {

@@ -11,11 +11,11 @@ class Filtry : public ListaTestowa {};
 
 TEST_F(Filtry, StanPoczatkowyToPelnaListaWedlugDniRosnaco) {
     const ZapytanieSql q = z.zapytanie();
-    EXPECT_EQ(q.sql, z.str() + " order by dni  ASC ");
+    EXPECT_EQ(q.sql, z.podstawa() + " order by dni  ASC ");
     EXPECT_TRUE(q.parametry.isEmpty());
     const KontrolkiListy& k = z.kontrolki();
-    EXPECT_EQ(k.LabelFiltrTekst(), "Filtr wyłączony");
-    EXPECT_EQ(k.BitSortTekst(), "Rosnąco");
+    EXPECT_EQ(k.tekstFiltru(), "Filtr wyłączony");
+    EXPECT_EQ(k.tekstKierunku(), "Rosnąco");
     EXPECT_EQ(ZapytanieListy::elementyRodzaju().size(), 11);
     EXPECT_EQ(ZapytanieListy::elementySortowania().last(), "Według porządku dodawania");
     // Every row of the table is listed, public days included.
@@ -27,15 +27,15 @@ TEST_F(Filtry, StanPoczatkowyToPelnaListaWedlugDniRosnaco) {
 TEST_F(Filtry, JedenFiltrNaRaz) {
     using Operacja = std::function<void(ZapytanieListy&)>;
     const std::vector<std::pair<const char*, Operacja>> filtry = {
-        {"rodzaj", [](ZapytanieListy& q) { q.rodzajChange(2); }},
-        {"dodane dzisiaj", [](ZapytanieListy& q) { q.CheckBoxDodaneDzisiajClick(true); }},
+        {"rodzaj", [](ZapytanieListy& q) { q.wybierzRodzaj(2); }},
+        {"dodane dzisiaj", [](ZapytanieListy& q) { q.tylkoDodaneDzisiaj(true); }},
         {"zakres",
          [](ZapytanieListy& q) {
-             q.Button6Click({2024, 12, 1}, {2024, 12, 31}, ZakresDaty::Dodane);
+             q.filtrujZakres({2024, 12, 1}, {2024, 12, 31}, ZakresDaty::Dodane);
          }},
-        {"szukaj", [](ZapytanieListy& q) { q.szukajClick("ewa"); }},
-        {"dzien/miesiac/rok", [](ZapytanieListy& q) { q.dataZatwierdzClick(5, 3, 1990); }},
-        {"porzadek dodawania", [](ZapytanieListy& q) { q.sortujChange(3); }},
+        {"szukaj", [](ZapytanieListy& q) { q.szukaj("ewa"); }},
+        {"dzien/miesiac/rok", [](ZapytanieListy& q) { q.filtrujDate(5, 3, 1990); }},
+        {"porzadek dodawania", [](ZapytanieListy& q) { q.sortuj(3); }},
         {"wylacz", [](ZapytanieListy& q) { q.wylaczFiltr(); }},
     };
     auto rowne = [](const ZapytanieListy& a, const ZapytanieListy& b) {
@@ -43,8 +43,8 @@ TEST_F(Filtry, JedenFiltrNaRaz) {
         return a.zapytanie().sql == b.zapytanie().sql && a.zapytanie().parametry == b.zapytanie().parametry &&
                ka.rodzaj == kb.rodzaj && ka.dodaneDzisiaj == kb.dodaneDzisiaj && ka.sortuj == kb.sortuj &&
                ka.wyszukaj == kb.wyszukaj && ka.filtrDatyWidoczny == kb.filtrDatyWidoczny &&
-               ka.ComboDzien == kb.ComboDzien && ka.ComboMiesiac == kb.ComboMiesiac &&
-               ka.SpinRok == kb.SpinRok && ka.filtrWlaczony == kb.filtrWlaczony;
+               ka.dzien == kb.dzien && ka.miesiac == kb.miesiac && ka.rok == kb.rok &&
+               ka.filtrWlaczony == kb.filtrWlaczony;
     };
     for (const auto& [nazwaA, a] : filtry)
         for (const auto& [nazwaB, b] : filtry) {
@@ -54,21 +54,21 @@ TEST_F(Filtry, JedenFiltrNaRaz) {
             b(sam);
             EXPECT_TRUE(rowne(poDwoch, sam)) << nazwaA << " -> " << nazwaB;
             // And the statement runs.
-            EXPECT_NO_THROW(wypelnijPrzyciskClick(*baza, poDwoch)) << nazwaA << " -> " << nazwaB;
+            EXPECT_NO_THROW(pobierzListe(*baza, poDwoch)) << nazwaA << " -> " << nazwaB;
         }
 }
 
 TEST_F(Filtry, FiltrRodzajuPorzucaPorzadekDodawania) {
     wpis("Imieniny Ewy", "Imieniny", "1604-12-24");
     wpis("Urodziny Jana", "Urodziny", "1990-05-05");
-    z.sortujChange(3);
-    z.rodzajChange(2); // "Tylko imieniny"
+    z.sortuj(3);
+    z.wybierzRodzaj(2); // "Tylko imieniny"
     EXPECT_EQ(z.kontrolki().sortuj, 0);
-    EXPECT_EQ(z.sort(), "order by dni ");
+    EXPECT_EQ(z.porzadek(), "order by dni ");
     EXPECT_TRUE(z.filtrWlaczony());
     EXPECT_EQ(opisy(), QStringList{"Imieniny Ewy"});
 
-    z.rodzajChange(0);
+    z.wybierzRodzaj(0);
     EXPECT_FALSE(z.filtrWlaczony());
 }
 
@@ -76,24 +76,24 @@ TEST_F(Filtry, PorzadekDodawaniaToWlasneWpisyOdNajstarszego) {
     wpis("Trzeci", "Urodziny", "1990-05-05", {{"data_dodania", "2025-03-01 10:00:00"}});
     wpis("Pierwszy", "Przypomnienie", "2025-06-01", {{"data_dodania", "2024-01-01 08:00:00"}});
     wpis("Drugi", "Imieniny", "1604-02-29", {{"data_dodania", "2024-07-01 09:30:00"}});
-    z.szukajClick("x"); // a search in force is dropped
-    z.sortujChange(3);
+    z.szukaj("x"); // a search in force is dropped
+    z.sortuj(3);
     EXPECT_EQ(z.kontrolki().rodzaj, 10); // "Tylko dodane przeze mnie"
-    EXPECT_TRUE(z.szuk().isEmpty());
+    EXPECT_TRUE(z.warunekSzukania().isEmpty());
     EXPECT_TRUE(z.kontrolki().wyszukaj.isEmpty());
     EXPECT_EQ(opisy(), QStringList({"Pierwszy", "Drugi", "Trzeci"}));
     // "Tylko dodane przeze mnie" is that filter's own item: the order stays.
-    z.rodzajChange(10);
+    z.wybierzRodzaj(10);
     EXPECT_EQ(z.kontrolki().sortuj, 3);
     EXPECT_EQ(opisy(), QStringList({"Pierwszy", "Drugi", "Trzeci"}));
 
-    z.BitSortClick();
+    z.odwrocKierunek();
     EXPECT_EQ(opisy(), QStringList({"Trzeci", "Drugi", "Pierwszy"}));
-    EXPECT_EQ(z.kontrolki().BitSortTekst(), "Malejąco");
-    EXPECT_EQ(z.kontrolki().BitSortObrazek(), "/icons/gora.png");
-    z.BitSortClick();
+    EXPECT_EQ(z.kontrolki().tekstKierunku(), "Malejąco");
+    EXPECT_EQ(z.kontrolki().obrazekKierunku(), "/icons/gora.png");
+    z.odwrocKierunek();
     EXPECT_EQ(opisy(), QStringList({"Pierwszy", "Drugi", "Trzeci"}));
-    EXPECT_EQ(z.kontrolki().BitSortTekst(), "Rosnąco");
+    EXPECT_EQ(z.kontrolki().tekstKierunku(), "Rosnąco");
 }
 
 TEST_F(Filtry, SzukaniePoOpisieIUwagach) {
@@ -107,23 +107,23 @@ TEST_F(Filtry, SzukaniePoOpisieIUwagach) {
     wpis("Pociąg", "Przypomnienie", "2025-07-04", {{"opis2", "przesiadka ŁÓDŹ Widzew"}});
     wpis("Lodz", "Przypomnienie", "2025-07-05"); // other letters, not another case
 
-    z.szukajClick("ewa");
+    z.szukaj("ewa");
     EXPECT_TRUE(z.filtrWlaczony());
-    EXPECT_FALSE(z.szuk().isEmpty());
+    EXPECT_FALSE(z.warunekSzukania().isEmpty());
     EXPECT_EQ(z.kontrolki().wyszukaj, "ewa");
     EXPECT_EQ(zbiorOpisow(), QSet<QString>({"EWA z pracy", "Kolacja ●"}));
 
     // Polish letters fold as A-Z do, in the description and in the notes, whatever case is typed.
     const QSet<QString> lodz = {"Wyjazd ŁÓDŹ", "Wyjazd łódź", "Dworzec Łódź Fabryczna", "Pociąg ●"};
     for (const char* tekst : {"łódź", "ŁÓDŹ", "Łódź", "ŁóDź"}) {
-        z.szukajClick(QString::fromUtf8(tekst));
+        z.szukaj(QString::fromUtf8(tekst));
         EXPECT_EQ(zbiorOpisow(), lodz) << tekst;
     }
-    z.szukajClick("ą");
+    z.szukaj("ą");
     EXPECT_EQ(zbiorOpisow(), QSet<QString>({"Pociąg ●"}));
 
-    z.AnulujFiltr2Click();
-    EXPECT_TRUE(z.szuk().isEmpty());
+    z.wylaczFiltr();
+    EXPECT_TRUE(z.warunekSzukania().isEmpty());
     EXPECT_TRUE(z.zapytanie().parametry.isEmpty());
 }
 
@@ -148,7 +148,7 @@ TEST_F(Filtry, SzukanyTekstJestWiazanyNigdyWklejany) {
         {"q%z", {"qq7z"}},
     };
     for (const auto& [tekst, oczekiwane] : przypadki) {
-        z.szukajClick(tekst);
+        z.szukaj(tekst);
         EXPECT_FALSE(z.zapytanie().sql.contains(tekst)) << qPrintable(tekst);
         EXPECT_EQ(opisy(), oczekiwane) << qPrintable(tekst);
     }
@@ -158,16 +158,16 @@ TEST_F(Filtry, SzukanyTekstJestWiazanyNigdyWklejany) {
 TEST_F(Filtry, DodaneDzisiajZastepujeSzukanieIZostajePoPonownymOtwarciu) {
     wpis("Dzisiejszy", "Urodziny", "1990-05-05", {{"data_dodania", "2025-03-11 09:15:00"}});
     wpis("Wczorajszy ewa", "Urodziny", "1991-05-05", {{"data_dodania", "2025-03-10 23:59:59"}});
-    z.szukajClick("ewa");
-    z.CheckBoxDodaneDzisiajClick(true);
-    EXPECT_TRUE(z.szuk().isEmpty());
+    z.szukaj("ewa");
+    z.tylkoDodaneDzisiaj(true);
+    EXPECT_TRUE(z.warunekSzukania().isEmpty());
     EXPECT_TRUE(z.kontrolki().wyszukaj.isEmpty());
     EXPECT_TRUE(z.filtrWlaczony());
     EXPECT_EQ(opisy(), QStringList{"Dzisiejszy"});
     // Opening the page again (with the regeneration) keeps the filter and not the search.
     EXPECT_EQ(otworzListe(*baza, z).wiersze.size(), 1);
 
-    z.CheckBoxDodaneDzisiajClick(false);
+    z.tylkoDodaneDzisiaj(false);
     EXPECT_FALSE(z.filtrWlaczony());
     EXPECT_EQ(z.warunek(), " ");
 }
@@ -181,11 +181,11 @@ TEST_F(Filtry, ZakresDatyObejmujeObaKonce) {
          {{"usun", "nie"}, {"data_dodania", "2025-01-06 00:00:00"}});
     wpis("Urodziny w grudniu", "Urodziny", "1990-12-15");
 
-    z.Button6Click({2024, 12, 1}, {2024, 12, 31}, ZakresDaty::Zdarzenie);
+    z.filtrujZakres({2024, 12, 1}, {2024, 12, 31}, ZakresDaty::Zdarzenie);
     EXPECT_EQ(zbiorOpisow(), QSet<QString>({"Początek", "Koniec"}));
-    z.Button6Click({2025, 1, 5}, {2025, 1, 5}, ZakresDaty::Dodane);
+    z.filtrujZakres({2025, 1, 5}, {2025, 1, 5}, ZakresDaty::Dodane);
     EXPECT_EQ(opisy(), QStringList{"Początek"});
-    z.Button6Click({2024, 12, 31}, {2024, 12, 1}, ZakresDaty::Zdarzenie); // start after end
+    z.filtrujZakres({2024, 12, 31}, {2024, 12, 1}, ZakresDaty::Zdarzenie); // start after end
     EXPECT_TRUE(opisy().isEmpty());
 }
 
@@ -195,9 +195,9 @@ TEST_F(Filtry, FiltrDniaMiesiacaRoku) {
     wpis("Piętnasty", "Urodziny", "1990-03-15");
     wpis("Imieniny piątego", "Imieniny", "1604-07-05");
 
-    z.pokazFiltrClick();
+    z.pokazFiltrDaty();
     EXPECT_TRUE(z.kontrolki().filtrDatyWidoczny);
-    z.dataZatwierdzClick(5, 0, 0);
+    z.filtrujDate(5, 0, 0);
     const WynikListy piate = lista();
     QStringList opisyPiatych;
     for (const WierszListy& w : piate.wiersze) {
@@ -206,51 +206,51 @@ TEST_F(Filtry, FiltrDniaMiesiacaRoku) {
     }
     EXPECT_TRUE(opisyPiatych.contains("Piąty marca") && opisyPiatych.contains("Imieniny piątego"));
     EXPECT_TRUE(z.kontrolki().filtrDatyWidoczny);
-    EXPECT_EQ(z.kontrolki().ComboDzien, 5);
+    EXPECT_EQ(z.kontrolki().dzien, 5);
 
-    z.dataZatwierdzClick(5, 3, 1990);
+    z.filtrujDate(5, 3, 1990);
     EXPECT_EQ(opisy(), QStringList{"Piąty marca"});
-    z.dataZatwierdzClick(0, 0, 1990);
+    z.filtrujDate(0, 0, 1990);
     EXPECT_EQ(zbiorOpisow(), QSet<QString>({"Piąty marca", "Piętnasty"}));
-    z.dataZatwierdzClick(31, 2, 0); // a day the month does not have
+    z.filtrujDate(31, 2, 0); // a day the month does not have
     EXPECT_TRUE(opisy().isEmpty());
-    z.dataZatwierdzClick(0, 0, 0); // nothing chosen: all rows, the label still says a filter is on
+    z.filtrujDate(0, 0, 0); // nothing chosen: all rows, the label still says a filter is on
     EXPECT_EQ(z.warunek(), " ");
     EXPECT_TRUE(z.filtrWlaczony());
 
-    z.anulujFiltrClick();
+    z.wylaczFiltr();
     EXPECT_FALSE(z.kontrolki().filtrDatyWidoczny);
-    EXPECT_EQ(z.kontrolki().ComboDzien, 0);
+    EXPECT_EQ(z.kontrolki().dzien, 0);
 }
 
 TEST_F(Filtry, WylaczFiltrPrzywracaPelnaListe) {
     const int wszystkie = lista().razem;
     const std::vector<std::function<void()>> filtry = {
-        [&] { z.rodzajChange(4); },     [&] { z.CheckBoxDodaneDzisiajClick(true); },
-        [&] { z.szukajClick("Boże"); }, [&] { z.dataZatwierdzClick(1, 1, 0); },
-        [&] { z.sortujChange(3); },
+        [&] { z.wybierzRodzaj(4); }, [&] { z.tylkoDodaneDzisiaj(true); },
+        [&] { z.szukaj("Boże"); },   [&] { z.filtrujDate(1, 1, 0); },
+        [&] { z.sortuj(3); },
     };
     for (const auto& filtr : filtry) {
-        z.BitSortClick(); // the direction is no filter: it stays
+        z.odwrocKierunek(); // the direction is no filter: it stays
         const bool rosnaco = z.kontrolki().rosnaco;
-        z.CheckBoxPowtorzeniaClick(true);
+        z.pokazPowtorzenia(true);
         filtr();
         EXPECT_LT(lista().razem, wszystkie);
-        z.LabelWylaczClick();
+        z.wylaczFiltr();
         EXPECT_EQ(lista().razem, wszystkie);
         EXPECT_FALSE(z.filtrWlaczony());
-        EXPECT_EQ(z.kontrolki().LabelFiltrTekst(), "Filtr wyłączony");
+        EXPECT_EQ(z.kontrolki().tekstFiltru(), "Filtr wyłączony");
         EXPECT_FALSE(z.kontrolki().powtorzenia);
-        EXPECT_EQ(z.str(), plikZapytania("lista.sql"));
+        EXPECT_EQ(z.podstawa(), plikZapytania("lista.sql"));
         EXPECT_EQ(z.kontrolki().sortuj, 0);
         EXPECT_EQ(z.kontrolki().rosnaco, rosnaco);
     }
 }
 
 TEST_F(Filtry, UsuniecieWKalendarzuPokazujeWszystkoZgodnieZKontrolkami) {
-    z.CheckBoxPowtorzeniaClick(true);
-    z.BitSortClick();
-    z.szukajClick("Boże");
+    z.pokazPowtorzenia(true);
+    z.odwrocKierunek();
+    z.szukaj("Boże");
     z.usunietoWKalendarzu();
     EXPECT_EQ(lista().razem, baza->wartosc("SELECT count(*) FROM zyga").toInt());
     EXPECT_FALSE(z.filtrWlaczony());

@@ -38,7 +38,7 @@ TEST(GodzinyUzytkownika, AnHourTakenFromItsOwnListMoves) {
 
 TEST(GodzinyUzytkownika, SavesBothFilesWithCrLfAndReadsThemBack) {
     Foldery f;
-    f.PathAppData = test::nowyFolder();
+    f.folderDanych = test::nowyFolder();
     GodzinyUzytkownika g({"08:00"}, {"01:00", "02:00"});
     ASSERT_TRUE(g.dodaj("02:00"));
     QString blad;
@@ -59,8 +59,8 @@ TEST(GodzinyUzytkownika, SavesBothFilesWithCrLfAndReadsThemBack) {
 
 TEST(GodzinyUzytkownika, AFolderThatCannotBeWrittenIsReported) {
     Foldery f;
-    f.PathAppData = test::nowyFolder() + "/plik";
-    test::zapiszPlik(f.PathAppData, "x"); // a file where the folder should be
+    f.folderDanych = test::nowyFolder() + "/plik";
+    test::zapiszPlik(f.folderDanych, "x"); // a file where the folder should be
     QString blad;
     EXPECT_FALSE(GodzinyUzytkownika({"08:00"}, {}).zapisz(f, &blad));
     EXPECT_TRUE(blad.contains("list_godz.dan")) << blad.toStdString();

@@ -19,7 +19,7 @@ TEST(LicznikDzienny, CountsAutomaticChecksAndObeysTheLimitAndTheDay) {
         const char* nazwa;
         StanSprawdzenia s;
         int licznik;
-        QDate data_razy;
+        QDate dataLicznika;
         bool pokaz, odznacz;
     } przypadki[] = {
         {"first automatic check of a day", {false, 3, 7, kWczoraj, kNigdy, kDzis}, 1, kDzis, true, true},
@@ -46,7 +46,7 @@ TEST(LicznikDzienny, CountsAutomaticChecksAndObeysTheLimitAndTheDay) {
     for (const auto& p : przypadki) {
         const DecyzjaSprawdzenia d = zdecydujOSprawdzeniu(p.s);
         EXPECT_EQ(d.licznik, p.licznik) << p.nazwa;
-        EXPECT_EQ(d.data_razy, p.data_razy) << p.nazwa;
+        EXPECT_EQ(d.dataLicznika, p.dataLicznika) << p.nazwa;
         EXPECT_EQ(d.pokaz, p.pokaz) << p.nazwa;
         EXPECT_EQ(d.odznaczNiePokazuj, p.odznacz) << p.nazwa;
     }

@@ -16,7 +16,7 @@ using kt::test::BazaTestowa;
 
 namespace {
 
-QString zapytanie1() {
+QString zapytanieListy() {
     QString t;
     EXPECT_TRUE(czytajTekst(test::folderProgramu() + "lista.sql", &t));
     return t;
@@ -55,7 +55,7 @@ TEST_F(Sprawdzenie, SelectsEnabledFlaggedKindsWithinTheLookAheadInOrder) {
     test::wstawWiersz(*baza, wpis("Rachunek", "Przypomnienie", QDate(2025, 1, 15), "tak", "n01"));
 
     Ustawienia u;
-    EXPECT_EQ(teksty(pobierzPrzypomnienia(*baza, zapytanie1(), u, 14)),
+    EXPECT_EQ(teksty(pobierzPrzypomnienia(*baza, zapytanieListy(), u, 14)),
               QStringList({"Wczoraj|Bartek|Imieniny|Poniedziałek|10.03.2025|",
                            "Jutro|Anna|Urodziny (35)|Środa|12.03.2025|",
                            "4|Rachunek|Przypomnienie|Sobota|15.03.2025|",
@@ -64,9 +64,9 @@ TEST_F(Sprawdzenie, SelectsEnabledFlaggedKindsWithinTheLookAheadInOrder) {
     EXPECT_EQ(baza->wartosc("SELECT count(*) FROM zyga WHERE usun = 'gen' AND data = '2025-03-15'").toInt(),
               1);
 
-    u.stUrodziny = kNie;
-    u.stPrzypomnienie = kNie;
-    EXPECT_EQ(teksty(pobierzPrzypomnienia(*baza, zapytanie1(), u, 0)),
+    u.przypominajUrodziny = kNie;
+    u.przypominajPrzypomnienia = kNie;
+    EXPECT_EQ(teksty(pobierzPrzypomnienia(*baza, zapytanieListy(), u, 0)),
               QStringList({"Wczoraj|Bartek|Imieniny|Poniedziałek|10.03.2025|"}));
 }
 
@@ -160,7 +160,7 @@ TEST(SprawdzenieLosowe, NarrowedQueryAndPreviewGiveTheRowsOfTheFullQuery) {
         {QDate(2025, 2, 28), QTime(18, 0)}, {QDate(2025, 12, 31), QTime(23, 59)},
     };
     const int wyprzedzenia[] = {14, 0, 3, 30, -1, 500};
-    const QString lista = zapytanie1();
+    const QString lista = zapytanieListy();
     int wierszy = 0;
     for (quint32 ziarno = 1; ziarno <= 3; ++ziarno) {
         for (const QDateTime& teraz : dni) {
@@ -168,8 +168,8 @@ TEST(SprawdzenieLosowe, NarrowedQueryAndPreviewGiveTheRowsOfTheFullQuery) {
             BazaDanych baza(test::kopiaBazyWzorcowej());
             wypelnijLosowo(baza, ziarno * 1000 + quint32(teraz.date().dayOfYear()), teraz.date());
             Ustawienia u;
-            if (ziarno == 2) u.stImieniny = u.stSwieto = kNie;
-            if (ziarno == 3) u.stPrzypomnienie = kNie;
+            if (ziarno == 2) u.przypominajImieniny = u.przypominajSwieta = kNie;
+            if (ziarno == 3) u.przypominajPrzypomnienia = kNie;
             const int dniNaprzod =
                 wyprzedzenia[(ziarno + quint32(teraz.date().day())) % std::size(wyprzedzenia)];
             const std::string gdzie = QStringLiteral("ziarno %1, %2, dni %3")
@@ -234,7 +234,7 @@ TEST_F(Podglad, ReadsTheLastCommittedStateAndWaitsForAWriter) {
         QSqlQuery q(inna);
         ASSERT_TRUE(q.exec("BEGIN IMMEDIATE"));
         ASSERT_TRUE(q.exec("UPDATE zyga SET opis = 'Zmieniona' WHERE opis = 'Anna'"));
-        const auto w = podgladPrzypomnien(baza->sciezka(), zapytanie1(), Ustawienia(), 14);
+        const auto w = podgladPrzypomnien(baza->sciezka(), zapytanieListy(), Ustawienia(), 14);
         ASSERT_EQ(w.size(), 1u);
         EXPECT_EQ(w[0].opis, "Anna");
         ASSERT_TRUE(q.exec("COMMIT"));
@@ -242,13 +242,14 @@ TEST_F(Podglad, ReadsTheLastCommittedStateAndWaitsForAWriter) {
         // A writer that holds the file exclusively: a clear failure after the wait, not a hang.
         ASSERT_TRUE(q.exec("BEGIN EXCLUSIVE"));
         try {
-            podgladPrzypomnien(baza->sciezka(), zapytanie1(), Ustawienia(), 14, 200);
+            podgladPrzypomnien(baza->sciezka(), zapytanieListy(), Ustawienia(), 14, 200);
             ADD_FAILURE() << "expected BladBazy";
         } catch (const BladBazy& e) {
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(baza->sciezka())) << e.what();
         }
         ASSERT_TRUE(q.exec("ROLLBACK"));
-        EXPECT_EQ(podgladPrzypomnien(baza->sciezka(), zapytanie1(), Ustawienia(), 14)[0].opis, "Zmieniona");
+        EXPECT_EQ(podgladPrzypomnien(baza->sciezka(), zapytanieListy(), Ustawienia(), 14)[0].opis,
+                  "Zmieniona");
     }
     inna.close();
     inna = QSqlDatabase();
@@ -269,7 +270,7 @@ TEST(PodgladBledy, MissingDamagedOrForeignFileIsAnErrorNamingIt) {
 
     for (const QString& plik : {brak, smieci, obca}) {
         try {
-            podgladPrzypomnien(plik, zapytanie1(), Ustawienia(), 14);
+            podgladPrzypomnien(plik, zapytanieListy(), Ustawienia(), 14);
             ADD_FAILURE() << "expected BladBazy for " << plik.toStdString();
         } catch (const BladBazy& e) {
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(plik)) << e.what();

@@ -73,9 +73,9 @@ TEST(TykniecieGodzinowe, MidnightUserHoursAndSwitches) {
         {"8:00 without one never matches", 8, kTak, kTak, kTak, {"8:00"}, {}, true, true},
     };
     for (const auto& p : przypadki) {
-        u.stSprZmiana = p.zmiana;
-        u.dzwiek_co_godzine = p.dzwiek;
-        u.ekran_co_godzine = p.ekran;
+        u.sprawdzajPrzyZmianieDnia = p.zmiana;
+        u.dzwiekCoGodzine = p.dzwiek;
+        u.czarnyEkranCoGodzine = p.ekran;
         const DecyzjaGodzinowa d = tykniecieGodzinowe(o(p.h, 0), (p.h + 23) % 24, u, p.godziny);
         EXPECT_TRUE(d.dziala) << p.nazwa;
         EXPECT_EQ(d.sprawdzenia, p.sprawdzenia) << p.nazwa;

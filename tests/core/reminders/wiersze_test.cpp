@@ -10,14 +10,17 @@ namespace {
 
 Ustawienia zPrzelacznikami(const QString& wlaczone) {
     Ustawienia u;
-    for (QString* p : {&u.stNiedziele, &u.stSwieto, &u.stWazny, &u.stUrodziny, &u.stImieniny,
-                       &u.stPrzypomnienie, &u.stRocznica})
+    for (QString* p :
+         {&u.przypominajNiedziele, &u.przypominajSwieta, &u.przypominajWazne, &u.przypominajUrodziny,
+          &u.przypominajImieniny, &u.przypominajPrzypomnienia, &u.przypominajRocznice})
         *p = kNie;
     const struct {
         char litera;
         QString* pole;
-    } litery[] = {{'N', &u.stNiedziele}, {'S', &u.stSwieto},        {'W', &u.stWazny},   {'U', &u.stUrodziny},
-                  {'I', &u.stImieniny},  {'P', &u.stPrzypomnienie}, {'R', &u.stRocznica}};
+    } litery[] = {{'N', &u.przypominajNiedziele}, {'S', &u.przypominajSwieta},
+                  {'W', &u.przypominajWazne},     {'U', &u.przypominajUrodziny},
+                  {'I', &u.przypominajImieniny},  {'P', &u.przypominajPrzypomnienia},
+                  {'R', &u.przypominajRocznice}};
     for (const auto& l : litery)
         if (wlaczone.contains(QLatin1Char(l.litera))) *l.pole = kTak;
     return u;
@@ -45,7 +48,7 @@ TEST(WarunekPrzypomnien, KindsInTheirOrderOrNothing) {
             << p.wlaczone;
     // Only "Tak" switches a kind on.
     Ustawienia u = zPrzelacznikami("");
-    u.stUrodziny = QStringLiteral("tak");
+    u.przypominajUrodziny = QStringLiteral("tak");
     EXPECT_TRUE(warunekPrzypomnien(u).contains("\"NIC\""));
 }
 

@@ -89,7 +89,7 @@ TEST_F(BazaTest, DzisiajToDataLokalnaPoPolnocy) {
     const qint64 wczoraj = dodaj("wczoraj", "2025-03-11", "Przypomnienie", "tak");
     const qint64 jutro = dodaj("jutro", "2025-03-13", "Przypomnienie", "tak");
     EXPECT_EQ(dniRocznica(zapytanieBazowe(), dzis).first, 0);
-    baza->usun_przyp_klik();
+    baza->usunPrzeterminowanePrzypomnienia();
     EXPECT_FALSE(baza->wartosc("SELECT 1 FROM zyga WHERE id=" + QString::number(wczoraj)).isValid());
     EXPECT_TRUE(baza->wartosc("SELECT 1 FROM zyga WHERE id=" + QString::number(jutro)).isValid());
 }
@@ -100,7 +100,7 @@ TEST_F(BazaTest, UsunPrzypKlikUsuwaTylkoMinionePrzypomnieniaJednorazowe) {
     const qint64 dzisiejsze = dodaj("dzisiejsze", "2025-03-11", "Przypomnienie", "tak");
     const qint64 coroczne = dodaj("coroczne", "2025-03-10", "Przypomnienie", "nie");
     const qint64 urodziny = dodaj("urodziny", "2025-03-10", "Urodziny", "tak");
-    baza->usun_przyp_klik();
+    baza->usunPrzeterminowanePrzypomnienia();
     auto jest = [&](qint64 id) {
         return baza->wartosc("SELECT 1 FROM zyga WHERE id=" + QString::number(id)).isValid();
     };

@@ -71,10 +71,10 @@ TEST(Ustawienia, PustyPlikDostajeWszystkieKluczeZDomyslnymi) {
         EXPECT_EQ(linie[0], "[Main]");
         for (size_t i = 0; i < kluczeStartowe().size(); ++i)
             EXPECT_EQ(linie[i + 1], kluczeStartowe()[i].klucz + "=" + kluczeStartowe()[i].domyslna);
-        EXPECT_EQ(u.data_razy, QDate(1900, 1, 1));
+        EXPECT_EQ(u.dataLicznika, QDate(1900, 1, 1));
         EXPECT_EQ(ini.czytajTekst("Main", "data_razy", ""), "01.01.1900");
-        EXPECT_EQ(u.CzasEkran, 1000);
-        EXPECT_EQ(u.baza_, "baza_3");
+        EXPECT_EQ(u.czasEkranuMs, 1000);
+        EXPECT_EQ(u.bazaImienin, "baza_3");
     }
 }
 
@@ -86,13 +86,13 @@ TEST(Ustawienia, WartosciNieliczboweIPozaZakresem) {
     EXPECT_EQ(u.dni, "4");
     EXPECT_EQ(u.razy, 3);
     EXPECT_EQ(u.licznik, 16);
-    EXPECT_EQ(u.CzasEkranPozycja, 2);
-    EXPECT_EQ(u.stUrodzinykalendarz, "tak"); // kept as read; only "Tak" is on
-    EXPECT_EQ(u.data_razy, QDate(1900, 1, 1));
+    EXPECT_EQ(u.pozycjaCzasuEkranu, 2);
+    EXPECT_EQ(u.pokazujUrodziny, "tak"); // kept as read; only "Tak" is on
+    EXPECT_EQ(u.dataLicznika, QDate(1900, 1, 1));
     EXPECT_EQ(ini.czytajTekst("Main", "razy", ""), "trzy"); // present keys are not rewritten
     for (const char* zly : {"abc", "0", "11", "-1"})
-        EXPECT_EQ(czasEkranPozycja(zly), 2) << zly;
-    EXPECT_EQ(czasEkranPozycja("10"), 10);
+        EXPECT_EQ(pozycjaCzasuEkranuZTekstu(zly), 2) << zly;
+    EXPECT_EQ(pozycjaCzasuEkranuZTekstu("10"), 10);
 }
 
 TEST(PlikiTekstowe, PolskieLiteryWUtf8IWindows1250) {

@@ -118,7 +118,7 @@ TEST_F(ImportPlikow, KalendarzTakJakSynchronizacja) {
 
 TEST_F(ImportPlikow, WierszPolecenPokazujePodgladIKodWyjscia) {
     Foldery f;
-    f.PathAppData = QFileInfo(baza->sciezka()).path();
+    f.folderDanych = QFileInfo(baza->sciezka()).path();
     const QString p = plik("kontakty.vcf", kKontakty);
     baza->zamknij();
     QString wyjscie, bledy;

@@ -460,7 +460,7 @@ TEST_F(SynchronizacjaRadicale, JednorazowePoTerminieZostajeNaSerwerze) {
     dodaj("Paczka", "Przypomnienie", "2025-03-12", "tak");
     ASSERT_TRUE(synchronizuj().ok);
     ZegarTestowy::ustaw(QDate(2025, 3, 14));
-    baza->usun_przyp_klik();
+    baza->usunPrzeterminowanePrzypomnienia();
     const WynikSynchronizacji w = synchronizuj();
     ASSERT_TRUE(w.ok) << w.tekst.toStdString();
     EXPECT_EQ(w.usunieteNaSerwerze, 0);
@@ -541,7 +541,7 @@ TEST_F(KoordynatorRadicale, BezMagazynuPytaPrzyKazdejRecznejAutomatyczneUzywajaP
 TEST_F(KoordynatorRadicale, WierszPolecenCzekaNaTrwajacaSynchronizacje) {
     dodaj("Z terminala", "Przypomnienie", "2025-04-01", "nie");
     Foldery f;
-    f.PathAppData = QFileInfo(baza->sciezka()).path();
+    f.folderDanych = QFileInfo(baza->sciezka()).path();
     QFile::copy(plikIni->sciezka(), f.danych("ustawienia.ini"));
     MagazynHaselWPamieci magazyn;
     magazyn.zapisz(MagazynHasel::klucz(kUzytkownik, "127.0.0.1"), kHaslo, [](auto, auto) {});

@@ -1,21 +1,21 @@
 // Desktop manners of the whole program after a real start-up: the secondary windows belong to the
 // main window, a message stands over the window that raised it, Escape closes every window, the
 // pages switch from the keyboard wherever the focus is.
-#include "app/tform1.h"
+#include "app/okno_glowne.h"
+#include "calendar/siatka_miesiaca.h"
 #include "calendar/strona_kalendarza.h"
-#include "calendar/zyga_kalendarz.h"
 #include "dates/daty.h"
-#include "entries/tdodajform.h"
-#include "entries/topisyokno.h"
-#include "entries/tpokazform.h"
+#include "entries/okno_szczegolow.h"
+#include "entries/okno_szybkich_opisow.h"
+#include "entries/okno_wpisu.h"
 #include "entries/wpisy.h"
 #include "list/model_listy.h"
 #include "list/strona_listy.h"
+#include "reminders/czarny_ekran.h"
+#include "reminders/okno_przypomnien.h"
 #include "reminders/sprawdzanie_przypomnien.h"
-#include "reminders/tczarny.h"
-#include "reminders/tkomunikat.h"
 #include "store/baza_danych.h"
-#include "update/tformakt.h"
+#include "update/okno_aktualizacji.h"
 #include "wspolne/kontrolki.h"
 #include "wspolne/srodowisko.h"
 #include "wspolne/wiadomosc.h"
@@ -141,20 +141,20 @@ class Maniery : public ::testing::Test {
 protected:
     void SetUp() override {
         ZegarTestowy::ustaw(QDate(2024, 6, 15), QTime(12, 0));
-        Tform1::trayWymuszony() = true;
+        OknoGlowne::zasobnikWymuszony() = true;
         Wiadomosci::trybTestowy(true);
         // Nothing listens there: a check of updates fails at once.
         qputenv("KT_SERWER_AKTUALIZACJI", "http://127.0.0.1:9/");
-        okno = std::make_unique<Tform1>(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"},
-                                        QStringList{});
-        ASSERT_EQ(okno->FormCreate(), Tform1::Start::Dalej);
+        okno = std::make_unique<OknoGlowne>(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"},
+                                            QStringList{});
+        ASSERT_EQ(okno->uruchom(), OknoGlowne::Start::Dalej);
         okno->show();
         ASSERT_TRUE(aktywne(okno.get()));
     }
     void TearDown() override {
         okno.reset();
         qunsetenv("KT_SERWER_AKTUALIZACJI");
-        Tform1::trayWymuszony().reset();
+        OknoGlowne::zasobnikWymuszony().reset();
         ZegarTestowy::reset();
         Wiadomosci::trybTestowy(true);
     }
@@ -173,9 +173,9 @@ protected:
         Wpisy* w = okno->wpisy();
         Przypomnienia* p = okno->przypomnienia();
         return {
-            {"dodaj", &w->dodajform(), [w] { w->dodajClick(QDate(2024, 6, 15)); }},
-            {"pokaz", &w->pokazForm(), [this, w] { w->PokazOkno(idSwieta()); }},
-            {"opisy", &w->opisyOkno(), [w] { w->OpisyPrzyciskClick(); }},
+            {"dodaj", &w->oknoWpisu(), [w] { w->dodajDlaDnia(QDate(2024, 6, 15)); }},
+            {"pokaz", &w->oknoSzczegolow(), [this, w] { w->pokazSzczegoly(idSwieta()); }},
+            {"opisy", &w->oknoSzybkichOpisow(), [w] { w->pokazSzybkieOpisy(); }},
             {"przypomnienia", &p->komunikat(),
              [p] {
                  WierszPrzypomnienia r;
@@ -185,12 +185,12 @@ protected:
                  p->komunikat().wypelnij({r});
                  p->komunikat().pokaz(1);
              }},
-            {"aktualizacja", okno->FormAkt(), [this] { okno->SprAktClick(); }},
+            {"aktualizacja", okno->oknoAktualizacji(), [this] { okno->sprawdzAktualizacje(); }},
             {"czarny ekran", &p->czarny(), [p] { p->czarny().pokaz("Godzina: 13:00"); }},
         };
     }
 
-    std::unique_ptr<Tform1> okno;
+    std::unique_ptr<OknoGlowne> okno;
 };
 
 TEST_F(Maniery, OknaPodrzedneNalezaDoOknaGlownego) {
@@ -232,14 +232,14 @@ TEST_F(Maniery, OknoPrzypomnienPrzyUkrytymOknieGlownymStoiSamo) {
     okno->close();
     ASSERT_FALSE(okno->isVisible());
     oknaPodrzedne()[3].otworz();
-    Tkomunikat& k = okno->przypomnienia()->komunikat();
+    OknoPrzypomnien& k = okno->przypomnienia()->komunikat();
     ASSERT_TRUE(k.isVisible());
     EXPECT_EQ(k.windowHandle()->transientParent(), nullptr);
 }
 
 TEST_F(Maniery, KomunikatStoiNadOknemKtoreGoWywolalo) {
-    Tdodajform& d = okno->wpisy()->dodajform();
-    okno->wpisy()->dodajClick(QDate(2024, 6, 15));
+    OknoWpisu& d = okno->wpisy()->oknoWpisu();
+    okno->wpisy()->dodajDlaDnia(QDate(2024, 6, 15));
     ASSERT_TRUE(aktywne(&d));
     auto* rodzaj = test::kontrolka<QComboBox>(&d, "rodzaj");
     rodzaj->setCurrentIndex(rodzaj->findText("Urodziny"));
@@ -252,8 +252,8 @@ TEST_F(Maniery, KomunikatStoiNadOknemKtoreGoWywolalo) {
     EXPECT_EQ(Wiadomosci::historia().back().okno, &d);
     EXPECT_TRUE(d.isVisible());
 
-    TOpisyOkno& o = okno->wpisy()->opisyOkno();
-    okno->wpisy()->OpisyPrzyciskClick();
+    OknoSzybkichOpisow& o = okno->wpisy()->oknoSzybkichOpisow();
+    okno->wpisy()->pokazSzybkieOpisy();
     ASSERT_TRUE(aktywne(&o));
     ASSERT_FALSE(o.opisy().isEmpty());
     test::kontrolka<QLineEdit>(&o, "opis")->setText(o.opisy().constFirst());
@@ -266,7 +266,7 @@ TEST_F(Maniery, KomunikatStoiNadOknemKtoreGoWywolalo) {
     d.hide();
     okno->activateWindow();
     ASSERT_TRUE(aktywne(okno.get()));
-    okno->usunWszystkoClick();
+    okno->usunWszystkieWpisy();
     EXPECT_EQ(Wiadomosci::historia().back().tytul, "Kasowanie");
     EXPECT_EQ(Wiadomosci::historia().back().okno, okno.get());
 }
@@ -292,8 +292,8 @@ TEST_F(Maniery, EscapeZamykaKazdeOkno) {
 }
 
 TEST_F(Maniery, CtrlTabPrzelaczaStronyZKazdegoPola) {
-    QTabWidget* strony = okno->page();
-    okno->btn2Click(okno->przyciskBoczny("btn2"));
+    QTabWidget* strony = okno->karty();
+    okno->pokazStroneListy(okno->przyciskBoczny("btn2"));
     ASSERT_EQ(strony->currentWidget(), okno->lista());
     auto* od = test::kontrolka<QDateEdit>(okno->lista(), "dataWpisOd");
     const QDate przed = od->date();
@@ -304,14 +304,14 @@ TEST_F(Maniery, CtrlTabPrzelaczaStronyZKazdegoPola) {
     QTest::keyClick(od, Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(strony->currentIndex(), 2);
     EXPECT_EQ(od->date(), przed);
-    EXPECT_EQ(okno->przycisk, "btn3") << "the side button follows, as a picked tab does";
+    EXPECT_EQ(okno->wybranyPrzycisk, "btn3") << "the side button follows, as a picked tab does";
 
-    okno->btn2Click(okno->przyciskBoczny("btn2"));
+    okno->pokazStroneListy(okno->przyciskBoczny("btn2"));
     od->setFocus();
     QTest::keyClick(od, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(strony->currentIndex(), 2);
 
-    okno->btn2Click(okno->przyciskBoczny("btn2"));
+    okno->pokazStroneListy(okno->przyciskBoczny("btn2"));
     auto* szukaj = test::kontrolka<QLineEdit>(okno->lista(), "wyszukaj");
     szukaj->setFocus();
     QTest::keyClick(szukaj, Qt::Key_PageUp, Qt::ControlModifier);
@@ -322,28 +322,28 @@ TEST_F(Maniery, CtrlTabPrzelaczaStronyZKazdegoPola) {
 
 TEST_F(Maniery, TabulacjaIdzieJakCzytanie) {
     Wpisy* w = okno->wpisy();
-    w->dodajClick(QDate(2024, 6, 15));
-    auto* rodzaj = test::kontrolka<QComboBox>(&w->dodajform(), "rodzaj");
+    w->dodajDlaDnia(QDate(2024, 6, 15));
+    auto* rodzaj = test::kontrolka<QComboBox>(&w->oknoWpisu(), "rodzaj");
     rodzaj->setCurrentIndex(rodzaj->findText("Przypomnienie"));
     emit rodzaj->activated(rodzaj->currentIndex());
-    test::kontrolka<QWidget>(&w->dodajform(), "RadioButton2")->setProperty("checked", true);
+    test::kontrolka<QWidget>(&w->oknoWpisu(), "RadioButton2")->setProperty("checked", true);
     for (const Okno& o : oknaPodrzedne()) {
         SCOPED_TRACE(o.nazwa);
         if (o.okno == &okno->przypomnienia()->czarny()) continue;
-        if (o.okno != &w->dodajform()) o.otworz();
+        if (o.okno != &w->oknoWpisu()) o.otworz();
         oczekujKolejnosciCzytania(o.okno);
         o.okno->hide();
     }
     {
         SCOPED_TRACE("lista");
-        okno->btn2Click(okno->przyciskBoczny("btn2"));
+        okno->pokazStroneListy(okno->przyciskBoczny("btn2"));
         QTest::mouseClick(test::kontrolka<QPushButton>(okno->lista(), "pokazFiltr"), Qt::LeftButton);
         oczekujKolejnosciCzytania(okno.get(), okno->lista());
     }
     {
         SCOPED_TRACE("kalendarz");
-        okno->btn1Click(okno->przyciskBoczny("btn1"));
-        oczekujKolejnosciCzytania(okno.get(), okno->page()->currentWidget());
+        okno->pokazStroneKalendarza(okno->przyciskBoczny("btn1"));
+        oczekujKolejnosciCzytania(okno.get(), okno->karty()->currentWidget());
     }
 }
 
@@ -358,8 +358,8 @@ TEST_F(Maniery, DeleteWOknieKomunikatuUsuwaPoPytaniu) {
                                                         {"przyp", "tak"},
                                                         {"usun", "tak"},
                                                         {"zapas1", ""}});
-    okno->Sprawdz2Click();
-    Tkomunikat& k = okno->przypomnienia()->komunikat();
+    okno->sprawdzNaZadanie();
+    OknoPrzypomnien& k = okno->przypomnienia()->komunikat();
     ASSERT_TRUE(k.isVisible());
     auto* siatka = test::kontrolka<QTableWidget>(&k, "StringGridKomunikat");
     int r = 1;
@@ -381,7 +381,7 @@ TEST_F(Maniery, DeleteWOknieKomunikatuUsuwaPoPytaniu) {
 // 10,545 entries: the count, the dates and the kinds stand whole; "Opis" takes the room left; the
 // sort box shows its longest item whole.
 TEST_F(Maniery, ListaPokazujeCaleLiczbyIDaty) {
-    okno->btn2Click(okno->przyciskBoczny("btn2"));
+    okno->pokazStroneListy(okno->przyciskBoczny("btn2"));
     const int n = 10545 - okno->lista()->liczbaWierszy();
     okno->baza().wykonaj(
         QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
@@ -389,7 +389,7 @@ TEST_F(Maniery, ListaPokazujeCaleLiczbyIDaty) {
                 "zapas1) SELECT 'Imieniny ' || i, '', '1604-10-14', 'Imieniny', '2024', '10', "
                 "'14', 'tak', '', '' FROM n")
             .arg(n));
-    okno->btn2Click(okno->przyciskBoczny("btn2"));
+    okno->pokazStroneListy(okno->przyciskBoczny("btn2"));
     StronaListy* lista = okno->lista();
     ASSERT_EQ(lista->liczbaWierszy(), 10545);
     auto* razem = test::kontrolka<QLabel>(lista, "razem");
@@ -420,7 +420,7 @@ TEST_F(Maniery, ListaPokazujeCaleLiczbyIDaty) {
 
 // A button that takes the focus changes no size: nothing on the page moves.
 TEST_F(Maniery, StronaListyNieDrgaGdyPrzyciskBierzeFokus) {
-    okno->btn2Click(okno->przyciskBoczny("btn2"));
+    okno->pokazStroneListy(okno->przyciskBoczny("btn2"));
     StronaListy* lista = okno->lista();
     QApplication::processEvents();
     // Measured and laid out anew, as when a button's text changes ("Rosnąco" to "Malejąco").
@@ -454,35 +454,35 @@ TEST_F(Maniery, StronaListyNieDrgaGdyPrzyciskBierzeFokus) {
 // page that showed today shows the new today (here in a new month), and on a page showing another
 // day the "today" frame and the distances move.
 TEST_F(Maniery, OPolnocyKalendarzIdzieZaData) {
-    okno->ust().stSprZmiana = "Nie";
+    okno->ust().sprawdzajPrzyZmianieDnia = "Nie";
     StronaKalendarza* k = okno->kalendarz();
     auto* dni = test::kontrolka<QLabel>(k, "LabelDni");
-    auto* siatka = test::kontrolka<TZygaKalendarz>(k, "ZygaKalendarz");
+    auto* siatka = test::kontrolka<SiatkaMiesiaca>(k, "ZygaKalendarz");
     ASSERT_EQ(k->wybranaData(), QDate(2024, 6, 15));
     ASSERT_EQ(dni->text(), "Dzisiaj");
 
     ZegarTestowy::ustaw(QDate(2024, 6, 30), QTime(23, 59, 55));
-    okno->Timer1Timer();
+    okno->tykniecie();
     ZegarTestowy::ustaw(QDate(2024, 7, 1), QTime(0, 0, 5));
-    okno->Timer1Timer();
+    okno->tykniecie();
     EXPECT_EQ(k->wybranaData(), QDate(2024, 7, 1));
     EXPECT_EQ(dni->text(), "Dzisiaj");
     EXPECT_EQ(k->miesiacPokazany(), 7);
 
     // Another day chosen: it stays chosen, its distance and the frame of today move.
     int c = 0, r = 0;
-    ASSERT_TRUE(siatka->ZnajdzKomorke("20", &c, &r));
-    siatka->Zaznacz(c, r);
-    k->StringGrid1Click();
+    ASSERT_TRUE(siatka->znajdzKomorke("20", &c, &r));
+    siatka->zaznaczKomorke(c, r);
+    k->pokazWybranyDzien();
     const QString przed = dni->text();
     ZegarTestowy::ustaw(QDate(2024, 7, 2), QTime(0, 0, 5));
-    okno->Timer1Timer();
+    okno->tykniecie();
     EXPECT_EQ(k->wybranaData(), QDate(2024, 7, 20));
     EXPECT_EQ(dni->text(), tekstIleDni(QDate(2024, 7, 20), QDate(2024, 7, 2)));
     EXPECT_NE(dni->text(), przed);
-    ASSERT_TRUE(siatka->ZnajdzKomorke("2", &c, &r));
+    ASSERT_TRUE(siatka->znajdzKomorke("2", &c, &r));
     const QImage obraz = siatka->grab().toImage();
-    const QRect komorka = siatka->CellRect(c, r);
+    const QRect komorka = siatka->prostokatKomorki(c, r);
     EXPECT_EQ(obraz.pixelColor(komorka.left() + 2, komorka.center().y()), QColor(0xFF, 0x00, 0x00))
         << "the red frame stands round the new today";
 }

@@ -5,8 +5,8 @@
 //
 // The program's side runs in a second copy of this test binary on the X server (the test
 // OknaX11Pomocnik, which does nothing unless KT_X11_POMOCNIK is set).
-#include "app/tform1.h"
-#include "entries/tdodajform.h"
+#include "app/okno_glowne.h"
+#include "entries/okno_wpisu.h"
 #include "entries/wpisy.h"
 #include "wspolne/kontrolki.h"
 #include "wspolne/srodowisko.h"
@@ -32,16 +32,16 @@ namespace {
 TEST(OknaX11Pomocnik, OknoGlowneIDialogDodawania) {
     if (!qEnvironmentVariableIsSet("KT_X11_POMOCNIK")) GTEST_SKIP() << "run by OknaX11";
     Wiadomosci::trybTestowy(false);
-    Tform1::trayWymuszony() = false;
-    auto okno = std::make_unique<Tform1>(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"},
-                                         QStringList{});
-    ASSERT_EQ(okno->FormCreate(), Tform1::Start::Dalej);
+    OknoGlowne::zasobnikWymuszony() = false;
+    auto okno = std::make_unique<OknoGlowne>(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"},
+                                             QStringList{});
+    ASSERT_EQ(okno->uruchom(), OknoGlowne::Start::Dalej);
     okno->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
 
     // A birthday with a description one character too long: "Dodaj" answers with a message.
-    Tdodajform& d = okno->wpisy()->dodajform();
-    okno->wpisy()->dodajClick(QDate::currentDate());
+    OknoWpisu& d = okno->wpisy()->oknoWpisu();
+    okno->wpisy()->dodajDlaDnia(QDate::currentDate());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     auto* rodzaj = test::kontrolka<QComboBox>(&d, "rodzaj");
     rodzaj->setCurrentIndex(rodzaj->findText("Urodziny"));
@@ -59,7 +59,7 @@ TEST(OknaX11Pomocnik, OknoGlowneIDialogDodawania) {
     std::fflush(stdout);
     okno.reset();
     Wiadomosci::trybTestowy(true);
-    Tform1::trayWymuszony().reset();
+    OknoGlowne::zasobnikWymuszony().reset();
 }
 
 // ---- The driver ----

@@ -2,19 +2,19 @@
 // theme sets it), the holiday labels readable on a light one, names for a screen reader on the
 // controls that show only a picture or a colour. Set KT_ZRZUTY to a folder to keep the pictures of
 // the calendar and list pages in the dark palette (docs/ holds the repository's).
-#include "app/tform1.h"
+#include "app/okno_glowne.h"
+#include "calendar/siatka_miesiaca.h"
 #include "calendar/strona_kalendarza.h"
-#include "calendar/zyga_kalendarz.h"
+#include "entries/okno_szczegolow.h"
+#include "entries/okno_szybkich_opisow.h"
+#include "entries/okno_wpisu.h"
 #include "entries/rodzaje.h"
-#include "entries/tdodajform.h"
-#include "entries/topisyokno.h"
-#include "entries/tpokazform.h"
 #include "entries/wpisy.h"
 #include "list/strona_listy.h"
+#include "reminders/okno_przypomnien.h"
 #include "reminders/sprawdzanie_przypomnien.h"
-#include "reminders/tkomunikat.h"
 #include "store/baza_danych.h"
-#include "update/tformakt.h"
+#include "update/okno_aktualizacji.h"
 #include "wspolne/kontrolki.h"
 #include "wspolne/srodowisko.h"
 #include "wspolne/wiadomosc.h"
@@ -145,7 +145,7 @@ class Wyglad : public ::testing::Test {
 protected:
     void SetUp() override {
         ZegarTestowy::ustaw(QDate(2024, 12, 24), QTime(12, 0));
-        Tform1::trayWymuszony() = true;
+        OknoGlowne::zasobnikWymuszony() = true;
         Wiadomosci::trybTestowy(true);
         qputenv("KT_SERWER_AKTUALIZACJI", "http://127.0.0.1:9/");
         m_styl = QApplication::style()->name();
@@ -156,7 +156,7 @@ protected:
         QApplication::setStyle(QStyleFactory::create(m_styl));
         QApplication::setPalette(m_paleta);
         qunsetenv("KT_SERWER_AKTUALIZACJI");
-        Tform1::trayWymuszony().reset();
+        OknoGlowne::zasobnikWymuszony().reset();
         ZegarTestowy::reset();
     }
     // The desktop's look first, as a desktop sets it before the program's windows are made.
@@ -165,9 +165,9 @@ protected:
             QApplication::setStyle(QStyleFactory::create("Fusion"));
             QApplication::setPalette(ciemna());
         }
-        okno = std::make_unique<Tform1>(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"},
-                                        QStringList{});
-        ASSERT_EQ(okno->FormCreate(), Tform1::Start::Dalej);
+        okno = std::make_unique<OknoGlowne>(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"},
+                                            QStringList{});
+        ASSERT_EQ(okno->uruchom(), OknoGlowne::Start::Dalej);
         for (const auto& [opis, rodzaj, data] : {std::tuple{"Tomasz Nowak", "Urodziny", "1985-12-24"},
                                                  {"Ewa", "Imieniny", "1604-12-24"},
                                                  {"Rocznica ślubu", "Rocznice", "2010-12-24"},
@@ -184,7 +184,7 @@ protected:
                                              {"zapas1", ""}});
         okno->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
-        okno->btn1Click(okno->przyciskBoczny("btn1"));
+        okno->pokazStroneKalendarza(okno->przyciskBoczny("btn1"));
     }
     void zapiszZrzut(const QString& nazwa) {
         QString folder = qEnvironmentVariable("KT_ZRZUTY");
@@ -193,7 +193,7 @@ protected:
         EXPECT_TRUE(okno->zapiszZrzut(folder + "/" + nazwa));
     }
 
-    std::unique_ptr<Tform1> okno;
+    std::unique_ptr<OknoGlowne> okno;
     QString m_styl;
     QPalette m_paleta;
 };
@@ -207,41 +207,42 @@ TEST_F(Wyglad, CiemnaPaletaCzytelnaIZrzuty) {
     }
     {
         SCOPED_TRACE("lista");
-        okno->btn2Click(okno->przyciskBoczny("btn2"));
+        okno->pokazStroneListy(okno->przyciskBoczny("btn2"));
         oczekujCzytelnosci(okno->lista());
         zapiszZrzut("lista_ciemna.png");
     }
     Wpisy* w = okno->wpisy();
     {
         SCOPED_TRACE("dodaj");
-        w->dodajClick(QDate(2024, 12, 24));
-        auto* rodzaj = test::kontrolka<QComboBox>(&w->dodajform(), "rodzaj");
+        w->dodajDlaDnia(QDate(2024, 12, 24));
+        auto* rodzaj = test::kontrolka<QComboBox>(&w->oknoWpisu(), "rodzaj");
         rodzaj->setCurrentIndex(rodzaj->findText("Przypomnienie"));
         emit rodzaj->activated(rodzaj->currentIndex());
-        oczekujCzytelnosci(&w->dodajform());
+        oczekujCzytelnosci(&w->oknoWpisu());
     }
     {
         SCOPED_TRACE("pokaz");
-        w->PokazOkno(okno->baza().wartosc("SELECT id FROM zyga WHERE opis=\"Tomasz Nowak\"").toString());
-        oczekujCzytelnosci(&w->pokazForm());
+        w->pokazSzczegoly(okno->baza().wartosc("SELECT id FROM zyga WHERE opis=\"Tomasz Nowak\"").toString());
+        oczekujCzytelnosci(&w->oknoSzczegolow());
     }
     {
         SCOPED_TRACE("opisy");
-        w->OpisyPrzyciskClick();
-        oczekujCzytelnosci(&w->opisyOkno());
+        w->pokazSzybkieOpisy();
+        oczekujCzytelnosci(&w->oknoSzybkichOpisow());
     }
     {
         SCOPED_TRACE("przypomnienia");
-        okno->Sprawdz2Click();
+        okno->sprawdzNaZadanie();
         ASSERT_TRUE(okno->przypomnienia()->komunikat().isVisible());
         oczekujCzytelnosci(&okno->przypomnienia()->komunikat());
     }
     {
         SCOPED_TRACE("aktualizacja");
-        okno->SprAktClick();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return test::kontrolka<QLabel>(okno->FormAkt(), "kom")->text() == "Wystąpił błąd !!!"; }));
-        oczekujCzytelnosci(okno->FormAkt());
+        okno->sprawdzAktualizacje();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return test::kontrolka<QLabel>(okno->oknoAktualizacji(), "kom")->text() == "Wystąpił błąd !!!";
+        }));
+        oczekujCzytelnosci(okno->oknoAktualizacji());
     }
 }
 
@@ -255,10 +256,10 @@ TEST_F(Wyglad, EtykietySwiatCzytelneZeZnacznikiemKoloru) {
     for (const int dzien : {24, 25}) {
         SCOPED_TRACE(dzien);
         int c = 0, r = 0;
-        ASSERT_TRUE(test::kontrolka<TZygaKalendarz>(k, "ZygaKalendarz")
-                        ->ZnajdzKomorke(QString::number(dzien), &c, &r));
-        test::kontrolka<TZygaKalendarz>(k, "ZygaKalendarz")->Zaznacz(c, r);
-        k->StringGrid1Click();
+        ASSERT_TRUE(test::kontrolka<SiatkaMiesiaca>(k, "ZygaKalendarz")
+                        ->znajdzKomorke(QString::number(dzien), &c, &r));
+        test::kontrolka<SiatkaMiesiaca>(k, "ZygaKalendarz")->zaznaczKomorke(c, r);
+        k->pokazWybranyDzien();
         QApplication::processEvents();
         auto* stale = test::kontrolka<QLabel>(k, "stale");
         ASSERT_FALSE(stale->text().isEmpty());
@@ -296,16 +297,16 @@ TEST_F(Wyglad, NazwyDlaCzytnikaEkranu) {
         }
     };
     Wpisy* w = okno->wpisy();
-    w->dodajClick(QDate(2024, 12, 24));
-    oczekujNazwPrzyciskow(&w->dodajform());
-    EXPECT_EQ(nazwa(test::kontrolka<QWidget>(&w->dodajform(), "btn2")), "Szybkie opisy");
+    w->dodajDlaDnia(QDate(2024, 12, 24));
+    oczekujNazwPrzyciskow(&w->oknoWpisu());
+    EXPECT_EQ(nazwa(test::kontrolka<QWidget>(&w->oknoWpisu(), "btn2")), "Szybkie opisy");
     oczekujNazwPrzyciskow(okno->kalendarz());
-    okno->btn2Click(okno->przyciskBoczny("btn2"));
+    okno->pokazStroneListy(okno->przyciskBoczny("btn2"));
     oczekujNazwPrzyciskow(okno->lista());
 
     // The reminder window: the magnifier cell says "Pokaż", the kind cell its text.
-    okno->Sprawdz2Click();
-    Tkomunikat& k = okno->przypomnienia()->komunikat();
+    okno->sprawdzNaZadanie();
+    OknoPrzypomnien& k = okno->przypomnienia()->komunikat();
     ASSERT_TRUE(k.isVisible());
     auto* siatka = test::kontrolka<QTableView>(&k, "StringGridKomunikat");
     QAccessibleInterface* tabela = QAccessible::queryAccessibleInterface(siatka);
@@ -319,8 +320,8 @@ TEST_F(Wyglad, NazwyDlaCzytnikaEkranu) {
     EXPECT_EQ(rodzaj->text(QAccessible::Name), siatka->model()->index(1, 2).data().toString());
 
     // The details window's kind strip is painted: it names the kind.
-    w->PokazOkno(okno->baza().wartosc("SELECT id FROM zyga WHERE opis=\"Tomasz Nowak\"").toString());
-    EXPECT_EQ(nazwa(w->pokazForm().PaintBoxRodzaj), "Rodzaj: Urodziny");
+    w->pokazSzczegoly(okno->baza().wartosc("SELECT id FROM zyga WHERE opis=\"Tomasz Nowak\"").toString());
+    EXPECT_EQ(nazwa(w->oknoSzczegolow().poleRodzaju), "Rodzaj: Urodziny");
     // The month grid names the chosen day with its marks.
     const QString dzien = nazwa(test::kontrolka<QWidget>(okno->kalendarz(), "ZygaKalendarz"));
     EXPECT_TRUE(dzien.contains("24")) << dzien.toStdString();

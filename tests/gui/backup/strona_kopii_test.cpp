@@ -1,8 +1,8 @@
 // The page "Kopia zapasowa" driven by its buttons: export with the proposed name, ".wlk" and the
 // overwrite question; import with its question, the restore under the open connection and the
 // restart; refused imports; the restart and the uninstaller start.
+#include "app/okno_glowne.h"
 #include "app/strona_info.h"
-#include "app/tform1.h"
 #include "backup/kopia.h"
 #include "backup/strona_kopii.h"
 #include "store/baza_danych.h"
@@ -54,9 +54,9 @@ protected:
         ZegarTestowy::ustaw(QDate(2025, 3, 11));
         Wiadomosci::trybTestowy(true);
         OknaPlikow::wyczysc();
-        foldery._PATH = test::folderProgramu();
-        foldery.PathAppData = test::nowyFolder() + "/Kalendarz_Terminolik";
-        QDir().mkpath(foldery.PathAppData);
+        foldery.folderProgramu = test::folderProgramu();
+        foldery.folderDanych = test::nowyFolder() + "/Kalendarz_Terminolik";
+        QDir().mkpath(foldery.folderDanych);
         for (const QString& nazwa : plikiKopii()) {
             QFile::copy(foldery.programu(nazwa), foldery.danych(nazwa));
             QFile::setPermissions(foldery.danych(nazwa),
@@ -106,10 +106,10 @@ protected:
     // Every file of the data folder with its bytes.
     QMap<QString, QByteArray> stanDanych() const {
         QMap<QString, QByteArray> wynik;
-        QDirIterator it(foldery.PathAppData, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(foldery.folderDanych, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString p = it.next();
-            wynik.insert(QDir(foldery.PathAppData).relativeFilePath(p), test::czytajPlik(p));
+            wynik.insert(QDir(foldery.folderDanych).relativeFilePath(p), test::czytajPlik(p));
         }
         return wynik;
     }
@@ -300,12 +300,12 @@ TEST_F(StronaKopiiTest, ResetUruchamiaTenSamProgramZPidATenKonczy) {
 
 TEST_F(StronaKopiiTest, DeinstalatorTylkoGdyJestWFolderzeProgramu) {
     // The build's program folder has none.
-    strona->odinstalujBitClick();
+    strona->odinstaluj();
     EXPECT_TRUE(uruchomione.isEmpty());
 
-    foldery._PATH = test::nowyFolder() + "/";
+    foldery.folderProgramu = test::nowyFolder() + "/";
     test::zapiszPlik(foldery.programu("odinstaluj"), "#!/bin/sh\n");
-    strona->odinstalujBitClick();
+    strona->odinstaluj();
     ASSERT_EQ(uruchomione.size(), 1);
     EXPECT_EQ(uruchomione[0].first, foldery.programu("odinstaluj"));
     EXPECT_TRUE(uruchomione[0].second.isEmpty());
@@ -314,38 +314,38 @@ TEST_F(StronaKopiiTest, DeinstalatorTylkoGdyJestWFolderzeProgramu) {
 
 // In the main window: the page stands at its tab, the restart ends the program through the normal
 // end of its event loop, and a program run from the build folder has no uninstaller to start.
-TEST(Tform1Kopia, StronaNaSwoimMiejscuAResetKonczyProgram) {
+TEST(OknoGlowneKopia, StronaNaSwoimMiejscuAResetKonczyProgram) {
     ZegarTestowy::ustaw(QDate(2025, 3, 11));
     Wiadomosci::trybTestowy(true);
-    Tform1::trayWymuszony() = true;
+    OknoGlowne::zasobnikWymuszony() = true;
     QList<QStringList> uruchomione;
     uruchamiaczTestowy() = [&](const QString&, const QStringList& argumenty) {
         uruchomione << argumenty;
         return true;
     };
     {
-        Tform1 okno(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"}, {});
-        ASSERT_EQ(okno.FormCreate(), Tform1::Start::Dalej);
+        OknoGlowne okno(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"}, {});
+        ASSERT_EQ(okno.uruchom(), OknoGlowne::Start::Dalej);
         okno.show();
-        QSignalSpy koniec(&okno, &Tform1::koniecProgramu);
+        QSignalSpy koniec(&okno, &OknoGlowne::koniecProgramu);
         ASSERT_NE(okno.kopia(), nullptr);
-        EXPECT_EQ(okno.page()->indexOf(okno.kopia()), 5);
-        EXPECT_EQ(okno.page()->tabText(5), "Kopia zapasowa");
+        EXPECT_EQ(okno.karty()->indexOf(okno.kopia()), 5);
+        EXPECT_EQ(okno.karty()->tabText(5), "Kopia zapasowa");
         EXPECT_EQ(okno.kopia()->objectName(), "TabKopia");
         QTest::mouseClick(okno.przyciskBoczny("btn5"), Qt::LeftButton);
-        EXPECT_EQ(okno.page()->currentWidget(), okno.kopia());
+        EXPECT_EQ(okno.karty()->currentWidget(), okno.kopia());
 
-        QTest::mouseClick(test::kontrolka<QPushButton>(okno.TabInfo(), "odinstalujBit"), Qt::LeftButton);
+        QTest::mouseClick(test::kontrolka<QPushButton>(okno.info(), "odinstalujBit"), Qt::LeftButton);
         EXPECT_TRUE(uruchomione.isEmpty());
 
         QTest::mouseClick(test::kontrolka<QPushButton>(okno.kopia(), "reset_aplikacji"), Qt::LeftButton);
         ASSERT_EQ(uruchomione.size(), 1);
         EXPECT_TRUE(uruchomione[0].value(0).startsWith("/pid:"));
         EXPECT_EQ(koniec.count(), 1);
-        EXPECT_TRUE(okno.MogeSkonczyc);
+        EXPECT_TRUE(okno.moznaZakonczyc);
     }
     uruchamiaczTestowy() = nullptr;
-    Tform1::trayWymuszony().reset();
+    OknoGlowne::zasobnikWymuszony().reset();
     ZegarTestowy::reset();
 }
 

@@ -2,7 +2,7 @@
 // calculations (the core checks the full table), and a shift too far for the date pickers.
 #include "calculator/strona_kalkulatora.h"
 
-#include "app/tform1.h"
+#include "app/okno_glowne.h"
 #include "wspolne/kontrolki.h"
 #include "wspolne/srodowisko.h"
 #include "wspolne/wiadomosc.h"
@@ -134,11 +134,11 @@ TEST_F(StronaKalkulatoraTest, OgromnaLiczbaDniBezZawieszeniaIPozaZakresemOdmowa)
 // The page in the main window after both calculations (KT_ZRZUTY=docs keeps the picture).
 TEST(StronaKalkulatoraZrzut, PoObuObliczeniach) {
     ZegarTestowy::ustaw(kDzis);
-    Tform1::trayWymuszony() = true;
-    Tform1 okno(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"}, QStringList{});
-    ASSERT_EQ(okno.FormCreate(), Tform1::Start::Dalej);
+    OknoGlowne::zasobnikWymuszony() = true;
+    OknoGlowne okno(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"}, QStringList{});
+    ASSERT_EQ(okno.uruchom(), OknoGlowne::Start::Dalej);
     okno.show();
-    okno.btn6Click(nullptr);
+    okno.pokazStroneKalkulatora(nullptr);
     StronaKalkulatora* k = okno.kalkulator();
     test::kontrolka<QDateEdit>(k, "od_")->setDate(kPon2Gru);
     test::kontrolka<QDateEdit>(k, "do_")->setDate(QDate(2024, 12, 24));
@@ -153,7 +153,7 @@ TEST(StronaKalkulatoraZrzut, PoObuObliczeniach) {
     if (folder.isEmpty()) folder = test::nowyFolder();
     QDir().mkpath(folder);
     EXPECT_TRUE(okno.zapiszZrzut(folder + "/kalkulator.png"));
-    Tform1::trayWymuszony().reset();
+    OknoGlowne::zasobnikWymuszony().reset();
     ZegarTestowy::reset();
 }
 

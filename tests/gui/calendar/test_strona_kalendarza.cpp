@@ -1,6 +1,6 @@
 // The calendar page driven through its controls on a copy of the template database.
+#include "calendar/siatka_miesiaca.h"
 #include "calendar/strona_kalendarza.h"
-#include "calendar/zyga_kalendarz.h"
 #include "clock/zegar.h"
 #include "store/baza_danych.h"
 #include "store/ustawienia.h"
@@ -72,19 +72,20 @@ protected:
         emit el<QComboBox>("miesiac_e")->activated(miesiac - 1);
     }
     QVector<QColor> kolory(int dzien) {
-        return el<TZygaKalendarz>("ZygaKalendarz")->KoloryDnia(QString::number(dzien));
+        return el<SiatkaMiesiaca>("ZygaKalendarz")->koloryDnia(QString::number(dzien));
     }
     QPoint srodekDnia(int dzien) {
         int c = 0, r = 0;
-        EXPECT_TRUE(el<TZygaKalendarz>("ZygaKalendarz")->ZnajdzKomorke(QString::number(dzien), &c, &r));
-        return el<TZygaKalendarz>("ZygaKalendarz")->CellRect(c, r).center();
+        EXPECT_TRUE(el<SiatkaMiesiaca>("ZygaKalendarz")->znajdzKomorke(QString::number(dzien), &c, &r));
+        return el<SiatkaMiesiaca>("ZygaKalendarz")->prostokatKomorki(c, r).center();
     }
     void kliknij(int dzien) {
-        QTest::mouseClick(el<TZygaKalendarz>("ZygaKalendarz"), Qt::LeftButton, {}, srodekDnia(dzien));
+        QTest::mouseClick(el<SiatkaMiesiaca>("ZygaKalendarz"), Qt::LeftButton, {}, srodekDnia(dzien));
     }
     QString wybrany() const {
-        return el<TZygaKalendarz>("ZygaKalendarz")
-            ->Cells(el<TZygaKalendarz>("ZygaKalendarz")->Col(), el<TZygaKalendarz>("ZygaKalendarz")->Row());
+        return el<SiatkaMiesiaca>("ZygaKalendarz")
+            ->tekstKomorki(el<SiatkaMiesiaca>("ZygaKalendarz")->wybranaKolumna(),
+                           el<SiatkaMiesiaca>("ZygaKalendarz")->wybranyWiersz());
     }
     QStringList kolumna(int k) const {
         QStringList l;
@@ -157,10 +158,10 @@ TEST_F(StronaKalendarzaTest, TrzyRodzajeDniaWKolejnosciWierszy) {
     EXPECT_EQ(kolory(3), (QVector<QColor>{kSwieto, kZolty, kAqua}));
 
     // The stripes as painted.
-    const QImage img = el<TZygaKalendarz>("ZygaKalendarz")->grab().toImage();
+    const QImage img = el<SiatkaMiesiaca>("ZygaKalendarz")->grab().toImage();
     int c = 0, r = 0;
-    el<TZygaKalendarz>("ZygaKalendarz")->ZnajdzKomorke("3", &c, &r);
-    const QRect k = el<TZygaKalendarz>("ZygaKalendarz")->CellRect(c, r);
+    el<SiatkaMiesiaca>("ZygaKalendarz")->znajdzKomorke("3", &c, &r);
+    const QRect k = el<SiatkaMiesiaca>("ZygaKalendarz")->prostokatKomorki(c, r);
     const int s = (k.width() - 2) / 3;
     const QColor wKolejnosci[] = {kSwieto, kZolty, kAqua};
     for (int i = 0; i < 3; ++i)
@@ -180,7 +181,7 @@ TEST_F(StronaKalendarzaTest, TrzyRodzajeDniaWKolejnosciWierszy) {
 TEST_F(StronaKalendarzaTest, UkryteUrodzinyNieSaZaznaczaneAniWypisywane) {
     dodaj("Ala", "Urodziny", QDate(1990, 5, 14));
     dodaj("Ola", "Imieniny", QDate(2024, 5, 14));
-    ust.stUrodzinykalendarz = kNie;
+    ust.pokazujUrodziny = kNie;
     pokaz(2024, 5);
     EXPECT_EQ(kolory(14), QVector<QColor>{kAqua});
     kliknij(14);
@@ -194,8 +195,8 @@ TEST_F(StronaKalendarzaTest, StrzalkiZmieniajaMiesiacIRokZRegeneracja) {
     QTest::mouseClick(el<QToolButton>("lewo"), Qt::LeftButton);
     EXPECT_EQ(el<QComboBox>("miesiac_e")->currentIndex(), 11);
     EXPECT_EQ(el<QSpinBox>("rok_e")->value(), 2023);
-    EXPECT_EQ(el<TZygaKalendarz>("ZygaKalendarz")->GMiesiac(), 12);
-    EXPECT_EQ(el<TZygaKalendarz>("ZygaKalendarz")->GRok(), 2023);
+    EXPECT_EQ(el<SiatkaMiesiaca>("ZygaKalendarz")->miesiacPokazany(), 12);
+    EXPECT_EQ(el<SiatkaMiesiaca>("ZygaKalendarz")->rokPokazany(), 2023);
     ASSERT_EQ(regeneracja.count(), 1);
     EXPECT_EQ(regeneracja.at(0).at(0).toInt(), 2023);
     // The feasts and trading Sundays in the table are now those of 2023.
@@ -210,8 +211,8 @@ TEST_F(StronaKalendarzaTest, StrzalkiZmieniajaMiesiacIRokZRegeneracja) {
     // Within a year nothing is regenerated.
     QTest::mouseClick(el<QToolButton>("prawo"), Qt::LeftButton);
     QTest::mouseClick(el<QToolButton>("prawo"), Qt::LeftButton);
-    EXPECT_EQ(el<TZygaKalendarz>("ZygaKalendarz")->GMiesiac(), 2);
-    EXPECT_EQ(el<TZygaKalendarz>("ZygaKalendarz")->GRok(), 2024);
+    EXPECT_EQ(el<SiatkaMiesiaca>("ZygaKalendarz")->miesiacPokazany(), 2);
+    EXPECT_EQ(el<SiatkaMiesiaca>("ZygaKalendarz")->rokPokazany(), 2024);
     EXPECT_EQ(regeneracja.count(), 2); // only the turn of the year
 
     // Past 2199 the calendar moves on but generates nothing.
@@ -219,8 +220,8 @@ TEST_F(StronaKalendarzaTest, StrzalkiZmieniajaMiesiacIRokZRegeneracja) {
     regeneracja.clear();
     QTest::mouseClick(el<QToolButton>("prawo"), Qt::LeftButton);
     EXPECT_EQ(el<QSpinBox>("rok_e")->value(), 2200);
-    EXPECT_EQ(el<TZygaKalendarz>("ZygaKalendarz")->GRok(), 2200);
-    EXPECT_EQ(el<TZygaKalendarz>("ZygaKalendarz")->GMiesiac(), 1);
+    EXPECT_EQ(el<SiatkaMiesiaca>("ZygaKalendarz")->rokPokazany(), 2200);
+    EXPECT_EQ(el<SiatkaMiesiaca>("ZygaKalendarz")->miesiacPokazany(), 1);
     EXPECT_EQ(regeneracja.count(), 0);
     EXPECT_EQ(
         baza->wartosc("SELECT rok FROM zyga WHERE opis=\"Wielkanoc\" AND rodzaj2=\"ruchome\"").toString(),
@@ -229,8 +230,8 @@ TEST_F(StronaKalendarzaTest, StrzalkiZmieniajaMiesiacIRokZRegeneracja) {
     // At the end of the year field's range the arrow stays put instead of turning the month alone.
     pokaz(3000, 12);
     QTest::mouseClick(el<QToolButton>("prawo"), Qt::LeftButton);
-    EXPECT_EQ(el<TZygaKalendarz>("ZygaKalendarz")->GRok(), 3000);
-    EXPECT_EQ(el<TZygaKalendarz>("ZygaKalendarz")->GMiesiac(), 12);
+    EXPECT_EQ(el<SiatkaMiesiaca>("ZygaKalendarz")->rokPokazany(), 3000);
+    EXPECT_EQ(el<SiatkaMiesiaca>("ZygaKalendarz")->miesiacPokazany(), 12);
 }
 
 TEST_F(StronaKalendarzaTest, WyborDnia) {
@@ -243,10 +244,10 @@ TEST_F(StronaKalendarzaTest, WyborDnia) {
 
     // Headings and blank places do not take the selection.
     kliknij(20);
-    QTest::mouseClick(el<TZygaKalendarz>("ZygaKalendarz"), Qt::LeftButton, {},
-                      el<TZygaKalendarz>("ZygaKalendarz")->CellRect(2, 0).center());
-    QTest::mouseClick(el<TZygaKalendarz>("ZygaKalendarz"), Qt::LeftButton, {},
-                      el<TZygaKalendarz>("ZygaKalendarz")->CellRect(0, 6).center());
+    QTest::mouseClick(el<SiatkaMiesiaca>("ZygaKalendarz"), Qt::LeftButton, {},
+                      el<SiatkaMiesiaca>("ZygaKalendarz")->prostokatKomorki(2, 0).center());
+    QTest::mouseClick(el<SiatkaMiesiaca>("ZygaKalendarz"), Qt::LeftButton, {},
+                      el<SiatkaMiesiaca>("ZygaKalendarz")->prostokatKomorki(0, 6).center());
     EXPECT_EQ(wybrany(), "20");
 
     QTest::mouseClick(el<QPushButton>("Button1"), Qt::LeftButton);
@@ -261,29 +262,29 @@ TEST_F(StronaKalendarzaTest, MenuPodPrawymPrzyciskiem) {
     pokaz(2024, 6);
     QMenu* menu = el<QMenu>("PopupMenuKalendarz");
 
-    QTest::mouseClick(el<TZygaKalendarz>("ZygaKalendarz"), Qt::RightButton, {}, srodekDnia(10));
+    QTest::mouseClick(el<SiatkaMiesiaca>("ZygaKalendarz"), Qt::RightButton, {}, srodekDnia(10));
     EXPECT_EQ(wybrany(), "10");
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(widoczne(menu), QStringList{"Dodaj"});
     menu->hide();
 
-    QTest::mouseClick(el<TZygaKalendarz>("ZygaKalendarz"), Qt::RightButton, {}, srodekDnia(20));
+    QTest::mouseClick(el<SiatkaMiesiaca>("ZygaKalendarz"), Qt::RightButton, {}, srodekDnia(20));
     EXPECT_EQ(widoczne(menu), (QStringList{"Pokaż", "Dodaj", "Edytuj", "Usuń"}));
     menu->hide();
 
     // A heading opens nothing.
-    QTest::mouseClick(el<TZygaKalendarz>("ZygaKalendarz"), Qt::RightButton, {},
-                      el<TZygaKalendarz>("ZygaKalendarz")->CellRect(1, 0).center());
+    QTest::mouseClick(el<SiatkaMiesiaca>("ZygaKalendarz"), Qt::RightButton, {},
+                      el<SiatkaMiesiaca>("ZygaKalendarz")->prostokatKomorki(1, 0).center());
     EXPECT_FALSE(menu->isVisible());
 
     // The table's menu: a row offers all four, the empty area only "Dodaj".
     QMenu* menuTabeli = el<QMenu>("PopupMenuListaGrid");
-    strona->listagridMouseDown(el<QTableWidget>("listagrid")
-                                   ->visualRect(el<QTableWidget>("listagrid")->model()->index(0, 0))
-                                   .center());
+    strona->pokazMenuWpisow(el<QTableWidget>("listagrid")
+                                ->visualRect(el<QTableWidget>("listagrid")->model()->index(0, 0))
+                                .center());
     EXPECT_EQ(widoczne(menuTabeli), (QStringList{"Pokaż", "Dodaj", "Edytuj", "Usuń"}));
     menuTabeli->hide();
-    strona->listagridMouseDown(QPoint(5, el<QTableWidget>("listagrid")->viewport()->height() - 5));
+    strona->pokazMenuWpisow(QPoint(5, el<QTableWidget>("listagrid")->viewport()->height() - 5));
     EXPECT_EQ(widoczne(menuTabeli), QStringList{"Dodaj"});
     menuTabeli->hide();
 

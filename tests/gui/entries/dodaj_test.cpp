@@ -35,7 +35,7 @@ TEST_F(DialogDodawania, RocznicaZapisujeSieJakoRocznice) {
     EXPECT_EQ(pole("opis = \"Ślub\"", "usun"), "");
     EXPECT_FALSE(d().isVisible());
     EXPECT_EQ(odswiezenia, (std::vector<QString>{"lista", "kalendarz"}));
-    EXPECT_EQ(d().tryb(), Tdodajform::Tryb::Dodaj);
+    EXPECT_EQ(d().tryb(), OknoWpisu::Tryb::Dodaj);
 }
 
 TEST_F(DialogDodawania, UrodzinyDzisPrzyjeteJutroOdrzucone) {
@@ -326,7 +326,7 @@ TEST_F(DialogDodawania, RokPozaZakresemPolaMowiOTym) {
 }
 
 TEST_F(DialogDodawania, DzienBezDatyNicNieRobi) {
-    wpisy->dodajClick(QDate());
+    wpisy->dodajDlaDnia(QDate());
     EXPECT_FALSE(d().isVisible());
     EXPECT_TRUE(Wiadomosci::historia().empty());
 }

@@ -1,6 +1,6 @@
 // The quick-descriptions window and the reaction of the dialog after a save.
+#include "entries/okno_szybkich_opisow.h"
 #include "entries/opisy.h"
-#include "entries/topisyokno.h"
 #include "store/pliki_tekstowe.h"
 #include "wpisy_fixture.h"
 
@@ -14,7 +14,7 @@ namespace {
 class SzybkieOpisyOkno : public test::OknaWpisow {
 protected:
     QByteArray ustawieniaPoczatkowe() override { return reakcja; }
-    TOpisyOkno& o() { return wpisy->opisyOkno(); }
+    OknoSzybkichOpisow& o() { return wpisy->oknoSzybkichOpisow(); }
     template <typename T> T* ko(const char* nazwa) { return test::kontrolka<T>(&o(), nazwa); }
     QStringList lista() { return o().opisy(); }
     QStringList wDialogu() {
@@ -55,7 +55,7 @@ TEST_F(SzybkieOpisyOkno, PierwszyStartKopiujeListeProgramuPosortowana) {
 
 TEST_F(SzybkieOpisyOkno, DodawanieUsuwanieIAnuluj) {
     const QByteArray plik = test::czytajPlik(foldery.danych("opisy.dan"));
-    wpisy->OpisyPrzyciskClick();
+    wpisy->pokazSzybkieOpisy();
     ASSERT_TRUE(o().isVisible());
     EXPECT_EQ(ko<QListWidget>("OpisyLista")->currentRow(), 0);
     EXPECT_EQ(ko<QLineEdit>("opis")->text(), "");
@@ -92,7 +92,7 @@ TEST_F(SzybkieOpisyOkno, DodawanieUsuwanieIAnuluj) {
     EXPECT_FALSE(o().isVisible());
     EXPECT_EQ(test::czytajPlik(foldery.danych("opisy.dan")), plik);
     EXPECT_FALSE(wDialogu().contains("Kawa"));
-    wpisy->OpisyPrzyciskClick();
+    wpisy->pokazSzybkieOpisy();
     EXPECT_TRUE(lista().contains("Kawa"));
 
     // A click on an entry puts it into the text field; "Usuń" removes the selected one.
@@ -104,7 +104,7 @@ TEST_F(SzybkieOpisyOkno, DodawanieUsuwanieIAnuluj) {
 
 // Enter in the text field adds the typed text, as "Dodaj" does.
 TEST_F(SzybkieOpisyOkno, EnterDodajeWpisanyTekst) {
-    wpisy->OpisyPrzyciskClick();
+    wpisy->pokazSzybkieOpisy();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&o()));
     auto* pole = ko<QLineEdit>("opis");
     pole->setFocus();
@@ -182,8 +182,8 @@ protected:
 
 TEST_F(NieznanaReakcja, ZaznaczaPytajIZatwierdzZapisujePytaj) {
     EXPECT_TRUE(ko<QRadioButton>("RadioOpis1")->isChecked());
-    EXPECT_EQ(o().OpisReakcja, "zawsze");
-    wpisy->OpisyPrzyciskClick();
+    EXPECT_EQ(o().reakcja, "zawsze");
+    wpisy->pokazSzybkieOpisy();
     kliknij(ko<PrzyciskKolorowy>("dataZatwierdz"));
     EXPECT_EQ(ini->czytajTekst("Main", "OpisReakcja_", ""), "pytaj");
 }

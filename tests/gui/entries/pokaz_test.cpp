@@ -1,5 +1,5 @@
 // Show, edit and delete from the calendar page's day grid, and the details window.
-#include "entries/tpokazform.h"
+#include "entries/okno_szczegolow.h"
 #include "wpisy_fixture.h"
 
 #include <QCheckBox>
@@ -16,50 +16,50 @@ namespace {
 
 class PoleceniaWpisow : public test::OknaWpisow {
 protected:
-    TpokazForm& p() { return wpisy->pokazForm(); }
+    OknoSzczegolow& p() { return wpisy->oknoSzczegolow(); }
     const Wiadomosci::Wpis& ostatnia() { return Wiadomosci::historia().back(); }
 };
 
 TEST_F(PoleceniaWpisow, OknoSzczegolowUrodzin) {
     const QString id = wpis("Urodziny", "1990-05-17", "", "Ola");
-    BitBtnPokazClick(siatka({id}, 1));
+    pokazWybrany(siatka({id}, 1));
     ASSERT_TRUE(p().isVisible());
     EXPECT_EQ(p().windowTitle(), "Pokaż");
     EXPECT_EQ(p().opis->text(), "Ola");
-    EXPECT_EQ(p().dataL->text(), "17.05.1990r. (Czwartek)");
-    EXPECT_EQ(p().dataZd->text(), "17.05.2026r. (Niedziela)");
-    EXPECT_EQ(p().Label5->text(), "Za ile dni:");
+    EXPECT_EQ(p().dataWpisu->text(), "17.05.1990r. (Czwartek)");
+    EXPECT_EQ(p().dataZdarzenia->text(), "17.05.2026r. (Niedziela)");
+    EXPECT_EQ(p().podpisZaDni->text(), "Za ile dni:");
     EXPECT_EQ(p().zaDni->text(), "341 dni");
     EXPECT_EQ(p().rocznica->text(), "36 (17.05.2026r.)");
-    EXPECT_EQ(p().rodzajKolor, "Urodziny");
-    EXPECT_EQ(p().rodzajTlo.name(), "#ffff00");
-    EXPECT_GT(p().PanelRocznica->height(), 0);
-    EXPECT_EQ(p().PanelGodzina->height(), 0);
-    EXPECT_EQ(p().PanelPrzypomnienie->height(), 0);
-    EXPECT_EQ(p().PanelUwagi->height(), 0);
-    EXPECT_GE(p().zaDni->x(),
-              p().Label5->x() + p().Label5->fontMetrics().horizontalAdvance(p().Label5->text()));
+    EXPECT_EQ(p().podpisRodzaju, "Urodziny");
+    EXPECT_EQ(p().tloRodzaju.name(), "#ffff00");
+    EXPECT_GT(p().wierszRocznicy->height(), 0);
+    EXPECT_EQ(p().wierszGodziny->height(), 0);
+    EXPECT_EQ(p().wierszPowtarzania->height(), 0);
+    EXPECT_EQ(p().wierszUwag->height(), 0);
+    EXPECT_GE(p().zaDni->x(), p().podpisZaDni->x() +
+                                  p().podpisZaDni->fontMetrics().horizontalAdvance(p().podpisZaDni->text()));
     EXPECT_EQ(wpisy->wiersz(), id);
     // Shown rows stand one under another, inside the window.
     int dol = 0;
-    for (QWidget* w : {p().PanelRodzaj, p().PanelOpis, p().PanelData, p().PanelDataZd, p().PanelZaDni,
-                       p().PanelRocznica, p().PanelPrzyp, p().PanelPrzycisk}) {
+    for (QWidget* w : {p().wierszRodzaju, p().wierszOpisu, p().wierszDaty, p().wierszZdarzenia,
+                       p().wierszZaDni, p().wierszRocznicy, p().wierszPrzypominaj, p().wierszPrzycisku}) {
         EXPECT_GE(w->y(), dol);
         dol = w->y() + w->height();
     }
     EXPECT_LE(dol, p().height());
 
     // "Przypominaj" is a display only.
-    ASSERT_TRUE(p().CheckBoxPrzyp->isChecked());
-    p().CheckBoxPrzyp->click();
-    EXPECT_TRUE(p().CheckBoxPrzyp->isChecked());
+    ASSERT_TRUE(p().polePrzypominaj->isChecked());
+    p().polePrzypominaj->click();
+    EXPECT_TRUE(p().polePrzypominaj->isChecked());
 }
 
 // "Zamknij" is the default button: Enter closes the window from its text fields too.
 TEST_F(PoleceniaWpisow, EnterZamykaOknoSzczegolow) {
     const QString id = wpis("Urodziny", "1990-05-17", "", "Ola");
     baza->wykonaj("UPDATE zyga SET opis2=\"Lubi storczyki\" WHERE id=" + id);
-    wpisy->PokazOkno(id);
+    wpisy->pokazSzczegoly(id);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&p()));
     p().uwagi->setFocus();
     QTest::keyClick(p().uwagi, Qt::Key_Return);
@@ -76,19 +76,19 @@ TEST_F(PoleceniaWpisow, WierszUwagIGodzinaPrzypomnienia) {
     } przypadki[] = {{"", 0}, {"jedna", 1}, {"jedna\ndwie", 2}, {"1\n2\n3\n4\n5", 5}};
     for (const Przypadek& u : przypadki) {
         baza->wykonaj("UPDATE zyga SET opis2=:u WHERE id=" + id, {{"u", u.uwagi}});
-        wpisy->PokazOkno(id);
+        wpisy->pokazSzczegoly(id);
         const int linia = p().uwagi->fontMetrics().lineSpacing();
         if (u.linie == 0) {
-            EXPECT_EQ(p().PanelUwagi->height(), 0);
+            EXPECT_EQ(p().wierszUwag->height(), 0);
             continue;
         }
         EXPECT_GE(p().uwagi->height(), u.linie * linia) << u.uwagi.toStdString();
         EXPECT_LT(p().uwagi->height(), (u.linie + 1) * linia) << u.uwagi.toStdString();
     }
     EXPECT_EQ(p().godzina->text(), "09:05");
-    EXPECT_GT(p().PanelGodzina->height(), 0);
-    EXPECT_EQ(p().LabelPrzyp->text(), "Przypomnienie jednorazowe (usuń po przypomnieniu)");
-    EXPECT_FALSE(p().CheckBoxPrzyp->isHidden());
+    EXPECT_GT(p().wierszGodziny->height(), 0);
+    EXPECT_EQ(p().linijkaPrzyp->text(), "Przypomnienie jednorazowe (usuń po przypomnieniu)");
+    EXPECT_FALSE(p().polePrzypominaj->isHidden());
 }
 
 TEST_F(PoleceniaWpisow, EdycjaWystapieniaZapisujeRodzica) {
@@ -96,11 +96,11 @@ TEST_F(PoleceniaWpisow, EdycjaWystapieniaZapisujeRodzica) {
     const QString wystapienie = wpis("Przypomnienie", "2025-06-15", "gen", "Czynsz", rodzic);
     QTableView& s = siatka({rodzic, wystapienie}, 2);
 
-    BitBtnEdytujClick(s);
+    edytujWybrany(s);
     ASSERT_TRUE(d().isVisible());
     EXPECT_EQ(d().windowTitle(), "Edytuj");
     EXPECT_EQ(dodajbtt()->text(), "Zapisz");
-    EXPECT_EQ(d().tryb(), Tdodajform::Tryb::Edytuj);
+    EXPECT_EQ(d().tryb(), OknoWpisu::Tryb::Edytuj);
     EXPECT_EQ(d().zrodlo(), ZrodloEdycji::Kalendarz);
     EXPECT_EQ(wpisy->wiersz(), rodzic);
     EXPECT_EQ(rodzaj()->currentText(), "Przypomnienie");
@@ -126,7 +126,7 @@ TEST_F(PoleceniaWpisow, EdycjaWystapieniaZapisujeRodzica) {
 TEST_F(PoleceniaWpisow, EdycjaPrzywracaPolaWpisu) {
     const QString id = wpis("Przypomnienie", "2025-08-01", "nie", "Ubezpieczenie");
     baza->wykonaj("UPDATE zyga SET zapas1=\"14:30\", przyp=\"nie\", opis2=\"polisa\" WHERE id=" + id);
-    BitBtnEdytujClick(siatka({id}, 1));
+    edytujWybrany(siatka({id}, 1));
     EXPECT_EQ(opis()->currentText(), "Ubezpieczenie");
     EXPECT_EQ(k<QPlainTextEdit>("uwagi")->toPlainText(), "polisa");
     EXPECT_FALSE(k<QCheckBox>("CheckPrzypomnij")->isChecked());
@@ -139,7 +139,7 @@ TEST_F(PoleceniaWpisow, EdycjaPrzywracaPolaWpisu) {
     // A name day on 29 February opens on the 28th in a common calendar year.
     const QString imieniny = wpis("Imieniny", "1604-02-29", "", "Roman");
     rokKalendarza = 2025;
-    BitBtnEdytujClick(siatka({imieniny}, 1));
+    edytujWybrany(siatka({imieniny}, 1));
     EXPECT_EQ(rodzaj()->currentText(), "Imieniny");
     EXPECT_EQ(k<QComboBox>("miesiac")->currentText(), "Luty");
     EXPECT_EQ(k<QComboBox>("dzien")->currentText(), "29");
@@ -151,7 +151,7 @@ TEST_F(PoleceniaWpisow, EdycjaPrzywracaPolaWpisu) {
 
     // An anniversary shows as "Rocznica".
     const QString rocznica = wpis("Rocznice", "2001-09-09", "", "Ślub");
-    BitBtnEdytujClick(siatka({rocznica}, 1));
+    edytujWybrany(siatka({rocznica}, 1));
     EXPECT_EQ(rodzaj()->currentText(), "Rocznica");
 }
 
@@ -162,20 +162,20 @@ TEST_F(PoleceniaWpisow, PowtarzanieNieznaneDialogowiZostajeINiePrzechodziDalej) 
     const QString polroczny = wpis("Przypomnienie", "2025-04-10", "n06", "Filtr");
     const QString jednorazowy = wpis("Przypomnienie", "2025-07-01", "tak", "Wizyta");
 
-    BitBtnEdytujClick(siatka({roczny}, 1));
+    edytujWybrany(siatka({roczny}, 1));
     EXPECT_TRUE(k<QRadioButton>("RadioButton2")->isChecked());
     kliknij(dodajbtt());
     EXPECT_EQ(pole("id = " + roczny, "usun"), "n12");
 
-    BitBtnEdytujClick(siatka({roczny}, 1));
+    edytujWybrany(siatka({roczny}, 1));
     wybierzZListy(k<QComboBox>("ComboPowtarzaj"), "kwartał");
     kliknij(dodajbtt());
     EXPECT_EQ(pole("id = " + roczny, "usun"), "n03");
 
-    BitBtnEdytujClick(siatka({polroczny}, 1));
+    edytujWybrany(siatka({polroczny}, 1));
     EXPECT_EQ(k<QComboBox>("ComboPowtarzaj")->currentText(), "pół roku");
     kliknij(k<PrzyciskKolorowy>("anulujbtt"));
-    BitBtnEdytujClick(siatka({jednorazowy}, 1));
+    edytujWybrany(siatka({jednorazowy}, 1));
     EXPECT_TRUE(k<QRadioButton>("RadioButton1")->isChecked());
     kliknij(dodajbtt());
     EXPECT_EQ(pole("id = " + jednorazowy, "usun"), "tak");
@@ -184,11 +184,11 @@ TEST_F(PoleceniaWpisow, PowtarzanieNieznaneDialogowiZostajeINiePrzechodziDalej) 
 // An entry whose description is exactly "Opis" is an entry like any other, not a heading.
 TEST_F(PoleceniaWpisow, WpisOOpisieOpisDzialaJakKazdy) {
     const QString id = wpis("Urodziny", "1990-05-17", "", "Opis");
-    BitBtnPokazClick(siatka({id}, 1));
+    pokazWybrany(siatka({id}, 1));
     EXPECT_TRUE(p().isVisible());
     EXPECT_EQ(p().opis->text(), "Opis");
     p().hide();
-    BitBtnEdytujClick(siatka({id}, 1));
+    edytujWybrany(siatka({id}, 1));
     EXPECT_TRUE(d().isVisible());
     kliknij(k<PrzyciskKolorowy>("anulujbtt"));
     Wiadomosci::odpowiedz({"Tak"});
@@ -257,7 +257,7 @@ TEST_F(PoleceniaWpisow, DniPubliczneMoznaPokazacAleNieEdytowacAniUsunac) {
         ASSERT_FALSE(id.isEmpty());
         const int wszystkie = ile("1");
         Wiadomosci::historia().clear();
-        BitBtnEdytujClick(siatka({id}, 1));
+        edytujWybrany(siatka({id}, 1));
         ASSERT_EQ(Wiadomosci::historia().size(), 1u);
         EXPECT_EQ(ostatnia().tytul, "Edycja");
         EXPECT_EQ(ostatnia().tresc, "Nie można edytować świąt, dni ważnych, ani niedziel handlowych.");
@@ -274,7 +274,7 @@ TEST_F(PoleceniaWpisow, DniPubliczneMoznaPokazacAleNieEdytowacAniUsunac) {
         Wiadomosci::kolejka().clear();
 
         Wiadomosci::historia().clear();
-        BitBtnPokazClick(siatka({id}, 1));
+        pokazWybrany(siatka({id}, 1));
         EXPECT_TRUE(Wiadomosci::historia().empty());
         EXPECT_TRUE(p().isVisible());
         p().hide();
@@ -292,8 +292,8 @@ TEST_F(PoleceniaWpisow, WpisUsunietyWMiedzyczasieToPustaLista) {
         QString tytul;
         std::function<void()> uruchom;
     } polecenia[] = {
-        {"Pokaż", [&] { BitBtnPokazClick(s); }},
-        {"Edycja", [&] { BitBtnEdytujClick(s); }},
+        {"Pokaż", [&] { pokazWybrany(s); }},
+        {"Edycja", [&] { edytujWybrany(s); }},
         {"Usuwanie", [&] { usunClick(s); }},
     };
     for (const Polecenie& pol : polecenia) {
@@ -309,7 +309,7 @@ TEST_F(PoleceniaWpisow, WpisUsunietyWMiedzyczasieToPustaLista) {
     EXPECT_EQ(pole("id = " + inny, "opis"), "Ela");
 
     // Deleted while its dialog was open: saving writes nothing and touches no other row.
-    BitBtnEdytujClick(siatka({inny}, 1));
+    edytujWybrany(siatka({inny}, 1));
     baza->wykonaj("DELETE FROM zyga WHERE id = " + inny);
     opis()->setEditText("Zmieniona");
     kliknij(dodajbtt());
@@ -320,7 +320,7 @@ TEST_F(PoleceniaWpisow, WpisUsunietyWMiedzyczasieToPustaLista) {
 
 TEST_F(PoleceniaWpisow, SiatkaBezWpisow) {
     // Only the heading row, selected: nothing happens.
-    BitBtnPokazClick(siatka({}, 0));
+    pokazWybrany(siatka({}, 0));
     EXPECT_TRUE(Wiadomosci::historia().empty());
     // A row without an id.
     usunClick(siatka({""}, 1));
@@ -340,13 +340,13 @@ TEST_F(PoleceniaWpisow, DlugiOpisZawijaSie) {
                           "i na strychu";
     ASSERT_LE(tekst.size(), 99);
     const QString id = wpis("Przypomnienie", "2025-07-01", "tak", tekst);
-    wpisy->PokazOkno(id);
+    wpisy->pokazSzczegoly(id);
     QApplication::processEvents();
     const QFontMetrics fm(p().opis->font());
     const QRect potrzebne = fm.boundingRect(QRect(0, 0, p().opis->width(), 10000), Qt::TextWordWrap, tekst);
     EXPECT_GT(potrzebne.height(), fm.height()) << "the test needs a text of more than one line";
     EXPECT_LE(potrzebne.height(), p().opis->height());
-    EXPECT_LE(p().opis->y() + p().opis->height(), p().PanelOpis->height());
+    EXPECT_LE(p().opis->y() + p().opis->height(), p().wierszOpisu->height());
     EXPECT_EQ(p().opis->text(), tekst);
 }
 
@@ -356,14 +356,14 @@ TEST_F(PoleceniaWpisow, UwagiRosnaIZawijajaSie) {
     const QString id = wpis("Urodziny", "1990-05-17", "", "Ola");
     auto pokaz = [&](const QString& uwagi) {
         baza->wykonaj("UPDATE zyga SET opis2=:u WHERE id=" + id, {{"u", uwagi}});
-        wpisy->PokazOkno(id);
+        wpisy->pokazSzczegoly(id);
         QApplication::processEvents();
     };
     const int linia = p().uwagi->fontMetrics().lineSpacing();
     pokaz("1\n2\n3\n4\n5");
     EXPECT_GE(p().uwagi->height(), 5 * linia);
     EXPECT_EQ(p().uwagi->verticalScrollBar()->maximum(), 0) << "five lines are shown whole";
-    EXPECT_LE(p().PanelPrzycisk->y() + p().PanelPrzycisk->height(), p().height());
+    EXPECT_LE(p().wierszPrzycisku->y() + p().wierszPrzycisku->height(), p().height());
 
     QStringList dlugie;
     for (int i = 1; i <= 40; ++i)
@@ -381,11 +381,11 @@ TEST_F(PoleceniaWpisow, UwagiRosnaIZawijajaSie) {
 // one column.
 TEST_F(PoleceniaWpisow, WierszeZdarzeniaMajaWlasnePodpisyIWyrownaneWartosci) {
     const QString id = wpis("Urodziny", "1990-06-10", "", "Ola"); // today: "Dzisiaj"
-    wpisy->PokazOkno(id);
+    wpisy->pokazSzczegoly(id);
     QApplication::processEvents();
     QStringList podpisy;
-    for (QWidget* panel : {p().PanelOpis, p().PanelData, p().PanelDataZd, p().PanelZaDni, p().PanelRocznica,
-                           p().PanelWpisane}) {
+    for (QWidget* panel : {p().wierszOpisu, p().wierszDaty, p().wierszZdarzenia, p().wierszZaDni,
+                           p().wierszRocznicy, p().wierszDatyWpisania}) {
         if (!panel->isVisible()) continue;
         const QLabel* podpis = panel->findChild<QLabel*>("podpis");
         ASSERT_NE(podpis, nullptr);
@@ -393,8 +393,9 @@ TEST_F(PoleceniaWpisow, WierszeZdarzeniaMajaWlasnePodpisyIWyrownaneWartosci) {
         podpisy << podpis->text();
     }
     EXPECT_EQ(p().zaDni->text(), "Dzisiaj");
-    for (QWidget* w : std::initializer_list<QWidget*>{p().dataL, p().dataZd, p().zaDni, p().rocznica})
-        EXPECT_EQ(w->x(), p().dataL->x()) << w->objectName().toStdString();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{p().dataWpisu, p().dataZdarzenia, p().zaDni, p().rocznica})
+        EXPECT_EQ(w->x(), p().dataWpisu->x()) << w->objectName().toStdString();
 }
 
 } // namespace

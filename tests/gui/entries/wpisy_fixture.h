@@ -2,7 +2,7 @@
 // The entry windows on a fresh template database, a private data folder and a settings file,
 // with today fixed at 10 June 2025 and the refresh signals recorded.
 #include "clock/zegar.h"
-#include "entries/tdodajform.h"
+#include "entries/okno_wpisu.h"
 #include "entries/wpisy.h"
 #include "store/baza_danych.h"
 #include "store/plik_ini.h"
@@ -29,8 +29,8 @@ protected:
     void SetUp() override {
         ZegarTestowy::ustaw(dzis, QTime(12, 0));
         Wiadomosci::trybTestowy(true);
-        foldery._PATH = folderProgramu();
-        foldery.PathAppData = nowyFolder();
+        foldery.folderProgramu = folderProgramu();
+        foldery.folderDanych = nowyFolder();
         zapiszPlik(foldery.danych("ustawienia.ini"), ustawieniaPoczatkowe());
         ini = std::make_unique<PlikIni>(foldery.danych("ustawienia.ini"));
         baza = std::make_unique<BazaDanych>(kopiaBazyWzorcowej());
@@ -56,7 +56,7 @@ protected:
     }
     virtual QByteArray ustawieniaPoczatkowe() { return "[Main]\nOpisReakcja_=nic\n"; }
 
-    Tdodajform& d() { return wpisy->dodajform(); }
+    OknoWpisu& d() { return wpisy->oknoWpisu(); }
     template <typename T> T* k(const char* nazwa) { return test::kontrolka<T>(&d(), nazwa); }
     QComboBox* opis() { return k<QComboBox>("opis"); }
     QComboBox* rodzaj() { return k<QComboBox>("rodzaj"); }
@@ -64,17 +64,17 @@ protected:
 
     void otworz(const QDate& dzien) {
         wpisy->ustawRokKalendarza(rokKalendarza);
-        wpisy->dodajClick(dzien);
+        wpisy->dodajDlaDnia(dzien);
     }
 
     // The calendar page's commands on a day grid like its own.
-    void BitBtnPokazClick(QAbstractItemView& s) {
-        if (const auto id = idWybranegoWiersza(s, 2, "Pokaż")) wpisy->PokazOkno(*id);
+    void pokazWybrany(QAbstractItemView& s) {
+        if (const auto id = idWybranegoWiersza(s, 2, "Pokaż")) wpisy->pokazSzczegoly(*id);
     }
-    void BitBtnEdytujClick(QAbstractItemView& s) {
+    void edytujWybrany(QAbstractItemView& s) {
         wpisy->ustawRokKalendarza(rokKalendarza);
         if (const auto id = idWybranegoWiersza(s, 2, "Edycja"))
-            wpisy->EdytujOkno(*id, ZrodloEdycji::Kalendarz, s.currentIndex().row());
+            wpisy->edytujWpis(*id, ZrodloEdycji::Kalendarz, s.currentIndex().row());
     }
     void usunClick(QAbstractItemView& s) {
         wpisy->ustawRokKalendarza(rokKalendarza);

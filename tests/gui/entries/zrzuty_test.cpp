@@ -1,7 +1,7 @@
 // Renders the entry windows to PNG files headless, so anyone can look at what the user sees.
 // Set KT_ZRZUTY to a folder to keep the pictures (docs/ holds the ones of the repository).
-#include "entries/topisyokno.h"
-#include "entries/tpokazform.h"
+#include "entries/okno_szczegolow.h"
+#include "entries/okno_szybkich_opisow.h"
 #include "wpisy_fixture.h"
 
 #include <QCheckBox>
@@ -48,13 +48,13 @@ TEST_F(ZrzutyWpisow, OknoSzczegolow) {
         "UPDATE zyga SET opis2=\"Lubi storczyki i czarną kawę.\", data_dodania=\"2025-01-12 18:42:07\" "
         "WHERE id=" +
         id);
-    BitBtnPokazClick(siatka({id}, 1));
-    zapisz(wpisy->pokazForm(), "pokaz.png");
+    pokazWybrany(siatka({id}, 1));
+    zapisz(wpisy->oknoSzczegolow(), "pokaz.png");
 }
 
 TEST_F(ZrzutyWpisow, OknoSzybkichOpisow) {
-    wpisy->OpisyPrzyciskClick();
-    zapisz(wpisy->opisyOkno(), "opisy.png");
+    wpisy->pokazSzybkieOpisy();
+    zapisz(wpisy->oknoSzybkichOpisow(), "opisy.png");
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The list page inside the main window: opening it, and its show, edit and delete reaching the
 // entry windows and refreshing both the list and the calendar page.
-#include "app/tform1.h"
+#include "app/okno_glowne.h"
 #include "calendar/strona_kalendarza.h"
-#include "entries/tpokazform.h"
+#include "entries/okno_szczegolow.h"
 #include "entries/wpisy.h"
 #include "list/model_listy.h"
 #include "list/strona_listy.h"
@@ -30,16 +30,16 @@ protected:
     void SetUp() override {
         Wiadomosci::trybTestowy(true);
         ZegarTestowy::ustaw(QDate(2025, 6, 10), QTime(10, 0));
-        Tform1::trayWymuszony() = true;
-        okno = std::make_unique<Tform1>(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"},
-                                        QStringList{});
-        ASSERT_EQ(okno->FormCreate(), Tform1::Start::Dalej);
+        OknoGlowne::zasobnikWymuszony() = true;
+        okno = std::make_unique<OknoGlowne>(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"},
+                                            QStringList{});
+        ASSERT_EQ(okno->uruchom(), OknoGlowne::Start::Dalej);
         okno->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
     }
     void TearDown() override {
         okno.reset();
-        Tform1::trayWymuszony().reset();
+        OknoGlowne::zasobnikWymuszony().reset();
         ZegarTestowy::reset();
         Wiadomosci::trybTestowy(true);
     }
@@ -88,14 +88,14 @@ protected:
         return l;
     }
 
-    std::unique_ptr<Tform1> okno;
+    std::unique_ptr<OknoGlowne> okno;
 };
 
 TEST_F(ListaWOknie, KartaIPrzyciskOtwierajaListeZRegeneracja) {
     okno->baza().wykonaj("DELETE FROM zyga WHERE rodzaj2=\"ruchome\" OR rodzaj=\"niedziela handlowa\"");
-    okno->page()->setCurrentIndex(1);
-    EXPECT_EQ(okno->page()->currentWidget(), strona());
-    EXPECT_EQ(okno->przycisk, "btn2");
+    okno->karty()->setCurrentIndex(1);
+    EXPECT_EQ(okno->karty()->currentWidget(), strona());
+    EXPECT_EQ(okno->wybranyPrzycisk, "btn2");
     EXPECT_EQ(strona()->objectName(), "lista_page");
     EXPECT_TRUE(kolumna(ModelListy::Opis).contains("Boże Ciało"));
     EXPECT_TRUE(kolumna(ModelListy::RodzajKolumna).contains("Niedziela Handlowa"));
@@ -104,7 +104,7 @@ TEST_F(ListaWOknie, KartaIPrzyciskOtwierajaListeZRegeneracja) {
     szukaj("Boże");
     QTest::mouseClick(okno->przyciskBoczny("btn1"), Qt::LeftButton);
     QTest::mouseClick(okno->przyciskBoczny("btn2"), Qt::LeftButton);
-    EXPECT_EQ(okno->page()->currentWidget(), strona());
+    EXPECT_EQ(okno->karty()->currentWidget(), strona());
     for (const QString& opis : kolumna(ModelListy::Opis))
         EXPECT_TRUE(opis.contains("Boże")) << opis.toStdString();
 }
@@ -113,18 +113,18 @@ TEST_F(ListaWOknie, PokazEdycjaIUsuniecieDzialajaNaWybranymWpisie) {
     wpis("Ania", "Urodziny", "1990-06-10");
     const QString ola = wpis("Ola", "Urodziny", "1991-06-11");
     wpis("Ela", "Urodziny", "1992-06-12");
-    okno->kalendarz()->ustawnadzisiaj();
+    okno->kalendarz()->pokazDzisiaj();
     QTest::mouseClick(okno->przyciskBoczny("btn2"), Qt::LeftButton);
 
     wybierz("Ola");
     kliknij("pokaz");
-    EXPECT_TRUE(okno->wpisy()->pokazForm().isVisible());
+    EXPECT_TRUE(okno->wpisy()->oknoSzczegolow().isVisible());
     EXPECT_EQ(okno->wpisy()->wiersz(), ola);
-    okno->wpisy()->pokazForm().hide();
+    okno->wpisy()->oknoSzczegolow().hide();
 
     wybierz("Ania");
     kliknij("edytuj");
-    Tdodajform& d = okno->wpisy()->dodajform();
+    OknoWpisu& d = okno->wpisy()->oknoWpisu();
     ASSERT_TRUE(d.isVisible());
     auto* opis = test::kontrolka<QComboBox>(&d, "opis");
     EXPECT_EQ(opis->currentText(), "Ania");
@@ -172,7 +172,7 @@ TEST_F(ListaWOknie, EdycjaPowtorzeniaZaznaczaSwojaSerie) {
     ASSERT_EQ(kolumna(ModelListy::Data), QStringList{"04.07.2025"});
     wybierz("Rata");
     kliknij("edytuj");
-    Tdodajform& d = okno->wpisy()->dodajform();
+    OknoWpisu& d = okno->wpisy()->oknoWpisu();
     ASSERT_TRUE(d.isVisible());
     test::kontrolka<QComboBox>(&d, "opis")->setEditText("Rata za dom");
     QTest::mouseClick(test::kontrolka<QPushButton>(&d, "dodajbtt"), Qt::LeftButton);
@@ -189,7 +189,7 @@ TEST_F(ListaWOknie, UsuniecieWKalendarzuPokazujeListeBezFiltrow) {
     ASSERT_EQ(el<QLabel>("LabelFiltr")->text(), "Filtr włączony");
 
     QTest::mouseClick(okno->przyciskBoczny("btn1"), Qt::LeftButton);
-    okno->kalendarz()->ustawnadzisiaj();
+    okno->kalendarz()->pokazDzisiaj();
     auto* t = test::kontrolka<QTableWidget>(okno->kalendarz(), "listagrid");
     ASSERT_EQ(wpisyDnia(), QStringList{"Ania"});
     t->selectRow(0);
@@ -212,9 +212,9 @@ TEST_F(ListaWOknie, UkrytaListaOdswiezaSiePrzyPokazaniu) {
     wpis("Nowy", "Urodziny", "1990-01-02");
     emit okno->wpisy()->zapisano(QString(), ZrodloEdycji::Brak, 0);
     EXPECT_EQ(strona()->liczbaWierszy(), przed); // not read while hidden
-    okno->page()->blockSignals(true);
-    okno->page()->setCurrentWidget(strona());
-    okno->page()->blockSignals(false);
+    okno->karty()->blockSignals(true);
+    okno->karty()->setCurrentWidget(strona());
+    okno->karty()->blockSignals(false);
     EXPECT_EQ(strona()->liczbaWierszy(), przed + 1);
 }
 

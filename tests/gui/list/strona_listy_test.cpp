@@ -48,7 +48,7 @@ protected:
         Wiadomosci::trybTestowy(true);
         baza = std::make_unique<BazaDanych>(test::kopiaBazyWzorcowej());
         Foldery f;
-        f._PATH = test::folderProgramu();
+        f.folderProgramu = test::folderProgramu();
         strona =
             std::make_unique<StronaListy>(*baza, plikZapytania("lista.sql"), plikZapytania("lista2.sql"), f);
         strona->resize(800, 560);
@@ -140,7 +140,7 @@ TEST_F(StronaListyTest, KontrolkiNaStarcieIPelnaLista) {
         EXPECT_FALSE(el<QWidget>(ukryta)->isVisible()) << ukryta;
     EXPECT_FALSE(filtrWlaczony());
 
-    strona->btn2Click();
+    strona->otworz();
     QStringList naglowki;
     for (int k = 0; k < lista()->model()->columnCount(); ++k)
         naglowki << lista()->model()->headerData(k, Qt::Horizontal).toString();
@@ -158,7 +158,7 @@ TEST_F(StronaListyTest, TekstyWierszyIKoloryRodzajow) {
     wpis("Imieniny Anny", "Imieniny", "1604-06-03", {{"opis2", "kwiaty"}});
     wpis("Urodziny przestępne", "Urodziny", "2000-02-29");
     wpis("Wizyta", "Przypomnienie", "2025-03-12", {{"usun", "tak"}, {"zapas1", "09:05"}});
-    strona->btn2Click();
+    strona->otworz();
     struct Oczekiwany {
         const char* opis;
         const char* zaDni;
@@ -204,14 +204,14 @@ TEST_F(StronaListyTest, LiczbaLatPrzedIPoUrodzinach) {
     for (const auto& [dzien, tekst] :
          {std::pair{QDate(2024, 4, 1), "Urodziny (35)"}, std::pair{QDate(2024, 3, 1), "Urodziny (34)"}}) {
         ZegarTestowy::ustaw(dzien);
-        strona->btn2Click();
+        strona->otworz();
         EXPECT_EQ(komorka("Marcowe", ModelListy::RodzajKolumna), tekst);
     }
 }
 
 TEST_F(StronaListyTest, MinionePowtorzenieUkryteAleLiczone) {
     const QString rodzic = wpis("Rata", "Przypomnienie", "2025-02-04", {{"usun", "n01"}, {"przyp", "tak"}});
-    strona->btn2Click();
+    strona->otworz();
     wybierz("rodzaj", "Tylko przypomnienia");
     // The parent, a month ago, is counted but not listed; the next occurrence is.
     EXPECT_EQ(kolumna(ModelListy::Data), QStringList{"04.04.2025"});
@@ -230,7 +230,7 @@ TEST_F(StronaListyTest, MinionePowtorzenieUkryteAleLiczone) {
 TEST_F(StronaListyTest, FiltrRodzajuPorzucaPorzadekDodawania) {
     wpis("Ewy", "Imieniny", "1604-12-24", {{"data_dodania", "2025-01-02 10:00:00"}});
     wpis("Jan", "Urodziny", "1990-05-05", {{"data_dodania", "2024-01-02 10:00:00"}});
-    strona->btn2Click();
+    strona->otworz();
     wybierz("sortuj", "Według porządku dodawania");
     EXPECT_EQ(el<QComboBox>("rodzaj")->currentText(), "Tylko dodane przeze mnie");
     EXPECT_TRUE(filtrWlaczony());
@@ -248,7 +248,7 @@ TEST_F(StronaListyTest, SzukanieBezWzgleduNaWielkoscLiterICudzyslowy) {
     wpis("Adam", "Urodziny", "1991-01-02");
     wpis("Wyjazd ŁÓDŹ", "Przypomnienie", "2025-07-01");
     wpis("Cytat \"Ewy\" i 'Ali'", "Przypomnienie", "2025-06-03");
-    strona->btn2Click();
+    strona->otworz();
 
     szukaj("ewa");
     EXPECT_EQ(opisy(), QSet<QString>({"EWA z pracy", "Kolacja ●"}));
@@ -270,12 +270,12 @@ TEST_F(StronaListyTest, SzukanieBezWzgleduNaWielkoscLiterICudzyslowy) {
 TEST_F(StronaListyTest, DodaneDzisiajPoSzukaniuIPonownymOtwarciu) {
     wpis("Dzisiejszy", "Urodziny", "1990-05-05", {{"data_dodania", "2025-03-11 09:15:00"}});
     wpis("Wczorajszy ewa", "Urodziny", "1991-05-05", {{"data_dodania", "2025-03-10 23:59:59"}});
-    strona->btn2Click();
+    strona->otworz();
     szukaj("ewa");
     el<QCheckBox>("CheckBoxDodaneDzisiaj")->click();
     EXPECT_TRUE(el<QLineEdit>("wyszukaj")->text().isEmpty());
     EXPECT_EQ(kolumna(ModelListy::Opis), QStringList{"Dzisiejszy"});
-    strona->btn2Click();
+    strona->otworz();
     EXPECT_EQ(kolumna(ModelListy::Opis), QStringList{"Dzisiejszy"});
     EXPECT_TRUE(el<QCheckBox>("CheckBoxDodaneDzisiaj")->isChecked());
 
@@ -288,7 +288,7 @@ TEST_F(StronaListyTest, FiltrDniaAlboRoku) {
     wpis("Piąty marca", "Urodziny", "1990-03-05");
     wpis("Piąty maja", "Rocznice", "2001-05-05");
     wpis("Piętnasty", "Urodziny", "1990-03-15");
-    strona->btn2Click();
+    strona->otworz();
 
     kliknij("pokazFiltr");
     for (const char* widoczna : {"ComboDzien", "ComboMiesiac", "SpinRok", "dataZatwierdz", "anulujFiltr"})
@@ -317,7 +317,7 @@ TEST_F(StronaListyTest, ZakresGrudniaNaZdarzeniu) {
     wpis("Koniec", "Przypomnienie", "2024-12-31", {{"usun", "nie"}});
     wpis("Listopad", "Przypomnienie", "2024-11-30", {{"usun", "nie"}});
     wpis("Urodziny w grudniu", "Urodziny", "1990-12-15");
-    strona->btn2Click();
+    strona->otworz();
     el<QDateEdit>("dataWpisOd")->setDate(QDate(2024, 12, 1));
     el<QDateEdit>("dataWpisDo")->setDate(QDate(2024, 12, 31));
     kliknij("Button6");
@@ -326,7 +326,7 @@ TEST_F(StronaListyTest, ZakresGrudniaNaZdarzeniu) {
 }
 
 TEST_F(StronaListyTest, KierunekDwaRazyWracaDoTegoSamego) {
-    strona->btn2Click();
+    strona->otworz();
     const QStringList przed = kolumna(ModelListy::Id);
     const qint64 obrazekPrzed = el<QPushButton>("BitSort")->icon().cacheKey();
     kliknij("BitSort");
@@ -341,7 +341,7 @@ TEST_F(StronaListyTest, KierunekDwaRazyWracaDoTegoSamego) {
 
 // Every cancel path returns to the full list, unticks the repetitions and keeps the direction.
 TEST_F(StronaListyTest, WylaczFiltrPrzywracaWszystko) {
-    strona->btn2Click();
+    strona->otworz();
     const QString wszystkie = razem();
     kliknij("BitSort");
     for (const char* anuluj : {"LabelWylacz", "AnulujZakres", "AnulujFiltr2", "anulujFiltr"}) {
@@ -378,7 +378,7 @@ TEST_F(StronaListyTest, LinkWylaczFiltraTraciPodkreslenieNadMysza) {
 }
 
 TEST_F(StronaListyTest, PrawyPrzyciskNaWierszuIPodOstatnim) {
-    strona->btn2Click();
+    strona->otworz();
     szukaj("Boże"); // a few rows, with space below them
     ASSERT_GE(strona->liczbaWierszy(), 2);
     QMenu* menu = el<QMenu>("PopupMenuLista");
@@ -404,22 +404,22 @@ TEST_F(StronaListyTest, PrawyPrzyciskNaWierszuIPodOstatnim) {
 TEST_F(StronaListyTest, CenterItemNaOstatnimISrodkowym) {
     for (int i = 0; i < 150; ++i)
         wpis(QString("Wpis %1").arg(i, 3, 10, QChar('0')), "Urodziny", "1990-01-01");
-    strona->btn2Click();
+    strona->otworz();
     const int n = strona->liczbaWierszy();
     const int wysokosc = lista()->viewport()->height();
 
-    strona->CenterItem(n - 1);
+    strona->wysrodkujWiersz(n - 1);
     const QRect ostatni = lista()->visualRect(lista()->model()->index(n - 1, 0));
     EXPECT_LE(ostatni.bottom(), wysokosc);
     EXPECT_GT(ostatni.bottom(), wysokosc - ostatni.height());
 
-    strona->CenterItem(n / 2);
+    strona->wysrodkujWiersz(n / 2);
     const QRect srodkowy = lista()->visualRect(lista()->model()->index(n / 2, 0));
     EXPECT_LT(std::abs(srodkowy.center().y() - wysokosc / 2), 2 * srodkowy.height());
 }
 
 TEST_F(StronaListyTest, NieudaneZapytanieZostawiaListeIMowiRaz) {
-    strona->btn2Click();
+    strona->otworz();
     const QStringList przed = kolumna(ModelListy::Id);
     baza->wykonaj("ALTER TABLE zyga RENAME TO zyga_chwilowo");
     szukaj("Boże");
@@ -432,7 +432,7 @@ TEST_F(StronaListyTest, NieudaneZapytanieZostawiaListeIMowiRaz) {
 }
 
 TEST_F(StronaListyTest, PolecenieBezWyboruBierzePierwszyWiersz) {
-    strona->btn2Click();
+    strona->otworz();
     QSignalSpy edycja(strona.get(), &StronaListy::edytujZadany);
     kliknij("edytuj");
     ASSERT_EQ(edycja.count(), 1);
@@ -462,7 +462,7 @@ namespace {
 // through the same command as the button.
 TEST_F(StronaListyTest, EnterDwuklikIDeleteNaWierszu) {
     const QString id = wpis("Ola", "Urodziny", "1990-05-17");
-    strona->btn2Click();
+    strona->otworz();
     QSignalSpy pokazane(strona.get(), &StronaListy::pokazZadany);
     QSignalSpy usuwane(strona.get(), &StronaListy::usunZadany);
     const int r = wiersz("Ola");
@@ -497,7 +497,7 @@ namespace {
 TEST_F(StronaListyTest, NowyFiltrPorzadekISzukanieOdGory) {
     for (int i = 0; i < 60; ++i)
         wpis(QString("Ewa %1").arg(i), "Urodziny", "1990-05-17");
-    strona->btn2Click();
+    strona->otworz();
     QScrollBar* pasek = lista()->verticalScrollBar();
     const std::vector<std::pair<const char*, std::function<void()>>> kroki = {
         {"filtr", [&] { wybierz("rodzaj", "Tylko urodziny"); }},
@@ -517,7 +517,7 @@ TEST_F(StronaListyTest, NowyFiltrPorzadekISzukanieOdGory) {
 TEST_F(StronaListyTest, UcietyOpisMaPodpowiedz) {
     const QString dlugi = "Spotkanie z całą rodziną u cioci Basi, żeby sprawdzić, czy wszyscy dojadą na czas";
     wpis(dlugi, "Urodziny", "1990-03-12");
-    strona->btn2Click();
+    strona->otworz();
     const int r = wiersz(dlugi);
     ASSERT_GE(r, 0);
     const QRect k = lista()->visualRect(lista()->model()->index(r, ModelListy::Opis));

@@ -1,7 +1,7 @@
 // Renders the main window on the page "Lista" to a PNG headless: entries of every kind with the
 // day/month/year filter on. Set KT_ZRZUTY to a folder to keep the picture (docs/ holds the
 // repository's one).
-#include "app/tform1.h"
+#include "app/okno_glowne.h"
 #include "list/strona_listy.h"
 #include "store/baza_danych.h"
 #include "wspolne/kontrolki.h"
@@ -22,10 +22,10 @@ namespace {
 TEST(ZrzutListy, StronaListyZFiltremMiesiaca) {
     Wiadomosci::trybTestowy(true);
     ZegarTestowy::ustaw(QDate(2025, 6, 10), QTime(10, 0));
-    Tform1::trayWymuszony() = true;
+    OknoGlowne::zasobnikWymuszony() = true;
     {
-        Tform1 okno(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"}, {});
-        ASSERT_EQ(okno.FormCreate(), Tform1::Start::Dalej);
+        OknoGlowne okno(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"}, {});
+        ASSERT_EQ(okno.uruchom(), OknoGlowne::Start::Dalej);
         struct Wpis {
             const char *opis, *opis2, *rodzaj, *data, *usun, *godzina;
         };
@@ -69,7 +69,7 @@ TEST(ZrzutListy, StronaListyZFiltremMiesiaca) {
         ASSERT_TRUE(okno.zapiszZrzut(plik));
         EXPECT_EQ(QImage(plik).size(), okno.size());
     }
-    Tform1::trayWymuszony().reset();
+    OknoGlowne::zasobnikWymuszony().reset();
     ZegarTestowy::reset();
 }
 

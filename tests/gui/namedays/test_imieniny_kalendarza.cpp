@@ -1,7 +1,7 @@
 // The names of the selected day on the calendar page: every way of choosing a day renews them,
 // base 2's table, a blank cell, and a broken base reported once per state of its file.
+#include "calendar/siatka_miesiaca.h"
 #include "calendar/strona_kalendarza.h"
-#include "calendar/zyga_kalendarz.h"
 #include "store/baza_danych.h"
 #include "store/ustawienia.h"
 #include "wspolne/kontrolki.h"
@@ -41,7 +41,7 @@ protected:
         test::zapiszPlik(folder + "imieniny/imieniny.csv",
                          "15;3;Ludwiki\r\n15;3;Ludwika Klemensa\r\n14;3;<b>Matyldy</b>\r\n");
         baza = std::make_unique<BazaDanych>(test::kopiaBazyWzorcowej());
-        ust.baza_ = QStringLiteral("baza_1");
+        ust.bazaImienin = QStringLiteral("baza_1");
         strona = std::make_unique<StronaKalendarza>(*baza, ust, folder);
         strona->resize(820, 560);
         strona->show();
@@ -53,7 +53,7 @@ protected:
         ZegarTestowy::reset();
     }
     template <typename T> T* el(const char* nazwa) const { return test::kontrolka<T>(strona.get(), nazwa); }
-    TZygaKalendarz* siatka() const { return el<TZygaKalendarz>("ZygaKalendarz"); }
+    SiatkaMiesiaca* siatka() const { return el<SiatkaMiesiaca>("ZygaKalendarz"); }
     void pokaz(int rok, int miesiac) {
         el<QSpinBox>("rok_e")->setValue(rok);
         el<QComboBox>("miesiac_e")->setCurrentIndex(miesiac - 1);
@@ -61,8 +61,8 @@ protected:
     }
     void kliknij(int dzien) {
         int c = 0, r = 0;
-        ASSERT_TRUE(siatka()->ZnajdzKomorke(QString::number(dzien), &c, &r));
-        QTest::mouseClick(siatka(), Qt::LeftButton, {}, siatka()->CellRect(c, r).center());
+        ASSERT_TRUE(siatka()->znajdzKomorke(QString::number(dzien), &c, &r));
+        QTest::mouseClick(siatka(), Qt::LeftButton, {}, siatka()->prostokatKomorki(c, r).center());
     }
     QString imiona() const { return el<QLabel>("LabelImieniny")->text(); }
     QLabel* naglowek() const { return el<QLabel>("Labelimieninytekst"); }
@@ -93,8 +93,8 @@ TEST_F(ImieninyKalendarza, KazdaDrogaWyboruDniaOdswiezaImiona) {
     EXPECT_EQ(imiona(), "6/15");
 
     // The base is read at every call: base 3 from its own files.
-    ust.baza_ = QStringLiteral("baza_3");
-    strona->imieniny();
+    ust.bazaImienin = QStringLiteral("baza_3");
+    strona->pokazImieniny();
     EXPECT_EQ(naglowek()->text(), "Imieniny:");
     EXPECT_EQ(imiona(), "6.15");
     EXPECT_TRUE(Wiadomosci::historia().empty());
@@ -102,14 +102,14 @@ TEST_F(ImieninyKalendarza, KazdaDrogaWyboruDniaOdswiezaImiona) {
 
 TEST_F(ImieninyKalendarza, KomorkaPozaMiesiacemCzysciImionaIChowaNaglowek) {
     // June 2024 starts on a Saturday: the first cell of row 1 is blank.
-    ASSERT_TRUE(siatka()->Cells(0, 1).isEmpty());
+    ASSERT_TRUE(siatka()->tekstKomorki(0, 1).isEmpty());
     for (const char* b : {"baza_1", "baza_3"}) {
         SCOPED_TRACE(b);
-        ust.baza_ = QString::fromLatin1(b);
+        ust.bazaImienin = QString::fromLatin1(b);
         kliknij(15);
         ASSERT_FALSE(imiona().isEmpty());
-        siatka()->Zaznacz(0, 1);
-        strona->imieniny();
+        siatka()->zaznaczKomorke(0, 1);
+        strona->pokazImieniny();
         EXPECT_TRUE(imiona().isEmpty());
         EXPECT_TRUE(naglowek()->isHidden());
         kliknij(16);
@@ -118,7 +118,7 @@ TEST_F(ImieninyKalendarza, KomorkaPozaMiesiacemCzysciImionaIChowaNaglowek) {
 }
 
 TEST_F(ImieninyKalendarza, Baza2ImionaPoPrzecinkuAOstatniWierszWygrywa) {
-    ust.baza_ = QStringLiteral("baza_2");
+    ust.bazaImienin = QStringLiteral("baza_2");
     pokaz(2024, 3);
     kliknij(15);
     EXPECT_EQ(naglowek()->text(), "Imieniny:");
@@ -180,7 +180,7 @@ TEST_F(ImieninyKalendarza, ZepsutaBazaZglaszanaRazNaStanPliku) {
 
     // A base whose folder is gone: one message, not one for every month shown.
     QDir(folder + "imieniny/moje").removeRecursively();
-    ust.baza_ = QStringLiteral("baza_3");
+    ust.bazaImienin = QStringLiteral("baza_3");
     for (int m : {5, 6, 7}) {
         pokaz(2024, m);
         kliknij(9);

@@ -4,7 +4,7 @@
 #include "namedays/strona_imienin.h"
 
 #include "../entries/wpisy_fixture.h"
-#include "app/tform1.h"
+#include "app/okno_glowne.h"
 #include "calendar/strona_kalendarza.h"
 #include "settings/strona_ustawien.h"
 #include "store/pliki_tekstowe.h"
@@ -44,8 +44,8 @@ protected:
     void SetUp() override {
         test::OknaWpisow::SetUp();
         Wiadomosci::historia().clear();
-        bazy._PATH = folderZBazami();
-        ust.baza_ = QStringLiteral("baza_1");
+        bazy.folderProgramu = folderZBazami();
+        ust.bazaImienin = QStringLiteral("baza_1");
         strona = std::make_unique<StronaImienin>(bazy, ust);
         QObject::connect(strona.get(), &StronaImienin::dodajImienineZadane, wpisy.get(),
                          &Wpisy::dodajImieniny);
@@ -128,7 +128,7 @@ TEST_F(StronaImieninTest, DodajOtwieraDialogImieninWybranegoDnia) {
 }
 
 TEST_F(StronaImieninTest, BrakPlikuBazyToJednaWiadomoscBezWynikow) {
-    QFile::remove(bazy._PATH + "imieniny/7.inc");
+    QFile::remove(bazy.folderProgramu + "imieniny/7.inc");
     wpisz("Tomasz");
     QTest::mouseClick(s<QPushButton>("SpeedButton1"), Qt::LeftButton);
     EXPECT_TRUE(wyniki().isEmpty());
@@ -143,15 +143,15 @@ class ImieninyWOknie : public ::testing::Test {
 protected:
     void SetUp() override {
         ZegarTestowy::ustaw(QDate(2024, 3, 15));
-        Tform1::trayWymuszony() = true;
-        okno = std::make_unique<Tform1>(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"},
-                                        QStringList{});
-        ASSERT_EQ(okno->FormCreate(), Tform1::Start::Dalej);
+        OknoGlowne::zasobnikWymuszony() = true;
+        okno = std::make_unique<OknoGlowne>(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"},
+                                            QStringList{});
+        ASSERT_EQ(okno->uruchom(), OknoGlowne::Start::Dalej);
         okno->show();
     }
     void TearDown() override {
         okno.reset();
-        Tform1::trayWymuszony().reset();
+        OknoGlowne::zasobnikWymuszony().reset();
         ZegarTestowy::reset();
     }
     template <typename T> T* w(const QObject* rodzic, const char* nazwa) {
@@ -163,7 +163,7 @@ protected:
         return linie.value(nr);
     }
 
-    std::unique_ptr<Tform1> okno;
+    std::unique_ptr<OknoGlowne> okno;
 };
 
 TEST_F(ImieninyWOknie, BazaZUstawienPrzestawiaSzukanieIImionaKalendarza) {
@@ -174,14 +174,14 @@ TEST_F(ImieninyWOknie, BazaZUstawienPrzestawiaSzukanieIImionaKalendarza) {
     EXPECT_EQ(naglowek->text(), "Imieniny:");
     EXPECT_EQ(imiona->text(), linia("imieniny/moje/3.txt", 15));
 
-    okno->btn3Click(nullptr);
+    okno->pokazStroneUstawien(nullptr);
     w<QRadioButton>(okno->ustawienia(), "baza_1")->click();
     EXPECT_EQ(naglowek->text(), "Imieniny obchodzi:");
     EXPECT_EQ(imiona->text(), linia("imieniny/3.inc", 15));
     EXPECT_TRUE(w<QRadioButton>(okno->imieniny(), "szukaj_baza1")->isChecked());
 
     w<QRadioButton>(okno->ustawienia(), "baza_2")->click();
-    EXPECT_EQ(okno->INI().czytajTekst("Main", "baza", ""), "baza_2");
+    EXPECT_EQ(okno->ini().czytajTekst("Main", "baza", ""), "baza_2");
     QRadioButton* szukaj2 = w<QRadioButton>(okno->imieniny(), "szukaj_baza2");
     EXPECT_TRUE(szukaj2->isChecked());
     EXPECT_EQ(szukaj2->text(), "Szukaj w bazie 2 (wpisz imię w Dopełniaczu np. Tomasza, Katarzyny)");
@@ -189,13 +189,13 @@ TEST_F(ImieninyWOknie, BazaZUstawienPrzestawiaSzukanieIImionaKalendarza) {
     EXPECT_EQ(imiona->text(), "Gościmira, Klemensa, Krzysztofa, Ludwiki");
 
     // "Dodaj" of the page reaches the add dialog of the window.
-    okno->btn4Click(nullptr);
+    okno->pokazStroneImienin(nullptr);
     QLineEdit* imie = w<QLineEdit>(okno->imieniny(), "WpiszImie");
     QTest::keyClicks(imie, "Tomasza");
     QTest::keyClick(imie, Qt::Key_Return);
     ASSERT_GT(w<QListWidget>(okno->imieniny(), "listaImieniny")->count(), 0);
     QTest::mouseClick(w<QPushButton>(okno->imieniny(), "BitBtnDodajImie"), Qt::LeftButton);
-    Tdodajform& dialog = okno->wpisy()->dodajform();
+    OknoWpisu& dialog = okno->wpisy()->oknoWpisu();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(w<QComboBox>(&dialog, "rodzaj")->currentText(), "Imieniny");
     EXPECT_EQ(w<QComboBox>(&dialog, "opis")->currentText(), "Tomasza");
@@ -204,7 +204,7 @@ TEST_F(ImieninyWOknie, BazaZUstawienPrzestawiaSzukanieIImionaKalendarza) {
 
 // The page as the user sees it, after a search (KT_ZRZUTY=docs keeps the picture).
 TEST_F(ImieninyWOknie, Zrzut) {
-    okno->btn4Click(nullptr);
+    okno->pokazStroneImienin(nullptr);
     QLineEdit* imie = w<QLineEdit>(okno->imieniny(), "WpiszImie");
     QTest::keyClicks(imie, "Tomasza");
     QTest::keyClick(imie, Qt::Key_Return);

@@ -28,8 +28,8 @@ TEST_F(Harmonogram, KolejneTykniecieWPierwszejMinucieGodzinyDzialaRaz) {
     uruchom(o(D, 12, 59, 50));
     wpis("Ola", "Urodziny", QDate(1990, 6, 11));
     p->ustawGodzinyUzytkownika({"13:00"});
-    EXPECT_TRUE(p->Timer3()->isActive());
-    EXPECT_EQ(p->Timer3()->interval(), 10000);
+    EXPECT_TRUE(p->zegarTykniecia()->isActive());
+    EXPECT_EQ(p->zegarTykniecia()->interval(), 10000);
 
     tyknij(o(D, 12, 59, 55));
     EXPECT_TRUE(dzwieki.isEmpty());
@@ -49,11 +49,11 @@ TEST_F(Harmonogram, KolejneTykniecieWPierwszejMinucieGodzinyDzialaRaz) {
         << powiadomienia[0].toStdString();
 
     // The black screen goes CzasEkran ms after the tick.
-    EXPECT_TRUE(p->Timer2()->isActive());
-    EXPECT_EQ(p->Timer2()->interval(), 1000);
-    p->Timer2Timer();
+    EXPECT_TRUE(p->zegarCzarnegoEkranu()->isActive());
+    EXPECT_EQ(p->zegarCzarnegoEkranu()->interval(), 1000);
+    p->zamknijCzarnyEkranGodziny();
     EXPECT_FALSE(p->czarny().isVisible());
-    EXPECT_FALSE(p->Timer2()->isActive());
+    EXPECT_FALSE(p->zegarCzarnegoEkranu()->isActive());
 }
 
 TEST_F(Harmonogram, StartWTrakcieGodzinyDajeSygnalDopieroONastepnej) {
@@ -130,7 +130,7 @@ TEST_F(Harmonogram, DwaSprawdzeniaNaraz) {
         wpis("Ola", "Urodziny", QDate(1990, 6, 11));
         p->ustawGodzinyUzytkownika(c.godziny);
         tyknij(o(D, 0, 0, 5));
-        if (c.wznowienie) p->OnPowerEvent();
+        if (c.wznowienie) p->poWznowieniu();
         EXPECT_EQ(ustawienie("licznik"), "2");
         EXPECT_TRUE(okno().windowTitle().endsWith(c.koniecTytulu)) << okno().windowTitle().toStdString();
         EXPECT_EQ(powiadomienia.size(), 2);
@@ -145,7 +145,7 @@ TEST_F(Harmonogram, WznowienieUsuwaMinionePrzypomnieniaISprawdzaGdyWlaczone) {
         uruchom(o(D, 9, 30, 0), QByteArray("SprWznowienie=") + wlaczone + "\n");
         wpis("Po terminie", "Przypomnienie", D.addDays(-1), "tak");
         wpis("Ola", "Urodziny", QDate(1990, 6, 11));
-        p->OnPowerEvent();
+        p->poWznowieniu();
         EXPECT_EQ(baza->wartosc("SELECT count(*) FROM zyga WHERE opis = 'Po terminie'").toInt(), 0);
         const bool sprawdza = QString(wlaczone) == "Tak";
         EXPECT_EQ(widac(), sprawdza);
@@ -160,20 +160,20 @@ TEST_F(Harmonogram, WznowienieUsuwaMinionePrzypomnieniaISprawdzaGdyWlaczone) {
 TEST_F(Harmonogram, SprawdzenieStartoweDziesiecSekundPoStarcie) {
     uruchom(o(D, 9, 30, 0));
     wpis("Ola", "Urodziny", QDate(1990, 6, 11));
-    EXPECT_FALSE(p->Timer4()->isActive());
+    EXPECT_FALSE(p->zegarSprawdzeniaStartowego()->isActive());
     p->zaplanujSprawdzenieStartowe();
-    EXPECT_TRUE(p->Timer4()->isActive());
-    EXPECT_EQ(p->Timer4()->interval(), 10000);
-    EXPECT_EQ(p->zdarzenie_kom, " - logowanie");
-    p->Timer4Timer();
-    EXPECT_FALSE(p->Timer4()->isActive());
+    EXPECT_TRUE(p->zegarSprawdzeniaStartowego()->isActive());
+    EXPECT_EQ(p->zegarSprawdzeniaStartowego()->interval(), 10000);
+    EXPECT_EQ(p->powodSprawdzenia, " - logowanie");
+    p->sprawdzeniePoStarcie();
+    EXPECT_FALSE(p->zegarSprawdzeniaStartowego()->isActive());
     ASSERT_TRUE(widac());
     EXPECT_TRUE(okno().windowTitle().endsWith(" - 9:30 - logowanie - 1/3"));
 }
 
 TEST_F(Harmonogram, CzarnyEkranZakrywaEkranIZamykaGoEscX) {
     uruchom(o(D, 9, 30, 0));
-    Tczarny& c = p->czarny();
+    CzarnyEkran& c = p->czarny();
     c.pokaz("Godzina: 9:00");
     ASSERT_TRUE(c.isVisible());
     EXPECT_EQ(c.geometry(), QGuiApplication::primaryScreen()->geometry());
@@ -191,8 +191,8 @@ TEST_F(Harmonogram, CzarnyEkranZakrywaEkranIZamykaGoEscX) {
     QTest::mouseClick(napis("Label3"), Qt::LeftButton);
     EXPECT_FALSE(c.isVisible());
     // The timer closing an already hidden screen changes nothing.
-    p->Timer2()->start();
-    p->Timer2Timer();
+    p->zegarCzarnegoEkranu()->start();
+    p->zamknijCzarnyEkranGodziny();
     EXPECT_FALSE(c.isVisible());
 }
 
@@ -204,20 +204,20 @@ TEST_F(Harmonogram, PodgladMimoWylaczonychSygnalow) {
     EXPECT_FALSE(p->czarny().isVisible());
 
     ZegarTestowy::ustaw(o(D, 15, 42, 0));
-    p->BitBtnCzarnyClick();
+    p->pokazPodgladCzarnegoEkranu();
     EXPECT_EQ(dzwieki, QStringList({"15.mp3"}));
     EXPECT_TRUE(p->czarny().isVisible());
     EXPECT_EQ(napis("Label1")->text(), "Godzina: 15:00");
-    EXPECT_TRUE(p->TimerCzarnySpr()->isActive());
-    EXPECT_EQ(p->TimerCzarnySpr()->interval(), 1500);
-    p->TimerCzarnySprTimer();
+    EXPECT_TRUE(p->zegarPodgladuCzarnegoEkranu()->isActive());
+    EXPECT_EQ(p->zegarPodgladuCzarnegoEkranu()->interval(), 1500);
+    p->zamknijPodgladCzarnegoEkranu();
     EXPECT_FALSE(p->czarny().isVisible());
 }
 
 // A program folder without its sounds: the black screen and the check still come, and the user is
 // told once a run, not at every full hour.
 TEST_F(Harmonogram, BrakPlikuDzwiekuNieZatrzymujeTykniecia) {
-    foldery._PATH = test::nowyFolder() + "/";
+    foldery.folderProgramu = test::nowyFolder() + "/";
     uruchom(o(D, 12, 59, 50));
     wpis("Ola", "Urodziny", QDate(1990, 6, 11));
     p->ustawGodzinyUzytkownika({"13:00", "14:00"});

@@ -1,9 +1,9 @@
 // The reminder window on its own: kind colours as drawn, the height for few and many rows, the
 // magnifier and the hand cursor, the choice not to be reminded again today. Also its picture and
 // the black screen's (KT_ZRZUTY names a folder to keep them; docs/ holds the repository's).
+#include "reminders/czarny_ekran.h"
+#include "reminders/okno_przypomnien.h"
 #include "reminders/przypomnienia.h"
-#include "reminders/tczarny.h"
-#include "reminders/tkomunikat.h"
 
 #include "entries/rodzaje.h"
 #include "reminders/licznik_dzienny.h"
@@ -47,7 +47,7 @@ std::vector<WierszPrzypomnienia> wiersze(int n) {
     return w;
 }
 
-class OknoPrzypomnien : public ::testing::Test {
+class OknoPrzypomnienTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Wiadomosci::trybTestowy(true);
@@ -61,7 +61,7 @@ protected:
     void utworz(const QByteArray& ustawienia = "[Main]\n") {
         test::zapiszPlik(plik, ustawienia);
         ini = std::make_unique<PlikIni>(plik);
-        okno = std::make_unique<Tkomunikat>(*ini, test::folderProgramu() + "icons/lupa.png");
+        okno = std::make_unique<OknoPrzypomnien>(*ini, test::folderProgramu() + "icons/lupa.png");
     }
     QTableWidget* siatka() { return test::kontrolka<QTableWidget>(okno.get(), "StringGridKomunikat"); }
     QCheckBox* pole() { return test::kontrolka<QCheckBox>(okno.get(), "NiePokazujDzisiaj"); }
@@ -78,10 +78,10 @@ protected:
 
     QString plik;
     std::unique_ptr<PlikIni> ini;
-    std::unique_ptr<Tkomunikat> okno;
+    std::unique_ptr<OknoPrzypomnien> okno;
 };
 
-TEST_F(OknoPrzypomnien, KomorkaRodzajuWKolorzeRodzaju) {
+TEST_F(OknoPrzypomnienTest, KomorkaRodzajuWKolorzeRodzaju) {
     utworz();
     std::vector<WierszPrzypomnienia> w;
     for (const OpisRodzaju& o : tabelaRodzajow()) {
@@ -112,7 +112,7 @@ TEST_F(OknoPrzypomnien, KomorkaRodzajuWKolorzeRodzaju) {
     EXPECT_NE(obraz.pixelColor(srodek(1, 6)), QColor(Qt::white));
 }
 
-TEST_F(OknoPrzypomnien, WysokoscDlaJednegoSzesciuIDziesieciuWierszy) {
+TEST_F(OknoPrzypomnienTest, WysokoscDlaJednegoSzesciuIDziesieciuWierszy) {
     utworz();
     auto pokaz = [&](int n) {
         okno->wypelnij(wiersze(n));
@@ -140,24 +140,24 @@ TEST_F(OknoPrzypomnien, WysokoscDlaJednegoSzesciuIDziesieciuWierszy) {
     EXPECT_LE(pole()->geometry().bottom(), okno->height());
 }
 
-TEST_F(OknoPrzypomnien, LupaOtwieraWpisSwojegoWiersza) {
+TEST_F(OknoPrzypomnienTest, LupaOtwieraWpisSwojegoWiersza) {
     utworz();
     okno->wypelnij(wiersze(4));
     okno->pokaz(4);
-    QSignalSpy pokazane(okno.get(), &Tkomunikat::pokazZadany);
-    auto klik = [&](int r, int k, Qt::MouseButton b = Qt::LeftButton) {
+    QSignalSpy pokazane(okno.get(), &OknoPrzypomnien::pokazZadany);
+    auto wybranoDzien = [&](int r, int k, Qt::MouseButton b = Qt::LeftButton) {
         QTest::mouseClick(siatka()->viewport(), b, {}, srodek(r, k));
     };
-    klik(3, 6);
+    wybranoDzien(3, 6);
     ASSERT_EQ(pokazane.size(), 1);
     EXPECT_EQ(pokazane.takeFirst().at(0).toString(), "33");
     // Any button; the headings and the other cells do nothing.
-    klik(2, 6, Qt::RightButton);
+    wybranoDzien(2, 6, Qt::RightButton);
     ASSERT_EQ(pokazane.size(), 1);
     EXPECT_EQ(pokazane.takeFirst().at(0).toString(), "22");
-    klik(0, 6);
-    klik(3, 1);
-    klik(3, 2);
+    wybranoDzien(0, 6);
+    wybranoDzien(3, 1);
+    wybranoDzien(3, 2);
     EXPECT_TRUE(pokazane.isEmpty());
 
     auto kursor = [&](int r, int k) {
@@ -171,7 +171,7 @@ TEST_F(OknoPrzypomnien, LupaOtwieraWpisSwojegoWiersza) {
     EXPECT_EQ(kursor(0, 6), Qt::ArrowCursor);
 }
 
-TEST_F(OknoPrzypomnien, PoleNiePokazujDzisiaj) {
+TEST_F(OknoPrzypomnienTest, PoleNiePokazujDzisiaj) {
     // Missing keys are written with their defaults.
     utworz();
     EXPECT_FALSE(pole()->isChecked());
@@ -204,7 +204,7 @@ TEST_F(OknoPrzypomnien, PoleNiePokazujDzisiaj) {
     EXPECT_EQ(ustawienie("NiePokazujDzisData"), "jutro");
 }
 
-TEST_F(OknoPrzypomnien, ZamkniecieTylkoUkrywa) {
+TEST_F(OknoPrzypomnienTest, ZamkniecieTylkoUkrywa) {
     utworz();
     okno->wypelnij(wiersze(2));
     okno->pokaz(2);
@@ -227,7 +227,7 @@ void zapiszObraz(QWidget& okno, const QString& nazwa) {
     EXPECT_TRUE(obraz.save(folder + "/" + nazwa, "PNG"));
 }
 
-TEST_F(OknoPrzypomnien, Zrzuty) {
+TEST_F(OknoPrzypomnienTest, Zrzuty) {
     utworz();
     const QDateTime teraz(D, QTime(9, 5));
     int id = 100;
@@ -261,7 +261,7 @@ TEST_F(OknoPrzypomnien, Zrzuty) {
     okno->pokaz(static_cast<int>(wiersze.size()));
     zapiszObraz(*okno, "przypomnienia.png");
 
-    Tczarny czarny;
+    CzarnyEkran czarny;
     czarny.pokaz("Godzina: 13:00");
     zapiszObraz(czarny, "czarny_ekran.png");
 }
@@ -274,7 +274,7 @@ namespace {
 
 // A row of the reminder window: Enter and a double-click show the entry, Delete asks to delete it;
 // the headings do nothing.
-TEST_F(OknoPrzypomnien, EnterDwuklikIDeleteNaWierszu) {
+TEST_F(OknoPrzypomnienTest, EnterDwuklikIDeleteNaWierszu) {
     utworz();
     okno->wypelnij(wiersze(3));
     okno->pokaz(3);

@@ -1,12 +1,12 @@
 // The reminders inside the whole program: the autostart box, the hour lists and buttons of the
 // settings page, the check button and the magnifier, and the real program checking at a user hour.
-#include "app/tform1.h"
-#include "entries/tpokazform.h"
+#include "app/okno_glowne.h"
+#include "entries/okno_szczegolow.h"
 #include "entries/wpisy.h"
+#include "reminders/czarny_ekran.h"
 #include "reminders/dzwiek_godzinowy.h"
+#include "reminders/okno_przypomnien.h"
 #include "reminders/sprawdzanie_przypomnien.h"
-#include "reminders/tczarny.h"
-#include "reminders/tkomunikat.h"
 #include "settings/strona_ustawien.h"
 
 #include "autostart.h"
@@ -43,9 +43,9 @@ class ProgramPrzypomnien : public ::testing::Test {
 protected:
     void SetUp() override {
         Wiadomosci::trybTestowy(true);
-        foldery._PATH = test::folderProgramu();
-        foldery.PathAppData = test::nowyFolder() + "/Kalendarz_Terminolik";
-        QDir().mkpath(foldery.PathAppData);
+        foldery.folderProgramu = test::folderProgramu();
+        foldery.folderDanych = test::nowyFolder() + "/Kalendarz_Terminolik";
+        QDir().mkpath(foldery.folderDanych);
         DzwiekGodzinowy::zastepstwo() = [](const QString&) {};
     }
     void TearDown() override {
@@ -55,8 +55,8 @@ protected:
     }
     void uruchom(const QByteArray& ustawienia = "[Main]\n") {
         test::zapiszPlik(dane("ustawienia.ini"), ustawienia);
-        f = std::make_unique<Tform1>(foldery, QStringList());
-        ASSERT_EQ(f->FormCreate(), Tform1::Start::Dalej);
+        f = std::make_unique<OknoGlowne>(foldery, QStringList());
+        ASSERT_EQ(f->uruchom(), OknoGlowne::Start::Dalej);
         f->przypomnienia()->ustawPowiadamianie([](const QString&, const QString&) {});
     }
     QString dane(const QString& nazwa) const { return foldery.danych(nazwa); }
@@ -66,7 +66,7 @@ protected:
     template <typename T> T* k(const char* nazwa) { return test::kontrolka<T>(f->ustawienia(), nazwa); }
 
     Foldery foldery;
-    std::unique_ptr<Tform1> f;
+    std::unique_ptr<OknoGlowne> f;
 };
 
 TEST_F(ProgramPrzypomnien, RunWindowsZapisujeIUsuwaWpisAutostartu) {
@@ -100,7 +100,7 @@ TEST_F(ProgramPrzypomnien, RunWindowsZapisujeIUsuwaWpisAutostartu) {
     EXPECT_EQ(Wiadomosci::historia()[0].tytul, "Uruchamianie wraz ze startem systemu");
     EXPECT_FALSE(cb->isChecked());
     EXPECT_EQ(ustawienie("RunWindows"), "Nie");
-    EXPECT_EQ(f->ust().StartWindows, "Nie");
+    EXPECT_EQ(f->ust().autostart, "Nie");
 }
 
 // The entry written again at start cannot be written: the start says so once and goes on, and the
@@ -149,7 +149,7 @@ TEST_F(ProgramPrzypomnien, GodzinySprawdzaniaNaStronieUstawien) {
 
     // The next tick knows the new hour.
     ZegarTestowy::ustaw(D, QTime(9, 0, 5));
-    f->Timer1Timer();
+    f->tykniecie();
     EXPECT_EQ(ustawienie("licznik"), "1");
     EXPECT_TRUE(f->przypomnienia()->czarny().isVisible());
 
@@ -194,7 +194,7 @@ TEST_F(ProgramPrzypomnien, PrzyciskSprawdzILupaPokazujaSzczegolyWpisu) {
                                       {"przyp", "tak"},
                                       {"usun", ""}});
     k<QPushButton>("Sprawdz2")->click();
-    Tkomunikat& okno = f->przypomnienia()->komunikat();
+    OknoPrzypomnien& okno = f->przypomnienia()->komunikat();
     ASSERT_TRUE(okno.isVisible());
     EXPECT_TRUE(okno.windowTitle().contains(" - kliknięto przycisk \"Sprawdź przypomnienia\" - 0/3"))
         << okno.windowTitle().toStdString();
@@ -204,7 +204,7 @@ TEST_F(ProgramPrzypomnien, PrzyciskSprawdzILupaPokazujaSzczegolyWpisu) {
     EXPECT_EQ(siatka->item(3, 1)->text(), "Celina");
     QTest::mouseClick(siatka->viewport(), Qt::LeftButton, {},
                       siatka->visualItemRect(siatka->item(3, 6)).center());
-    EXPECT_TRUE(f->wpisy()->pokazForm().isVisible());
+    EXPECT_TRUE(f->wpisy()->oknoSzczegolow().isVisible());
     EXPECT_EQ(f->wpisy()->wiersz(), okno.idWiersza(3));
     EXPECT_EQ(f->baza().wartosc("SELECT opis FROM zyga WHERE id = " + okno.idWiersza(3)).toString(),
               "Celina");

@@ -2,10 +2,10 @@
 // The reminder run on a fresh template database with a private data folder and settings file. Only
 // the test's own entries can fall due (the public kinds are switched off); sounds and desktop
 // notifications are recorded instead of played and sent.
+#include "reminders/czarny_ekran.h"
 #include "reminders/dzwiek_godzinowy.h"
+#include "reminders/okno_przypomnien.h"
 #include "reminders/sprawdzanie_przypomnien.h"
-#include "reminders/tczarny.h"
-#include "reminders/tkomunikat.h"
 
 #include "store/baza_danych.h"
 #include "store/plik_ini.h"
@@ -30,9 +30,9 @@ protected:
         dzwieki.clear();
         powiadomienia.clear();
         Wiadomosci::trybTestowy(true);
-        foldery._PATH = folderProgramu();
-        foldery.PathAppData = nowyFolder();
-        ASSERT_TRUE(czytajTekst(foldery.programu("lista.sql"), &zapytanie1));
+        foldery.folderProgramu = folderProgramu();
+        foldery.folderDanych = nowyFolder();
+        ASSERT_TRUE(czytajTekst(foldery.programu("lista.sql"), &zapytanieListy));
         baza = std::make_unique<BazaDanych>(kopiaBazyWzorcowej());
         DzwiekGodzinowy::zastepstwo() = [this](const QString& plik) {
             dzwieki << QFileInfo(plik).fileName();
@@ -53,18 +53,18 @@ protected:
         ini = std::make_unique<PlikIni>(foldery.danych("ustawienia.ini"));
         ust.wczytaj(*ini);
         ZegarTestowy::ustaw(start);
-        p = std::make_unique<Przypomnienia>(*baza, ust, *ini, foldery, zapytanie1);
+        p = std::make_unique<Przypomnienia>(*baza, ust, *ini, foldery, zapytanieListy);
         p->ustawPowiadamianie(
             [this](const QString& tytul, const QString& tresc) { powiadomienia << tytul + ": " + tresc; });
     }
     void tyknij(const QDateTime& kiedy) {
         ZegarTestowy::ustaw(kiedy);
-        p->Timer1Timer();
+        p->tykniecie();
     }
     // A reason's automatic check, as the timers and the resume run it.
     void sprawdzAutomatycznie(const QString& powod) {
-        p->zdarzenie_kom = powod;
-        p->SprawdzClick();
+        p->powodSprawdzenia = powod;
+        p->sprawdzPrzypomnienia();
     }
 
     QString wpis(const QString& opis, const QString& rodzaj, const QDate& data, const QString& usun = "nie") {
@@ -81,7 +81,7 @@ protected:
     }
 
     QString ustawienie(const QString& klucz) const { return ini->czytajTekst("Main", klucz, "?"); }
-    Tkomunikat& okno() { return p->komunikat(); }
+    OknoPrzypomnien& okno() { return p->komunikat(); }
     QTableWidget* siatka() { return kontrolka<QTableWidget>(&okno(), "StringGridKomunikat"); }
     bool widac() { return okno().isVisible(); }
     QStringList tytuly() const {
@@ -92,7 +92,7 @@ protected:
     }
 
     Foldery foldery;
-    QString zapytanie1;
+    QString zapytanieListy;
     std::unique_ptr<BazaDanych> baza;
     std::unique_ptr<PlikIni> ini;
     Ustawienia ust;

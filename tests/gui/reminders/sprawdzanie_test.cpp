@@ -41,14 +41,14 @@ TEST_F(Sprawdzanie, LimitDziennyTylkoDlaAutomatycznychSprawdzen) {
     EXPECT_EQ(ustawienie("licznik"), "4");
     EXPECT_EQ(powiadomienia.size(), 3);
 
-    p->Sprawdz2Click();
+    p->sprawdzNaZadanie();
     EXPECT_TRUE(widac());
-    EXPECT_FALSE(p->kliknieto);
+    EXPECT_FALSE(p->reczneSprawdzenie);
     EXPECT_EQ(okno().windowTitle(), "Kalendarz. & Terminolik - Przypomnienie 10.06.2025 - 10:00 - kliknięto "
                                     "przycisk \"Sprawdź przypomnienia\" - 4/3");
     EXPECT_EQ(ustawienie("licznik"), "4");
     ust.razy = kBezOgraniczen;
-    p->Sprawdz2Click();
+    p->sprawdzNaZadanie();
     EXPECT_TRUE(okno().windowTitle().endsWith(" - 4/bez ograniczeń"));
 
     // The first automatic check of a new day starts the count again.
@@ -69,7 +69,7 @@ TEST_F(Sprawdzanie, NiePokazujWiecejDzisiaj) {
     EXPECT_FALSE(widac());
     EXPECT_EQ(ustawienie("licznik"), "1");
     // A manual check is never held back, and leaves the choice as it is.
-    p->Sprawdz2Click();
+    p->sprawdzNaZadanie();
     EXPECT_TRUE(widac());
     EXPECT_TRUE(niePokazuj()->isChecked());
 
@@ -120,7 +120,7 @@ TEST_F(Sprawdzanie, UstawieniaNieBedaceLiczbamiDajaDomyslne) {
 
 TEST_F(Sprawdzanie, BezWpisowNicNiePokazujeINieMowi) {
     uruchom(QDateTime(D, QTime(10, 0)));
-    p->Sprawdz2Click();
+    p->sprawdzNaZadanie();
     EXPECT_FALSE(widac());
     EXPECT_TRUE(powiadomienia.isEmpty());
     EXPECT_TRUE(Wiadomosci::historia().empty());

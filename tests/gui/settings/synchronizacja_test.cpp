@@ -2,7 +2,7 @@
 // typed, the password kept in the keyring (an in-memory store here) and never in a file, and the
 // whole way from the address to a birthday added on the phone appearing after "Synchronizuj teraz",
 // against a real Radicale.
-#include "app/tform1.h"
+#include "app/okno_glowne.h"
 #include "core/sync/radicale.h"
 #include "settings/grupa_synchronizacji.h"
 #include "settings/strona_ustawien.h"
@@ -30,8 +30,8 @@ class GrupaSynchronizacjiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(10, 0));
-        Tform1::trayWymuszony() = true;
-        Tform1::magazynHasel() = [this] {
+        OknoGlowne::zasobnikWymuszony() = true;
+        OknoGlowne::magazynHasel() = [this] {
             auto m = std::make_unique<MagazynHaselWPamieci>(keyring);
             magazyn = m.get();
             return m;
@@ -40,14 +40,14 @@ protected:
     void TearDown() override {
         okno.reset();
         GrupaSynchronizacji::zapytanieOHaslo() = domyslne;
-        Tform1::magazynHasel() = systemowy;
-        Tform1::trayWymuszony().reset();
+        OknoGlowne::magazynHasel() = systemowy;
+        OknoGlowne::zasobnikWymuszony().reset();
         ZegarTestowy::reset();
     }
     void uruchom() {
-        okno = std::make_unique<Tform1>(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"},
-                                        QStringList{});
-        ASSERT_EQ(okno->FormCreate(), Tform1::Start::Dalej);
+        okno = std::make_unique<OknoGlowne>(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"},
+                                            QStringList{});
+        ASSERT_EQ(okno->uruchom(), OknoGlowne::Start::Dalej);
         okno->show();
         grupa = okno->ustawienia()->synchronizacja();
     }
@@ -60,11 +60,11 @@ protected:
     QString ini() { return QString::fromUtf8(test::czytajPlik(okno->foldery().danych("ustawienia.ini"))); }
 
     bool keyring = true;
-    std::function<std::unique_ptr<MagazynHasel>()> systemowy = Tform1::magazynHasel();
+    std::function<std::unique_ptr<MagazynHasel>()> systemowy = OknoGlowne::magazynHasel();
     MagazynHaselWPamieci* magazyn = nullptr;
     std::function<std::optional<QString>(QWidget*, const QString&)> domyslne =
         GrupaSynchronizacji::zapytanieOHaslo();
-    std::unique_ptr<Tform1> okno;
+    std::unique_ptr<OknoGlowne> okno;
     GrupaSynchronizacji* grupa = nullptr;
 };
 
@@ -105,7 +105,7 @@ TEST_F(GrupaSynchronizacjiTest, KluczeUstawienIHasloTylkoWMagazynie) {
     // Pictures: the page scrolled to the group. KT_ZRZUTY names a folder that keeps it.
     QString folder = qEnvironmentVariable("KT_ZRZUTY");
     if (folder.isEmpty()) folder = test::nowyFolder();
-    okno->btn3Click(nullptr);
+    okno->pokazStroneUstawien(nullptr);
     okno->ustawienia()->findChild<QScrollArea*>("przewijanieUstawien")->ensureWidgetVisible(grupa);
     QApplication::processEvents();
     EXPECT_TRUE(okno->grab().save(folder + "/ustawienia_synchronizacja.png", "PNG"));

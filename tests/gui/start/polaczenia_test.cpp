@@ -1,10 +1,10 @@
 // The calendar page's commands reach the entry windows through the main window.
-#include "app/tform1.h"
+#include "app/okno_glowne.h"
+#include "calendar/siatka_miesiaca.h"
 #include "calendar/strona_kalendarza.h"
-#include "calendar/zyga_kalendarz.h"
 #include "clock/zegar.h"
+#include "entries/okno_szczegolow.h"
 #include "entries/rodzaje.h"
-#include "entries/tpokazform.h"
 #include "entries/wpisy.h"
 #include "store/baza_danych.h"
 #include "wspolne/kontrolki.h"
@@ -31,10 +31,10 @@ TEST(PolaczeniaKalendarza, PokazIUsunDzialajaNaWybranymWpisie) {
     Wiadomosci::trybTestowy(true);
     ZegarTestowy::ustaw(QDate(2025, 6, 10), QTime(10, 0));
     Foldery f;
-    f._PATH = test::folderProgramu();
-    f.PathAppData = test::nowyFolder() + "/Kalendarz_Terminolik";
-    Tform1 okno(f, {});
-    ASSERT_EQ(okno.FormCreate(), Tform1::Start::Dalej);
+    f.folderProgramu = test::folderProgramu();
+    f.folderDanych = test::nowyFolder() + "/Kalendarz_Terminolik";
+    OknoGlowne okno(f, {});
+    ASSERT_EQ(okno.uruchom(), OknoGlowne::Start::Dalej);
     test::wstawWiersz(okno.baza(), {{"opis", "Ania \"<b>&"},
                                     {"data", "1990-06-10"},
                                     {"rodzaj", "Urodziny"},
@@ -43,16 +43,16 @@ TEST(PolaczeniaKalendarza, PokazIUsunDzialajaNaWybranymWpisie) {
                                     {"dzien", "10"},
                                     {"przyp", "tak"},
                                     {"usun", ""}});
-    okno.kalendarz()->PobierzDane();
-    okno.kalendarz()->StringGrid1Click();
+    okno.kalendarz()->pokazZnaczniki();
+    okno.kalendarz()->pokazWybranyDzien();
     QTableWidget* t = test::kontrolka<QTableWidget>(okno.kalendarz(), "listagrid");
     const int r = wierszZOpisem(t, "Ania");
     ASSERT_GE(r, 0);
     t->selectRow(r);
 
     test::kontrolka<QPushButton>(okno.kalendarz(), "BitBtnPokaz")->click();
-    EXPECT_TRUE(okno.wpisy()->pokazForm().isVisible());
-    okno.wpisy()->pokazForm().hide();
+    EXPECT_TRUE(okno.wpisy()->oknoSzczegolow().isVisible());
+    okno.wpisy()->oknoSzczegolow().hide();
 
     Wiadomosci::odpowiedz({"Tak"});
     test::kontrolka<QPushButton>(okno.kalendarz(), "BitBtnUsun")->click();
@@ -70,12 +70,12 @@ TEST(PolaczeniaKalendarza, KolorKazdegoRodzajuWKazdymMiejscu) {
     Wiadomosci::trybTestowy(true);
     ZegarTestowy::ustaw(QDate(2025, 6, 10), QTime(10, 0));
     Foldery f;
-    f._PATH = test::folderProgramu();
-    f.PathAppData = test::nowyFolder() + "/Kalendarz_Terminolik";
-    Tform1 okno(f, {});
-    ASSERT_EQ(okno.FormCreate(), Tform1::Start::Dalej);
+    f.folderProgramu = test::folderProgramu();
+    f.folderDanych = test::nowyFolder() + "/Kalendarz_Terminolik";
+    OknoGlowne okno(f, {});
+    ASSERT_EQ(okno.uruchom(), OknoGlowne::Start::Dalej);
     okno.show();
-    auto* siatka = test::kontrolka<TZygaKalendarz>(okno.kalendarz(), "ZygaKalendarz");
+    auto* siatka = test::kontrolka<SiatkaMiesiaca>(okno.kalendarz(), "ZygaKalendarz");
     auto* tabela = test::kontrolka<QTableWidget>(okno.kalendarz(), "listagrid");
     auto* legenda = test::kontrolka<QWidget>(okno.kalendarz(), "legenda");
 
@@ -93,8 +93,8 @@ TEST(PolaczeniaKalendarza, KolorKazdegoRodzajuWKazdymMiejscu) {
                                                            {"dzien", QString::number(dzien)},
                                                            {"przyp", "tak"},
                                                            {"usun", ""}});
-        okno.kalendarz()->PobierzDane();
-        EXPECT_TRUE(siatka->KoloryDnia(QString::number(dzien)).contains(kolor));
+        okno.kalendarz()->pokazZnaczniki();
+        EXPECT_TRUE(siatka->koloryDnia(QString::number(dzien)).contains(kolor));
 
         // The legend square beside the kind's name.
         const QString nazwa = o.rodzaj == Rodzaj::NiedzielaHandlowa ? QStringLiteral("Niedziela handlowa")
@@ -111,19 +111,19 @@ TEST(PolaczeniaKalendarza, KolorKazdegoRodzajuWKazdymMiejscu) {
 
         if (jestOsobisty(o.rodzaj)) {
             int c = 0, r = 0;
-            ASSERT_TRUE(siatka->ZnajdzKomorke(QString::number(dzien), &c, &r));
-            siatka->Zaznacz(c, r);
-            okno.kalendarz()->StringGrid1Click();
+            ASSERT_TRUE(siatka->znajdzKomorke(QString::number(dzien), &c, &r));
+            siatka->zaznaczKomorke(c, r);
+            okno.kalendarz()->pokazWybranyDzien();
             ASSERT_EQ(tabela->rowCount(), 1);
             const QRect komorka = tabela->visualRect(tabela->model()->index(0, 1));
             const QImage obraz = tabela->viewport()->grab().toImage();
             EXPECT_EQ(obraz.pixelColor(komorka.right() - 4, komorka.center().y()), kolor);
         }
 
-        okno.PokazOkno(id);
-        EXPECT_EQ(okno.wpisy()->pokazForm().rodzajTlo, kolor);
-        EXPECT_EQ(okno.wpisy()->pokazForm().rodzajKolor, nazwaRodzaju(o.rodzaj));
-        okno.wpisy()->pokazForm().hide();
+        okno.pokazSzczegoly(id);
+        EXPECT_EQ(okno.wpisy()->oknoSzczegolow().tloRodzaju, kolor);
+        EXPECT_EQ(okno.wpisy()->oknoSzczegolow().podpisRodzaju, nazwaRodzaju(o.rodzaj));
+        okno.wpisy()->oknoSzczegolow().hide();
     }
     ZegarTestowy::reset();
 }

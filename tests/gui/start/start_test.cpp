@@ -1,4 +1,4 @@
-#include "app/tform1.h"
+#include "app/okno_glowne.h"
 #include "calendar/strona_kalendarza.h"
 #include "settings/strona_ustawien.h"
 #include "store/baza_danych.h"
@@ -42,25 +42,25 @@ class StartTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Wiadomosci::trybTestowy(true);
-        foldery._PATH = test::folderProgramu();
-        foldery.PathAppData = test::nowyFolder() + "/Kalendarz_Terminolik";
+        foldery.folderProgramu = test::folderProgramu();
+        foldery.folderDanych = test::nowyFolder() + "/Kalendarz_Terminolik";
     }
 
-    std::unique_ptr<Tform1> uruchom(const QStringList& argumenty = {}) {
-        auto f = std::make_unique<Tform1>(foldery, argumenty);
-        wynik = f->FormCreate();
+    std::unique_ptr<OknoGlowne> uruchom(const QStringList& argumenty = {}) {
+        auto f = std::make_unique<OknoGlowne>(foldery, argumenty);
+        wynik = f->uruchom();
         return f;
     }
 
     QString dane(const QString& nazwa) const { return foldery.danych(nazwa); }
 
     Foldery foldery;
-    Tform1::Start wynik = Tform1::Start::Koniec;
+    OknoGlowne::Start wynik = OknoGlowne::Start::Koniec;
 };
 
 TEST_F(StartTest, PierwszyStartTworzyFolderDanychZKopiami) {
     auto f = uruchom();
-    ASSERT_EQ(wynik, Tform1::Start::Dalej);
+    ASSERT_EQ(wynik, OknoGlowne::Start::Dalej);
     for (const char* plik : {"baza.db", "ustawienia.ini", "list_godz.dan", "combo_godz.dan"})
         EXPECT_TRUE(QFileInfo(dane(plik)).isFile()) << plik;
     PlikIni ini(dane("ustawienia.ini"));
@@ -75,12 +75,12 @@ TEST_F(StartTest, PierwszyStartTworzyFolderDanychZKopiami) {
     EXPECT_EQ(test::kontrolka<QComboBox>(f->ustawienia(), "ComboBoxGodzina")->count(), 23);
     EXPECT_EQ(test::kontrolka<QComboBox>(f->ustawienia(), "ComboBoxGodzina")->currentText(), "01:00");
     EXPECT_FALSE(f->zapytanieListy().isEmpty());
-    EXPECT_FALSE(f->MogeSkonczyc);
+    EXPECT_FALSE(f->moznaZakonczyc);
     EXPECT_TRUE(Wiadomosci::historia().empty());
 }
 
 TEST_F(StartTest, PlikiWFolderzeDanychNigdyNieSaNadpisywane) {
-    QDir().mkpath(foldery.PathAppData);
+    QDir().mkpath(foldery.folderDanych);
     test::zapiszPlik(dane("ustawienia.ini"),
                      "[Main]\ndni=3\nurodziny_kalendarz=Nie\nimieniny_kalendarz=tak\n");
     test::zapiszPlik(dane("list_godz.dan"), "08:00\n12:30\n");
@@ -96,7 +96,7 @@ TEST_F(StartTest, PlikiWFolderzeDanychNigdyNieSaNadpisywane) {
                               {"dzien", "14"}});
     }
     auto f = uruchom();
-    ASSERT_EQ(wynik, Tform1::Start::Dalej);
+    ASSERT_EQ(wynik, OknoGlowne::Start::Dalej);
     EXPECT_EQ(f->baza().wartosc("SELECT count(*) FROM zyga WHERE opis=\"Ania\"").toInt(), 1);
     PlikIni ini(dane("ustawienia.ini"));
     EXPECT_EQ(ini.czytajTekst("Main", "dni", ""), "3");
@@ -124,18 +124,18 @@ TEST_F(StartTest, UkrytyStartISprawdzenieStartowe) {
     };
     for (const auto& p : przypadki) {
         SetUp();
-        QDir().mkpath(foldery.PathAppData);
+        QDir().mkpath(foldery.folderDanych);
         test::zapiszPlik(
             dane("ustawienia.ini"),
             QString("[Main]\nStartUkryj=%1\nSprStart=%2\n").arg(p.startUkryj, p.sprStart).toUtf8());
         auto f = uruchom(p.argumenty);
-        ASSERT_EQ(wynik, Tform1::Start::Dalej);
+        ASSERT_EQ(wynik, OknoGlowne::Start::Dalej);
         const QString opis = p.argumenty.join(' ') + " " + p.startUkryj + "/" + p.sprStart;
         EXPECT_EQ(f->ukrytyStart(), p.ukryty) << opis.toStdString();
-        EXPECT_EQ(f->Timer4()->isActive(), p.sprawdzenie) << opis.toStdString();
-        EXPECT_EQ(f->zdarzenieKom(), p.sprawdzenie ? " - logowanie" : "") << opis.toStdString();
+        EXPECT_EQ(f->zegarSprawdzeniaStartowego()->isActive(), p.sprawdzenie) << opis.toStdString();
+        EXPECT_EQ(f->powodSprawdzenia(), p.sprawdzenie ? " - logowanie" : "") << opis.toStdString();
         if (p.sprawdzenie) {
-            EXPECT_EQ(f->Timer4()->interval(), 10000);
+            EXPECT_EQ(f->zegarSprawdzeniaStartowego()->interval(), 10000);
         }
     }
 }
@@ -143,10 +143,10 @@ TEST_F(StartTest, UkrytyStartISprawdzenieStartowe) {
 TEST_F(StartTest, BrakWymaganychPlikowKonczyBezTworzeniaCzegokolwiek) {
     const QString program = test::nowyFolder() + "/";
     QFile::copy(test::folderProgramu() + "baza.db", program + "baza.db"); // lista.sql missing
-    foldery._PATH = program;
+    foldery.folderProgramu = program;
     auto f = uruchom();
-    EXPECT_EQ(wynik, Tform1::Start::Koniec);
-    EXPECT_FALSE(QFileInfo::exists(foldery.PathAppData));
+    EXPECT_EQ(wynik, OknoGlowne::Start::Koniec);
+    EXPECT_FALSE(QFileInfo::exists(foldery.folderDanych));
 }
 
 TEST_F(StartTest, BrakujacyWzorzecJestZglaszanyAStartTrwaZPustaLista) {
@@ -161,9 +161,9 @@ TEST_F(StartTest, BrakujacyWzorzecJestZglaszanyAStartTrwaZPustaLista) {
         QDir().mkpath(QFileInfo(cel).path());
         QFile::copy(z, cel);
     }
-    foldery._PATH = program;
+    foldery.folderProgramu = program;
     auto f = uruchom();
-    ASSERT_EQ(wynik, Tform1::Start::Dalej);
+    ASSERT_EQ(wynik, OknoGlowne::Start::Dalej);
     ASSERT_EQ(Wiadomosci::historia().size(), 1u);
     EXPECT_TRUE(Wiadomosci::historia()[0].tresc.contains("combo_godz.dan"));
     EXPECT_EQ(test::kontrolka<QComboBox>(f->ustawienia(), "ComboBoxGodzina")->count(), 0);
@@ -172,14 +172,14 @@ TEST_F(StartTest, BrakujacyWzorzecJestZglaszanyAStartTrwaZPustaLista) {
 
 TEST_F(StartTest, ZmianaUstawieniaZapisujeSieOdRazu) {
     auto f = uruchom();
-    ASSERT_EQ(wynik, Tform1::Start::Dalej);
+    ASSERT_EQ(wynik, OknoGlowne::Start::Dalej);
     PlikIni ini(dane("ustawienia.ini"));
     test::kontrolka<QCheckBox>(f->ustawienia(), "CheckBoxDzwiek")->click();
     EXPECT_EQ(ini.czytajTekst("Main", "dzwiek_co_godzine", ""), "Nie");
-    EXPECT_EQ(f->ust().dzwiek_co_godzine, "Nie");
+    EXPECT_EQ(f->ust().dzwiekCoGodzine, "Nie");
     test::kontrolka<QSlider>(f->ustawienia(), "TrackEkran")->setValue(3);
     EXPECT_EQ(ini.czytajTekst("Main", "CzasEkran", ""), "3");
-    EXPECT_EQ(f->ust().CzasEkran, 1500);
+    EXPECT_EQ(f->ust().czasEkranuMs, 1500);
     EXPECT_EQ(test::kontrolka<QLabel>(f->ustawienia(), "LabelEkran")->text(),
               "Czas wyświetlania czarnego ekranu: 1,5 sek");
     // A wrapped caption is clicked like its box.
@@ -201,7 +201,7 @@ TEST_F(StartTest, ZmianaUstawieniaZapisujeSieOdRazu) {
 // stay as they were.
 TEST_F(StartTest, UstawieniaMowiaOLogowaniuIWybudzeniuNieOWindows) {
     auto f = uruchom();
-    ASSERT_EQ(wynik, Tform1::Start::Dalej);
+    ASSERT_EQ(wynik, OknoGlowne::Start::Dalej);
     QStringList teksty;
     for (QWidget* w : f->ustawienia()->findChildren<QWidget*>()) {
         teksty << w->toolTip() << w->accessibleName();
@@ -254,7 +254,7 @@ TEST_F(StartTest, ZlePlikiNaStarcie) {
         bool poPierwszymStarcie; // a data folder of an earlier, normal start
         // Makes the case in the data folder; false when this system cannot (root reads any folder).
         std::function<bool(const QString& dane)> przygotuj;
-        Tform1::Start oczekiwany;
+        OknoGlowne::Start oczekiwany;
         const char* tytul;
         const char* plik; // named in the message; empty: the data folder itself
         std::function<void(const QString& dane)> sprzataj;
@@ -279,7 +279,7 @@ TEST_F(StartTest, ZlePlikiNaStarcie) {
              test::zapiszPlik(d + "/baza.db", "");
              return true;
          },
-         Tform1::Start::Koniec, "Baza danych", "baza.db", nullptr},
+         OknoGlowne::Start::Koniec, "Baza danych", "baza.db", nullptr},
         {"truncated baza.db", false,
          [&](const QString& d) {
              bazaZWpisami(d + "/baza.db");
@@ -287,21 +287,21 @@ TEST_F(StartTest, ZlePlikiNaStarcie) {
              test::zapiszPlik(d + "/baza.db", b.left(b.size() / 2));
              return true;
          },
-         Tform1::Start::Koniec, "Baza danych", "baza.db", nullptr},
+         OknoGlowne::Start::Koniec, "Baza danych", "baza.db", nullptr},
         {"text in place of baza.db", false,
          [](const QString& d) {
              test::zapiszPlik(d + "/baza.db", "SQLite? nie, zwykły tekst");
              return true;
          },
-         Tform1::Start::Koniec, "Baza danych", "baza.db", nullptr},
+         OknoGlowne::Start::Koniec, "Baza danych", "baza.db", nullptr},
         {"baza.db is a folder", false, [](const QString& d) { return QDir().mkpath(d + "/baza.db/x"); },
-         Tform1::Start::Koniec, "Baza danych", "baza.db", nullptr},
+         OknoGlowne::Start::Koniec, "Baza danych", "baza.db", nullptr},
         {"read-only baza.db", false,
          [&](const QString& d) {
              bazaZWpisami(d + "/baza.db");
              return test::tylkoDoOdczytu(d + "/baza.db");
          },
-         Tform1::Start::Dalej, "Baza danych", "baza.db",
+         OknoGlowne::Start::Dalej, "Baza danych", "baza.db",
          [](const QString& d) { test::przywrocZapis(d + "/baza.db"); }},
         {"settings with binary junk", true,
          [](const QString& d) {
@@ -309,9 +309,9 @@ TEST_F(StartTest, ZlePlikiNaStarcie) {
                               QByteArray("[Main]\ndni=3\n\0\x01\x02\xFF\xFE\x7F junk\n", 23));
              return true;
          },
-         Tform1::Start::Dalej, "Ustawienia", "ustawienia.ini", nullptr},
+         OknoGlowne::Start::Dalej, "Ustawienia", "ustawienia.ini", nullptr},
         {"settings file is a folder", false,
-         [](const QString& d) { return QDir().mkpath(d + "/ustawienia.ini"); }, Tform1::Start::Dalej,
+         [](const QString& d) { return QDir().mkpath(d + "/ustawienia.ini"); }, OknoGlowne::Start::Dalej,
          "Ustawienia", "ustawienia.ini", nullptr},
         {"data folder is a file", false,
          [](const QString& d) {
@@ -319,7 +319,7 @@ TEST_F(StartTest, ZlePlikiNaStarcie) {
              test::zapiszPlik(d, "nie folder");
              return true;
          },
-         Tform1::Start::Koniec, "Start programu", "", nullptr},
+         OknoGlowne::Start::Koniec, "Start programu", "", nullptr},
         {"data folder cannot be written", true,
          [&](const QString& d) {
              chattr("+i", d);
@@ -328,13 +328,13 @@ TEST_F(StartTest, ZlePlikiNaStarcie) {
              proba.remove();
              return false;
          },
-         Tform1::Start::Dalej, "Baza danych", "", [&](const QString& d) { chattr("-i", d); }},
+         OknoGlowne::Start::Dalej, "Baza danych", "", [&](const QString& d) { chattr("-i", d); }},
         {"data folder cannot be read", true,
          [](const QString& d) {
              QFile::setPermissions(d, QFileDevice::Permissions());
              return !QFileInfo(d).isReadable();
          },
-         Tform1::Start::Koniec, "Start programu", "",
+         OknoGlowne::Start::Koniec, "Start programu", "",
          [](const QString& d) {
              QFile::setPermissions(d,
                                    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -351,26 +351,26 @@ TEST_F(StartTest, ZlePlikiNaStarcie) {
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
         SetUp();
-        QDir().mkpath(foldery.PathAppData);
+        QDir().mkpath(foldery.folderDanych);
         if (p.poPierwszymStarcie) {
             auto pierwszy = uruchom();
-            ASSERT_EQ(wynik, Tform1::Start::Dalej);
+            ASSERT_EQ(wynik, OknoGlowne::Start::Dalej);
         }
-        if (!p.przygotuj(foldery.PathAppData)) {
-            if (p.sprzataj) p.sprzataj(foldery.PathAppData);
+        if (!p.przygotuj(foldery.folderDanych)) {
+            if (p.sprzataj) p.sprzataj(foldery.folderDanych);
             std::printf("[ SKIPPED  ] %s: this system cannot make the case\n", p.nazwa);
             continue;
         }
-        const QMap<QString, QByteArray> przed = pliki(foldery.PathAppData);
+        const QMap<QString, QByteArray> przed = pliki(foldery.folderDanych);
         Wiadomosci::trybTestowy(true);
         {
             auto f = uruchom();
             EXPECT_EQ(wynik, p.oczekiwany);
-            if (wynik == Tform1::Start::Dalej) {
-                EXPECT_EQ(f->page()->currentWidget(), static_cast<QWidget*>(f->kalendarz()));
+            if (wynik == OknoGlowne::Start::Dalej) {
+                EXPECT_EQ(f->karty()->currentWidget(), static_cast<QWidget*>(f->kalendarz()));
             }
         }
-        if (p.sprzataj) p.sprzataj(foldery.PathAppData);
+        if (p.sprzataj) p.sprzataj(foldery.folderDanych);
 
         QStringList tytuly;
         for (const auto& w : Wiadomosci::historia())
@@ -378,13 +378,13 @@ TEST_F(StartTest, ZlePlikiNaStarcie) {
         ASSERT_EQ(Wiadomosci::historia().size(), 1u) << tytuly.join(", ").toStdString();
         const auto& w = Wiadomosci::historia().front();
         EXPECT_EQ(w.tytul, p.tytul);
-        const QString nazwany = *p.plik ? dane(p.plik) : foldery.PathAppData;
+        const QString nazwany = *p.plik ? dane(p.plik) : foldery.folderDanych;
         EXPECT_TRUE(w.tresc.contains(bezpiecznyTekst(nazwany))) << w.tresc.toStdString();
 
         // The bad file is as it was, or set aside with its bytes; a start that ended changed no file.
-        const QMap<QString, QByteArray> po = pliki(foldery.PathAppData);
+        const QMap<QString, QByteArray> po = pliki(foldery.folderDanych);
         for (auto it = przed.cbegin(); it != przed.cend(); ++it) {
-            if (p.oczekiwany == Tform1::Start::Dalej && it.key() != QLatin1String(p.plik)) continue;
+            if (p.oczekiwany == OknoGlowne::Start::Dalej && it.key() != QLatin1String(p.plik)) continue;
             const QString gdzie = po.value(it.key()) == it.value() ? it.key() : it.key() + ".uszkodzony";
             EXPECT_EQ(po.value(gdzie), it.value()) << it.key().toStdString();
         }
@@ -408,7 +408,7 @@ TEST_F(StartTest, UszkodzoneIKolidujaceBazy) {
         const char* nazwa;
         std::function<void(BazaDanych&)> przygotuj;
         bool uszkodz;
-        Tform1::Start oczekiwany;
+        OknoGlowne::Start oczekiwany;
         std::function<void(BazaDanych&)> sprawdz;
         bool poCzystymKoncu = false; // a start and a clean end before the damage
     };
@@ -425,11 +425,12 @@ TEST_F(StartTest, UszkodzoneIKolidujaceBazy) {
                               {"usun", rodzaj == "Przypomnienie" ? "nie" : ""}});
     };
     const Przypadek przypadki[] = {
-        {"damaged pages after a clean end", [](BazaDanych&) {}, true, Tform1::Start::Koniec, nullptr, true},
-        {"damaged pages", [](BazaDanych&) {}, true, Tform1::Start::Koniec, nullptr},
+        {"damaged pages after a clean end", [](BazaDanych&) {}, true, OknoGlowne::Start::Koniec, nullptr,
+         true},
+        {"damaged pages", [](BazaDanych&) {}, true, OknoGlowne::Start::Koniec, nullptr},
         {"a reminder named like a feast on its day",
          [&](BazaDanych& b) { wiersz(b, "Wielkanoc", "2025-04-20", "Przypomnienie"); }, false,
-         Tform1::Start::Dalej,
+         OknoGlowne::Start::Dalej,
          [](BazaDanych& b) {
              EXPECT_EQ(
                  b.wartosc("SELECT rodzaj FROM zyga WHERE opis=\"Wielkanoc\" AND rok=\"2025\"").toString(),
@@ -441,7 +442,7 @@ TEST_F(StartTest, UszkodzoneIKolidujaceBazy) {
              for (const char* o : {"X", "X", "X (2)"})
                  wiersz(b, o, "2020-05-05", "Urodziny");
          },
-         false, Tform1::Start::Dalej,
+         false, OknoGlowne::Start::Dalej,
          [](BazaDanych& b) {
              EXPECT_EQ(b.wartosc("SELECT count(*) FROM zyga WHERE opis LIKE \"X%\"").toInt(), 3);
              EXPECT_EQ(
@@ -449,7 +450,7 @@ TEST_F(StartTest, UszkodzoneIKolidujaceBazy) {
          }},
         {"a personal Wigilia reminder",
          [&](BazaDanych& b) { wiersz(b, "Wigilia Bożego Narodzenia", "2025-12-24", "Przypomnienie"); }, false,
-         Tform1::Start::Dalej,
+         OknoGlowne::Start::Dalej,
          [](BazaDanych& b) {
              EXPECT_EQ(b.wartosc("SELECT count(*) FROM zyga WHERE opis=\"Wigilia Bożego Narodzenia\" AND "
                                  "rodzaj=\"Przypomnienie\"")
@@ -460,8 +461,8 @@ TEST_F(StartTest, UszkodzoneIKolidujaceBazy) {
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
         Wiadomosci::trybTestowy(true);
-        foldery.PathAppData = test::nowyFolder() + "/Kalendarz_Terminolik";
-        QDir().mkpath(foldery.PathAppData);
+        foldery.folderDanych = test::nowyFolder() + "/Kalendarz_Terminolik";
+        QDir().mkpath(foldery.folderDanych);
         QFile::copy(test::folderProgramu() + "baza.db", dane("baza.db"));
         QFile::setPermissions(dane("baza.db"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         int strona = 0, rozmiar = 0;
@@ -475,7 +476,7 @@ TEST_F(StartTest, UszkodzoneIKolidujaceBazy) {
         if (p.poCzystymKoncu) {
             BazaDanych::zapomnijUszkodzenia();
             auto f = uruchom();
-            ASSERT_EQ(wynik, Tform1::Start::Dalej);
+            ASSERT_EQ(wynik, OknoGlowne::Start::Dalej);
         }
         if (p.uszkodz) {
             QByteArray plik = test::czytajPlik(dane("baza.db"));
@@ -486,7 +487,7 @@ TEST_F(StartTest, UszkodzoneIKolidujaceBazy) {
         {
             auto f = uruchom();
             EXPECT_EQ(wynik, p.oczekiwany);
-            if (p.oczekiwany == Tform1::Start::Koniec) {
+            if (p.oczekiwany == OknoGlowne::Start::Koniec) {
                 ASSERT_FALSE(Wiadomosci::historia().empty());
                 EXPECT_EQ(Wiadomosci::historia().back().tytul, "Baza danych");
                 EXPECT_TRUE(Wiadomosci::historia().back().tresc.contains("uszkodzony"));
@@ -523,7 +524,7 @@ TEST_F(StartTest, KomunikatyStartuMowiaPrawdziwyPowod) {
         const char* nazwa;
         // Prepares the data folder; false when this system cannot make the case.
         std::function<bool(const QString& dane)> przygotuj;
-        Tform1::Start oczekiwany;
+        OknoGlowne::Start oczekiwany;
         const char* tytul;
         const char* plik; // named in the message
         QStringList jest; // in the message
@@ -547,7 +548,7 @@ TEST_F(StartTest, KomunikatyStartuMowiaPrawdziwyPowod) {
          [&](const QString& d) {
              return sql(baza(d), "ALTER TABLE zyga RENAME TO dane; CREATE VIEW zyga AS SELECT * FROM dane;");
          },
-         Tform1::Start::Koniec,
+         OknoGlowne::Start::Koniec,
          "Baza danych",
          "baza.db",
          {"widokiem", "datolik --importuj"},
@@ -569,14 +570,14 @@ TEST_F(StartTest, KomunikatyStartuMowiaPrawdziwyPowod) {
              test::zapiszPlik(p, plik);
              return true;
          },
-         Tform1::Start::Koniec,
+         OknoGlowne::Start::Koniec,
          "Baza danych",
          "baza.db",
          {"jest uszkodzony", "sprawdzenie spójności", "datolik --importuj"},
          {}},
         {"a pipe in place of baza.db",
          [](const QString& d) { return ::mkfifo(QFile::encodeName(d + "/baza.db").constData(), 0600) == 0; },
-         Tform1::Start::Koniec,
+         OknoGlowne::Start::Koniec,
          "Baza danych",
          "baza.db",
          {"potok (FIFO)", "usuń"},
@@ -586,21 +587,21 @@ TEST_F(StartTest, KomunikatyStartuMowiaPrawdziwyPowod) {
              return ::mknod(QFile::encodeName(d + "/baza.db").constData(), S_IFCHR | 0600, makedev(1, 3)) ==
                     0;
          },
-         Tform1::Start::Koniec,
+         OknoGlowne::Start::Koniec,
          "Baza danych",
          "baza.db",
          {"urządzenia", "usuń"},
          {"Brak pliku"}},
         {"a folder in place of baza.db",
          [](const QString& d) { return QDir().mkpath(d + "/baza.db/x"); },
-         Tform1::Start::Koniec,
+         OknoGlowne::Start::Koniec,
          "Baza danych",
          "baza.db",
          {"jest folder", "Przenieś ten folder", "kopię zapasową"},
          {"datolik --importuj"}},
         {"a folder in place of list_godz.dan",
          [](const QString& d) { return QDir().mkpath(d + "/list_godz.dan"); },
-         Tform1::Start::Dalej,
+         OknoGlowne::Start::Dalej,
          "Start programu",
          "list_godz.dan",
          {"jest folder", "pustą listą"},
@@ -612,7 +613,7 @@ TEST_F(StartTest, KomunikatyStartuMowiaPrawdziwyPowod) {
              const rlimit r{8192, RLIM_INFINITY};
              return setrlimit(RLIMIT_FSIZE, &r) == 0;
          },
-         Tform1::Start::Koniec,
+         OknoGlowne::Start::Koniec,
          "Start programu",
          "baza.db",
          {"brak miejsca na dysku", "Zwolnij miejsce"},
@@ -621,8 +622,8 @@ TEST_F(StartTest, KomunikatyStartuMowiaPrawdziwyPowod) {
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
         SetUp();
-        QDir().mkpath(foldery.PathAppData);
-        const bool zrobiony = p.przygotuj(foldery.PathAppData);
+        QDir().mkpath(foldery.folderDanych);
+        const bool zrobiony = p.przygotuj(foldery.folderDanych);
         if (!zrobiony) {
             std::printf("[ SKIPPED  ] %s: this system cannot make the case\n", p.nazwa);
             continue;
@@ -659,21 +660,21 @@ TEST_F(StartTest, FolderDanychTylkoDlaWlasciciela) {
     const QStringList pliki{"baza.db", "ustawienia.ini", "list_godz.dan", "combo_godz.dan"};
     {
         auto f = uruchom();
-        ASSERT_EQ(wynik, Tform1::Start::Dalej);
+        ASSERT_EQ(wynik, OknoGlowne::Start::Dalej);
     }
-    EXPECT_EQ(prawa(foldery.PathAppData), 0700u);
+    EXPECT_EQ(prawa(foldery.folderDanych), 0700u);
     for (const QString& n : pliki)
         EXPECT_EQ(prawa(dane(n)), 0600u) << n.toStdString();
 
-    QFile::setPermissions(foldery.PathAppData, QFileDevice::Permissions(0x7755));
+    QFile::setPermissions(foldery.folderDanych, QFileDevice::Permissions(0x7755));
     for (const QString& n : pliki)
         QFile::setPermissions(dane(n), QFileDevice::Permissions(0x6644));
-    ASSERT_EQ(prawa(foldery.PathAppData), 0755u);
+    ASSERT_EQ(prawa(foldery.folderDanych), 0755u);
     {
         auto f = uruchom();
-        ASSERT_EQ(wynik, Tform1::Start::Dalej);
+        ASSERT_EQ(wynik, OknoGlowne::Start::Dalej);
     }
-    EXPECT_EQ(prawa(foldery.PathAppData), 0700u);
+    EXPECT_EQ(prawa(foldery.folderDanych), 0700u);
     for (const QString& n : pliki)
         EXPECT_EQ(prawa(dane(n)), 0600u) << n.toStdString();
     ::umask(poprzednia);
@@ -726,7 +727,7 @@ TEST_F(StartTest, PrzerwanyImportJestDokanczanyAlboCofanyPrzyStarcie) {
 
         {
             auto f = uruchom();
-            EXPECT_EQ(wynik, Tform1::Start::Dalej);
+            EXPECT_EQ(wynik, OknoGlowne::Start::Dalej);
         }
         ASSERT_FALSE(Wiadomosci::historia().empty());
         const auto& w = Wiadomosci::historia().front();

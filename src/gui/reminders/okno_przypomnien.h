@@ -16,12 +16,12 @@ namespace kt {
 
 class PlikIni;
 
-class Tkomunikat : public QDialog {
+class OknoPrzypomnien : public QDialog {
     Q_OBJECT
 public:
     // Restores the choice "not again today" from `ini` without running its handler (a missing key
     // is written with its default). `plikLupy` is the magnifier picture (icons/lupa.png).
-    Tkomunikat(PlikIni& ini, const QString& plikLupy, QWidget* parent = nullptr);
+    OknoPrzypomnien(PlikIni& ini, const QString& plikLupy, QWidget* parent = nullptr);
 
     // Pixels per inch the sizes are scaled to (designed at 96).
     int dpi = 96;
@@ -53,9 +53,9 @@ protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
 
 private:
-    void NiePokazujDzisiajClick(bool zaznaczony);
-    void StringGridKomunikatMouseDown(const QPoint& p);
-    void StringGridKomunikatMouseMove(const QPoint& p);
+    void zapamietajNiePokazujDzisiaj(bool zaznaczony);
+    void naWcisniecieMyszy(const QPoint& p);
+    void naRuchMyszy(const QPoint& p);
     bool naLupie(const QPoint& p) const;
     // Grid and window sized for `n` rows.
     void ustawRozmiar(int n);
@@ -65,8 +65,8 @@ private:
     PlikIni& m_ini;
     QDate m_dataNiePokazujDzisiaj{1900, 1, 1};
     QPixmap m_lupa;
-    QTableWidget* StringGridKomunikat;
-    QCheckBox* NiePokazujDzisiaj;
+    QTableWidget* m_tabela;
+    QCheckBox* m_niePokazujDzisiaj;
 };
 
 } // namespace kt

@@ -1,4 +1,4 @@
-#include "tform1.h"
+#include "okno_glowne.h"
 
 #include "backup/strona_kopii.h"
 #include "calculator/strona_kalkulatora.h"
@@ -6,12 +6,12 @@
 #include "entries/wpisy.h"
 #include "list/strona_listy.h"
 #include "namedays/strona_imienin.h"
+#include "reminders/okno_przypomnien.h"
 #include "reminders/sprawdzanie_przypomnien.h"
-#include "reminders/tkomunikat.h"
 #include "settings/grupa_synchronizacji.h"
 #include "settings/strona_ustawien.h"
 #include "strona_info.h"
-#include "update/tformakt.h"
+#include "update/okno_aktualizacji.h"
 #include "wspolne/krawedz.h"
 #include "wspolne/wiadomosc.h"
 #include "wspolne/wyglad.h"
@@ -112,32 +112,32 @@ QString stylGrup() {
 }
 } // namespace
 
-int Tform1::Scale(int wartosc, int ppi) {
+int OknoGlowne::skaluj(int wartosc, int ppi) {
     return static_cast<int>(std::lround(wartosc * ppi / 96.0));
 }
 
-std::function<std::unique_ptr<MagazynHasel>()>& Tform1::magazynHasel() {
+std::function<std::unique_ptr<MagazynHasel>()>& OknoGlowne::magazynHasel() {
     static std::function<std::unique_ptr<MagazynHasel>()> f = [] {
         return std::make_unique<MagazynHaselSystemu>();
     };
     return f;
 }
 
-std::optional<bool>& Tform1::trayWymuszony() {
+std::optional<bool>& OknoGlowne::zasobnikWymuszony() {
     static std::optional<bool> w;
     return w;
 }
 
-bool Tform1::trayDostepny() {
-    if (trayWymuszony()) return *trayWymuszony();
+bool OknoGlowne::zasobnikDostepny() {
+    if (zasobnikWymuszony()) return *zasobnikWymuszony();
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-QColor Tform1::kolor(const QPushButton* b) {
+QColor OknoGlowne::kolorPrzycisku(const QPushButton* b) {
     return b->property(kKolor).value<QColor>();
 }
 
-Tform1::Tform1(Foldery foldery, QStringList argumenty, QWidget* parent)
+OknoGlowne::OknoGlowne(Foldery foldery, QStringList argumenty, QWidget* parent)
     : QMainWindow(parent), m_argumenty(std::move(argumenty)), m_foldery(std::move(foldery)) {
     setWindowTitle(kTytul);
     setObjectName(QStringLiteral("form1"));
@@ -154,13 +154,13 @@ Tform1::Tform1(Foldery foldery, QStringList argumenty, QWidget* parent)
 
     // Every tab holds an empty stand-in until its page is first shown: a start pays for the
     // calendar page alone.
-    m_page = new QTabWidget;
-    m_page->setObjectName(QStringLiteral("page"));
-    m_page->setUsesScrollButtons(false);
-    m_page->setDocumentMode(false);
+    m_karty = new QTabWidget;
+    m_karty->setObjectName(QStringLiteral("page"));
+    m_karty->setUsesScrollButtons(false);
+    m_karty->setDocumentMode(false);
     for (const char* karta :
          {"Kalendarz", "Lista", "Ustawienia", "Imieniny", "Kalkulator", "Kopia zapasowa", "O programie"})
-        m_page->addTab(new QWidget, QString::fromUtf8(karta));
+        m_karty->addTab(new QWidget, QString::fromUtf8(karta));
 
     auto* srodek = new QWidget;
     srodek->setObjectName(QStringLiteral("srodek"));
@@ -170,51 +170,57 @@ Tform1::Tform1(Foldery foldery, QStringList argumenty, QWidget* parent)
     uklad->addWidget(zbudujPanelBoczny());
     auto* kolumnaStron = new QVBoxLayout;
     kolumnaStron->setContentsMargins(0, 6, 0, 0);
-    kolumnaStron->addWidget(m_page);
+    kolumnaStron->addWidget(m_karty);
     uklad->addLayout(kolumnaStron, 1);
     setCentralWidget(srodek);
 
-    connect(m_page, &QTabWidget::currentChanged, this, [this](int i) {
-        if (!m_stronaZProgramu) pageChange(i);
+    connect(m_karty, &QTabWidget::currentChanged, this, [this](int i) {
+        if (!m_stronaZProgramu) wybranoKarte(i);
     });
     // Ctrl+Tab and Ctrl+PageDown switch pages from any field, also from a date field, which takes
     // PageDown for itself; the pages go round. As a picked tab, the page's side button follows.
     const auto przelaczaj = [this](QKeySequence klawisze, int krok) {
         connect(new QShortcut(klawisze, this), &QShortcut::activated, this, [this, krok] {
-            const int n = m_page->count();
-            if (n > 0) m_page->setCurrentIndex((m_page->currentIndex() + krok + n) % n);
+            const int n = m_karty->count();
+            if (n > 0) m_karty->setCurrentIndex((m_karty->currentIndex() + krok + n) % n);
         });
     };
     przelaczaj(QKeySequence(Qt::CTRL | Qt::Key_Tab), 1);
     przelaczaj(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
     przelaczaj(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1);
     przelaczaj(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
-    connect(btn1, &QPushButton::clicked, this, [this] { btn1Click(btn1); });
-    connect(btn2, &QPushButton::clicked, this, [this] { btn2Click(btn2); });
-    connect(btn3, &QPushButton::clicked, this, [this] { btn3Click(btn3); });
-    connect(btn4, &QPushButton::clicked, this, [this] { btn4Click(btn4); });
-    connect(btn5, &QPushButton::clicked, this, [this] { btn5Click(btn5); });
-    connect(btn6, &QPushButton::clicked, this, [this] { btn6Click(btn6); });
-    connect(BitBtnInfo, &QPushButton::clicked, this, [this] { BitBtnInfoClick(BitBtnInfo); });
+    connect(m_przyciskKalendarza, &QPushButton::clicked, this,
+            [this] { pokazStroneKalendarza(m_przyciskKalendarza); });
+    connect(m_przyciskListy, &QPushButton::clicked, this, [this] { pokazStroneListy(m_przyciskListy); });
+    connect(m_przyciskUstawien, &QPushButton::clicked, this,
+            [this] { pokazStroneUstawien(m_przyciskUstawien); });
+    connect(m_przyciskImienin, &QPushButton::clicked, this,
+            [this] { pokazStroneImienin(m_przyciskImienin); });
+    connect(m_przyciskKopii, &QPushButton::clicked, this, [this] { pokazStroneKopii(m_przyciskKopii); });
+    connect(m_przyciskKalkulatora, &QPushButton::clicked, this,
+            [this] { pokazStroneKalkulatora(m_przyciskKalkulatora); });
+    connect(m_przyciskInfo, &QPushButton::clicked, this, [this] { pokazStroneInfo(m_przyciskInfo); });
 
-    m_tray = new QSystemTrayIcon(this);
-    m_menu = new QMenu(this);
-    m_menu->setObjectName(QStringLiteral("menu"));
-    m_menu->addAction(QStringLiteral("Zakończ"), this, &Tform1::Zakocz1Click)->setObjectName("Zakocz1");
-    m_menu->addAction(QStringLiteral("Otwórz"), this, &Tform1::Otwrz1Click)->setObjectName("Otwrz1");
-    m_menu->addAction(QStringLiteral("Ustawienia"), this, &Tform1::Ustawienia1Click)
+    m_ikonaZasobnika = new QSystemTrayIcon(this);
+    m_menuZasobnika = new QMenu(this);
+    m_menuZasobnika->setObjectName(QStringLiteral("menu"));
+    m_menuZasobnika->addAction(QStringLiteral("Zakończ"), this, &OknoGlowne::zamknijZMenu)
+        ->setObjectName("Zakocz1");
+    m_menuZasobnika->addAction(QStringLiteral("Otwórz"), this, &OknoGlowne::otworzZMenu)
+        ->setObjectName("Otwrz1");
+    m_menuZasobnika->addAction(QStringLiteral("Ustawienia"), this, &OknoGlowne::pokazUstawieniaZMenu)
         ->setObjectName("Ustawienia1");
-    m_menu->addAction(QStringLiteral("O programie"), this, &Tform1::Oprogramie1Click)
+    m_menuZasobnika->addAction(QStringLiteral("O programie"), this, &OknoGlowne::pokazInfoZMenu)
         ->setObjectName("Oprogramie1");
-    m_tray->setContextMenu(m_menu);
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick) trayClick();
+    m_ikonaZasobnika->setContextMenu(m_menuZasobnika);
+    connect(m_ikonaZasobnika, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick) otworzZZasobnika();
     });
 
 #if QT_CONFIG(sessionmanager)
     // Log-off and shut-down ask the same question as a close request.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& sesja) {
-        if (!FormCloseQuery() && sesja.allowsInteraction()) {
+        if (!zgodaNaZamkniecie() && sesja.allowsInteraction()) {
             sesja.cancel();
             sesja.release();
         }
@@ -222,20 +228,20 @@ Tform1::Tform1(Foldery foldery, QStringList argumenty, QWidget* parent)
 #endif
 }
 
-Tform1::~Tform1() {
+OknoGlowne::~OknoGlowne() {
     if (Wiadomosci::rodzic() == this) Wiadomosci::rodzic() = nullptr;
     // The windows and pages go before the connection they read; a synchronisation under way stops
     // (both sides stay consistent).
     m_synchronizacja.reset();
     m_przypomnienia.reset();
     m_wpisy.reset();
-    delete m_page;
-    m_page = nullptr;
+    delete m_karty;
+    m_karty = nullptr;
     // A file found sound that this run ended with cleanly needs no check at the next start.
     if (m_baza && m_bazaZdrowa) m_baza->zapiszCzystyKoniec();
 }
 
-QWidget* Tform1::zbudujPanelBoczny() {
+QWidget* OknoGlowne::zbudujPanelBoczny() {
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("panelBoczny"));
     panel->setAttribute(Qt::WA_StyledBackground);
@@ -249,29 +255,29 @@ QWidget* Tform1::zbudujPanelBoczny() {
     auto* uklad = new QVBoxLayout(panel);
     uklad->setContentsMargins(10, 12, 10, 12);
     uklad->setSpacing(8);
-    auto przycisk = [&](const char* nazwa, const QString& napis, const char* obrazek) {
+    auto nowyPrzycisk = [&](const char* nazwa, const QString& napis, const char* obrazek) {
         auto* b = new QPushButton(napis);
         b->setObjectName(QString::fromLatin1(nazwa));
-        b->setIcon(QIcon(m_foldery._PATH + QStringLiteral("icons/") + QString::fromLatin1(obrazek)));
+        b->setIcon(QIcon(m_foldery.folderProgramu + QStringLiteral("icons/") + QString::fromLatin1(obrazek)));
         b->setIconSize(QSize(26, 26));
         b->setFixedHeight(44);
         b->setCursor(Qt::PointingHandCursor);
         b->installEventFilter(this);
-        pomaluj(b, kolor_przycisku);
+        pomaluj(b, m_kolorPrzycisku);
         uklad->addWidget(b);
         return b;
     };
-    btn1 = przycisk("btn1", QStringLiteral("Kalendarz"), "kalendarz.png");
-    btn2 = przycisk("btn2", QStringLiteral("Lista"), "lista.png");
-    btn3 = przycisk("btn3", QStringLiteral("Ustawienia"), "ustawienia.png");
-    btn4 = przycisk("btn4", QStringLiteral("Imieniny"), "imieniny.png");
-    btn6 = przycisk("btn6", QStringLiteral("Kalkulator"), "kalkulator.png");
-    btn5 = przycisk("btn5", QStringLiteral("Kopia zapas."), "kopia.png");
-    BitBtnInfo = przycisk("BitBtnInfo", QStringLiteral("O programie"), "info.png");
+    m_przyciskKalendarza = nowyPrzycisk("btn1", QStringLiteral("Kalendarz"), "kalendarz.png");
+    m_przyciskListy = nowyPrzycisk("btn2", QStringLiteral("Lista"), "lista.png");
+    m_przyciskUstawien = nowyPrzycisk("btn3", QStringLiteral("Ustawienia"), "ustawienia.png");
+    m_przyciskImienin = nowyPrzycisk("btn4", QStringLiteral("Imieniny"), "imieniny.png");
+    m_przyciskKalkulatora = nowyPrzycisk("btn6", QStringLiteral("Kalkulator"), "kalkulator.png");
+    m_przyciskKopii = nowyPrzycisk("btn5", QStringLiteral("Kopia zapas."), "kopia.png");
+    m_przyciskInfo = nowyPrzycisk("BitBtnInfo", QStringLiteral("O programie"), "info.png");
     uklad->addStretch();
 
     auto* logo = new QLabel;
-    logo->setPixmap(QPixmap(m_foldery._PATH + QStringLiteral("icons/logo.png")));
+    logo->setPixmap(QPixmap(m_foldery.folderProgramu + QStringLiteral("icons/logo.png")));
     logo->setAlignment(Qt::AlignHCenter);
     uklad->addWidget(logo);
     auto* nazwa = new QLabel(QStringLiteral("Kalendarz &amp;<br>Terminolik"));
@@ -282,25 +288,26 @@ QWidget* Tform1::zbudujPanelBoczny() {
     return panel;
 }
 
-QList<QPushButton*> Tform1::przyciskiBoczne() const {
-    return {btn1, btn2, btn3, btn4, btn6, btn5, BitBtnInfo};
+QList<QPushButton*> OknoGlowne::przyciskiBoczne() const {
+    return {m_przyciskKalendarza,  m_przyciskListy, m_przyciskUstawien, m_przyciskImienin,
+            m_przyciskKalkulatora, m_przyciskKopii, m_przyciskInfo};
 }
 
-QPushButton* Tform1::przyciskBoczny(const QString& nazwa) const {
+QPushButton* OknoGlowne::przyciskBoczny(const QString& nazwa) const {
     for (QPushButton* b : przyciskiBoczne())
         if (b->objectName() == nazwa) return b;
     return nullptr;
 }
 
-bool Tform1::eventFilter(QObject* obj, QEvent* e) {
+bool OknoGlowne::eventFilter(QObject* obj, QEvent* e) {
     if (e->type() == QEvent::Enter || e->type() == QEvent::Leave) {
         if (auto* b = qobject_cast<QPushButton*>(obj); b && przyciskiBoczne().contains(b))
-            e->type() == QEvent::Enter ? AdvSmoothButton1MouseEnter(b) : AdvSmoothButton1MouseLeave(b);
+            e->type() == QEvent::Enter ? podswietlPrzycisk(b) : zgasPrzycisk(b);
     }
     return QMainWindow::eventFilter(obj, e);
 }
 
-bool Tform1::wczytajListeGodzin(const QString& nazwa, QStringList* linie, bool zgloszony) {
+bool OknoGlowne::wczytajListeGodzin(const QString& nazwa, QStringList* linie, bool zgloszony) {
     const QString plik = m_foldery.danych(nazwa);
     // Looked at first: a pipe in its place would never give an end to read to.
     const RodzajPliku r = rodzajPliku(sciezkaNatywna(plik));
@@ -328,32 +335,34 @@ bool Tform1::wczytajListeGodzin(const QString& nazwa, QStringList* linie, bool z
     return false;
 }
 
-Tform1::Start Tform1::FormCreate() {
+OknoGlowne::Start OknoGlowne::uruchom() {
     // Without the template database and the list query nothing can work.
     if (!m_foldery.plikiWymaganeIstnieja()) {
-        qWarning("Brak pliku baza.db lub lista.sql w folderze programu %s", qPrintable(m_foldery._PATH));
+        qWarning("Brak pliku baza.db lub lista.sql w folderze programu %s",
+                 qPrintable(m_foldery.folderProgramu));
         return Start::Koniec;
     }
 
-    if (QString powod; !utworzFolderPrywatny(m_foldery.PathAppData, &powod)) {
+    if (QString powod; !utworzFolderPrywatny(m_foldery.folderDanych, &powod)) {
         WiadomoscOK(QStringLiteral("Start programu"),
                     QStringLiteral("Nie można utworzyć folderu danych <b>%1</b>: %2.<br>Program zostanie "
                                    "zamknięty.")
-                        .arg(bezpiecznyTekst(m_foldery.PathAppData), powod));
+                        .arg(bezpiecznyTekst(m_foldery.folderDanych), powod));
         return Start::Koniec;
     }
 
     // Without the right to list the folder nothing in it can be read (permissions set by hand).
-    if (!QFileInfo(m_foldery.PathAppData).isReadable() || !QFileInfo(m_foldery.PathAppData).isExecutable()) {
+    if (!QFileInfo(m_foldery.folderDanych).isReadable() ||
+        !QFileInfo(m_foldery.folderDanych).isExecutable()) {
         WiadomoscOK(QStringLiteral("Start programu"),
                     QStringLiteral("Nie można odczytać folderu danych <b>%1</b>. Sprawdź prawa dostępu do "
                                    "folderu.<br>Program zostanie zamknięty.")
-                        .arg(bezpiecznyTekst(m_foldery.PathAppData)));
+                        .arg(bezpiecznyTekst(m_foldery.folderDanych)));
         return Start::Koniec;
     }
 
     // An import a kill ended half-way is finished (or undone) before anything is read.
-    if (const QString komunikat = porzadkiStartowe(m_foldery.PathAppData); !komunikat.isEmpty())
+    if (const QString komunikat = porzadkiStartowe(m_foldery.folderDanych); !komunikat.isEmpty())
         WiadomoscOK(QStringLiteral("Importowanie"), bezpiecznyTekst(komunikat));
 
     // First-run copies; a file already in the data folder is never replaced. A template missing
@@ -426,21 +435,21 @@ Tform1::Start Tform1::FormCreate() {
     // that a moved program is found.
     m_ini = std::make_unique<PlikIni>(m_foldery.danych(QStringLiteral("ustawienia.ini")));
     naKrawedzi(QStringLiteral("Ustawienia"), [&] { m_ust.wczytaj(*m_ini); });
-    if (m_ust.StartWindows == kTak) CheckBoxRunWindowsClick(true);
+    if (m_ust.autostart == kTak) ustawAutostart(true);
 
     QIcon logo(m_foldery.programu(QStringLiteral("icons/logo.ico")));
-    m_tray->setIcon(logo);
-    m_tray->setToolTip(kTytul);
+    m_ikonaZasobnika->setIcon(logo);
+    m_ikonaZasobnika->setToolTip(kTytul);
     setWindowIcon(logo);
-    MogeSkonczyc = false;
+    moznaZakonczyc = false;
 
     const QString pierwszy = m_argumenty.value(0);
     const bool zAutostartu = pierwszy.contains(QLatin1String("ukryj"));
-    m_ukryty = zAutostartu && m_ust.stStartUkryj == kTak;
+    m_ukryty = zAutostartu && m_ust.ukrywajPoStarcie == kTak;
     if (m_ukryty) {
-        m_tray->show();
+        m_ikonaZasobnika->show();
         // Without a notification area a hidden window could never be reached: start minimised.
-        if (!trayDostepny())
+        if (!zasobnikDostepny())
             QTimer::singleShot(0, this, [this] {
                 m_zminimalizowanyZamiastUkryty = true;
                 showMinimized();
@@ -458,8 +467,10 @@ Tform1::Start Tform1::FormCreate() {
         bezPowtorzen.emplace();
     }
 
-    if (!czytajTekst(m_foldery.programu(QStringLiteral("lista.sql")), &zapytanie1)) zapytanie1.clear();
-    if (!czytajTekst(m_foldery.programu(QStringLiteral("lista2.sql")), &zapytanie2)) zapytanie2 = zapytanie1;
+    if (!czytajTekst(m_foldery.programu(QStringLiteral("lista.sql")), &m_zapytanieListy))
+        m_zapytanieListy.clear();
+    if (!czytajTekst(m_foldery.programu(QStringLiteral("lista2.sql")), &m_zapytaniePowtorzen))
+        m_zapytaniePowtorzen = m_zapytanieListy;
 
     komunikatZakresuWielkanocy() = [](const QString& tekst) {
         WiadomoscOK(QStringLiteral("Wielkanoc"), tekst);
@@ -471,33 +482,33 @@ Tform1::Start Tform1::FormCreate() {
     const QDate dzis = Zegar::dzisiaj();
     m_kalendarz->ustawRok(dzis.year());
     m_kalendarz->ustawMiesiac(dzis.month());
-    m_kalendarz->ustawnadzisiaj();
+    m_kalendarz->pokazDzisiaj();
     ustawStrone(m_kalendarz);
 
-    if (zAutostartu && m_ust.stSprStart == kTak) m_przypomnienia->zaplanujSprawdzenieStartowe();
+    if (zAutostartu && m_ust.sprawdzajPoStarcie == kTak) m_przypomnienia->zaplanujSprawdzenieStartowe();
 
-    naKrawedzi(QStringLiteral("Usuwanie przypomnień"), [&] { m_baza->usun_przyp_klik(); });
+    naKrawedzi(QStringLiteral("Usuwanie przypomnień"), [&] { m_baza->usunPrzeterminowanePrzypomnienia(); });
 
     // Side buttons.
     for (QPushButton* b : przyciskiBoczne())
-        pomaluj(b, kolor_przycisku);
-    przycisk = QStringLiteral("btn1");
-    zaznacz(QStringLiteral("btn1"), btn1);
+        pomaluj(b, m_kolorPrzycisku);
+    wybranyPrzycisk = QStringLiteral("btn1");
+    zaznaczPrzycisk(QStringLiteral("btn1"), m_przyciskKalendarza);
 
     bool zmieniona = false;
     naKrawedzi(QStringLiteral("Baza danych"), [&] { zmieniona = m_baza->utrzymanieSchematu(); });
     // The upkeep may have changed a shown day (Wigilia becomes a holiday): show the marks anew.
     if (zmieniona)
         naKrawedzi(QStringLiteral("Kalendarz"), [&] {
-            m_kalendarz->PobierzDane();
-            m_kalendarz->stalelabel();
+            m_kalendarz->pokazZnaczniki();
+            m_kalendarz->pokazSwietaDnia();
         });
 
     // After the upkeep, which creates the synchronisation's tables.
     m_synchronizacja->start();
 
     dpi = screen() ? qRound(screen()->logicalDotsPerInch()) : 96;
-    m_kalendarz->ustawKorekty(Scale(10, dpi), Scale(12, dpi));
+    m_kalendarz->ustawKorekty(skaluj(10, dpi), skaluj(12, dpi));
     m_przypomnienia->ustawDpi(dpi);
 
     // "--zrzut plik.png [strona]": render the shown window to a picture and end.
@@ -508,23 +519,23 @@ Tform1::Start Tform1::FormCreate() {
         QTimer::singleShot(0, this, [this, plik, strona] {
             // As the tab would open it: the side button lights up and the page refreshes. The page
             // shown at start is up to date already.
-            if (strona >= 0 && strona < m_page->count() && strona != m_page->currentIndex())
-                pageChange(strona);
+            if (strona >= 0 && strona < m_karty->count() && strona != m_karty->currentIndex())
+                wybranoKarte(strona);
             const bool ok = zapiszZrzut(plik);
             if (!ok) qWarning("Nie można zapisać %s", qPrintable(plik));
-            MogeSkonczyc = true;
+            moznaZakonczyc = true;
             emit koniecProgramu();
         });
     }
     // Resume from sleep through logind, once the window has come up: connecting to the system bus
     // is no part of the way to it.
     QTimer::singleShot(0, this, [this] {
-        connect(new Wznowienie(this), &Wznowienie::wznowiono, this, &Tform1::OnPowerEvent);
+        connect(new Wznowienie(this), &Wznowienie::wznowiono, this, &OknoGlowne::poWznowieniu);
     });
     return Start::Dalej;
 }
 
-Tform1::Start Tform1::otworzBaze() {
+OknoGlowne::Start OknoGlowne::otworzBaze() {
     // A file that is not the program's database is refused before anything touches it.
     m_baza = std::make_unique<BazaDanych>(m_foldery.danych(QStringLiteral("baza.db")));
     const QString plik = bezpiecznyTekst(m_baza->sciezka());
@@ -588,26 +599,26 @@ Tform1::Start Tform1::otworzBaze() {
     return Start::Dalej;
 }
 
-QString Tform1::tylkoDoOdczytu() const {
+QString OknoGlowne::tylkoDoOdczytu() const {
     // Permission bits, the immutable attribute and a read-only mount all answer here (root included).
     const QString baza = m_baza->sciezka();
     if (!QFileInfo(baza).isWritable())
         return QStringLiteral("Plik bazy danych <b>%1</b> jest tylko do odczytu.").arg(bezpiecznyTekst(baza));
-    if (!QFileInfo(m_foldery.PathAppData).isWritable())
+    if (!QFileInfo(m_foldery.folderDanych).isWritable())
         return QStringLiteral("W folderze danych <b>%1</b> nie można zapisywać, więc zmian w bazie danych "
                               "<b>%2</b> nie da się zapisać.")
-            .arg(bezpiecznyTekst(m_foldery.PathAppData), bezpiecznyTekst(baza));
+            .arg(bezpiecznyTekst(m_foldery.folderDanych), bezpiecznyTekst(baza));
     return QString();
 }
 
-void Tform1::zbudujStrony() {
-    m_kalendarz = new StronaKalendarza(*m_baza, m_ust, m_foldery._PATH);
+void OknoGlowne::zbudujStrony() {
+    m_kalendarz = new StronaKalendarza(*m_baza, m_ust, m_foldery.folderProgramu);
     m_stronaZProgramu = true;
-    QWidget* zaslepka = m_page->widget(int(Karta::Kalendarz));
-    m_page->insertTab(int(Karta::Kalendarz), m_kalendarz, QStringLiteral("Kalendarz"));
-    m_page->removeTab(int(Karta::Kalendarz) + 1);
+    QWidget* zaslepka = m_karty->widget(int(Karta::Kalendarz));
+    m_karty->insertTab(int(Karta::Kalendarz), m_kalendarz, QStringLiteral("Kalendarz"));
+    m_karty->removeTab(int(Karta::Kalendarz) + 1);
     delete zaslepka;
-    m_page->setCurrentIndex(int(Karta::Kalendarz));
+    m_karty->setCurrentIndex(int(Karta::Kalendarz));
     m_stronaZProgramu = false;
     for (QGroupBox* g : m_kalendarz->findChildren<QGroupBox*>())
         g->setStyleSheet(stylGrup());
@@ -617,11 +628,11 @@ void Tform1::zbudujStrony() {
         if (m_wpisy) m_wpisy->ustawRokKalendarza(rok);
     });
     connect(m_kalendarz, &StronaKalendarza::pokazZadany, this,
-            [this](const QString& id) { wpisy()->PokazOkno(id); });
+            [this](const QString& id) { wpisy()->pokazSzczegoly(id); });
     connect(m_kalendarz, &StronaKalendarza::dodajZadany, this,
-            [this](const QDate& d) { wpisy()->dodajClick(d); });
+            [this](const QDate& d) { wpisy()->dodajDlaDnia(d); });
     connect(m_kalendarz, &StronaKalendarza::edytujZadany, this, [this](const QString& id, int wiersz) {
-        wpisy()->EdytujOkno(id, ZrodloEdycji::Kalendarz, wiersz);
+        wpisy()->edytujWpis(id, ZrodloEdycji::Kalendarz, wiersz);
     });
     connect(m_kalendarz, &StronaKalendarza::usunZadany, this, [this](const QString& id, int wiersz) {
         if (!wpisy()->usunWpisZPytaniem(id)) return;
@@ -631,19 +642,20 @@ void Tform1::zbudujStrony() {
     });
 
     // Reminders: the check, the hourly tick and their windows (made when first shown).
-    m_przypomnienia = std::make_unique<Przypomnienia>(*m_baza, m_ust, *m_ini, m_foldery, zapytanie1, this);
+    m_przypomnienia =
+        std::make_unique<Przypomnienia>(*m_baza, m_ust, *m_ini, m_foldery, m_zapytanieListy, this);
     m_przypomnienia->ustawGodzinyUzytkownika(m_godziny.wybrane());
     connect(m_przypomnienia.get(), &Przypomnienia::pokazZadany, this,
-            [this](const QString& id) { wpisy()->PokazOkno(id); });
+            [this](const QString& id) { wpisy()->pokazSzczegoly(id); });
     connect(m_przypomnienia.get(), &Przypomnienia::usunZadany, this, [this](const QString& id) {
         if (!wpisy()->usunWpisZPytaniem(id)) return;
         m_przypomnienia->komunikat().usunWiersze(id);
-        if (m_lista) m_lista->wypelnijPrzyciskClick();
+        if (m_lista) m_lista->odswiez();
     });
     // At midnight the calendar page and the list's days follow the date.
     connect(m_przypomnienia.get(), &Przypomnienia::nowyDzien, this, [this](const QDate& wczoraj) {
         naKrawedzi(QStringLiteral("Kalendarz"), [&] { m_kalendarz->nowyDzien(wczoraj); });
-        if (m_lista) m_lista->wypelnijPrzyciskClick();
+        if (m_lista) m_lista->odswiez();
     });
 
     // CalDAV: a run shortly after every change of an entry; the views follow runs that changed some.
@@ -659,22 +671,22 @@ void Tform1::zbudujStrony() {
             });
 }
 
-void Tform1::wpisyZmienioneZZewnatrz() {
-    if (m_lista) m_lista->wypelnijPrzyciskClick();
+void OknoGlowne::wpisyZmienioneZZewnatrz() {
+    if (m_lista) m_lista->odswiez();
     odswiezKalendarz();
 }
 
-Wpisy* Tform1::wpisy() {
+Wpisy* OknoGlowne::wpisy() {
     if (m_wpisy || !m_baza) return m_wpisy.get();
     m_wpisy = std::make_unique<Wpisy>(*m_baza, *m_ini, m_foldery, this);
     m_wpisy->ustawRokKalendarza(m_kalendarz->rokPokazany());
     connect(m_wpisy.get(), &Wpisy::zapisano, this, [this](const QString& id, ZrodloEdycji skad, int wiersz) {
-        if (m_lista) m_lista->wypelnijPrzyciskClick();
+        if (m_lista) m_lista->odswiez();
         odswiezKalendarz();
         if (skad == ZrodloEdycji::Kalendarz) m_kalendarz->zaznaczWiersz(wiersz);
         if (skad == ZrodloEdycji::Lista && m_lista) m_lista->zaznaczWpis(id);
     });
-    connect(m_wpisy.get(), &Wpisy::usunieto, this, &Tform1::odswiezKalendarz);
+    connect(m_wpisy.get(), &Wpisy::usunieto, this, &OknoGlowne::odswiezKalendarz);
     if (m_synchronizacja) {
         connect(m_wpisy.get(), &Wpisy::zapisano, m_synchronizacja.get(),
                 [this] { m_synchronizacja->zmianaLokalna(); });
@@ -684,15 +696,15 @@ Wpisy* Tform1::wpisy() {
     return m_wpisy.get();
 }
 
-void Tform1::odswiezKalendarz() {
+void OknoGlowne::odswiezKalendarz() {
     naKrawedzi(QStringLiteral("Kalendarz"), [&] {
-        m_kalendarz->StringGrid1Click();
-        m_kalendarz->PobierzDane();
+        m_kalendarz->pokazWybranyDzien();
+        m_kalendarz->pokazZnaczniki();
     });
 }
 
-QWidget* Tform1::strona(Karta k) {
-    QWidget* w = m_page->widget(int(k));
+QWidget* OknoGlowne::strona(Karta k) {
+    QWidget* w = m_karty->widget(int(k));
     switch (k) {
     case Karta::Kalendarz:
         return m_kalendarz;
@@ -703,10 +715,10 @@ QWidget* Tform1::strona(Karta k) {
         if (m_ustawienia) return m_ustawienia;
         break;
     case Karta::Imieniny:
-        if (imieninyTab) return imieninyTab;
+        if (m_imieniny) return m_imieniny;
         break;
     case Karta::Kalkulator:
-        if (kalkulatorTab) return kalkulatorTab;
+        if (m_kalkulator) return m_kalkulator;
         break;
     case Karta::Kopia:
         if (m_kopia) return m_kopia;
@@ -722,28 +734,28 @@ QWidget* Tform1::strona(Karta k) {
     for (QGroupBox* g : nowa->findChildren<QGroupBox*>())
         g->setStyleSheet(stylGrup());
     // In the stand-in's place, under its caption; the tab stays the current one if it was.
-    const bool biezaca = m_page->currentIndex() == int(k);
+    const bool biezaca = m_karty->currentIndex() == int(k);
     const bool zProgramu = m_stronaZProgramu;
     m_stronaZProgramu = true;
-    m_page->insertTab(int(k), nowa, m_page->tabText(int(k)));
-    m_page->removeTab(int(k) + 1);
-    if (biezaca) m_page->setCurrentIndex(int(k));
+    m_karty->insertTab(int(k), nowa, m_karty->tabText(int(k)));
+    m_karty->removeTab(int(k) + 1);
+    if (biezaca) m_karty->setCurrentIndex(int(k));
     m_stronaZProgramu = zProgramu;
     delete w;
     return nowa;
 }
 
-QWidget* Tform1::zbudujStrone(Karta k) {
+QWidget* OknoGlowne::zbudujStrone(Karta k) {
     switch (k) {
     case Karta::Lista: {
         if (!m_baza) return nullptr;
-        m_lista = new StronaListy(*m_baza, zapytanie1, zapytanie2, m_foldery);
+        m_lista = new StronaListy(*m_baza, m_zapytanieListy, m_zapytaniePowtorzen, m_foldery);
         // The list's commands: the same entry commands as the calendar page's.
         connect(m_lista, &StronaListy::pokazZadany, this,
-                [this](const QString& id) { wpisy()->PokazOkno(id); });
-        connect(m_lista, &StronaListy::dodajZadany, this, [this] { wpisy()->dodaj22Click(); });
+                [this](const QString& id) { wpisy()->pokazSzczegoly(id); });
+        connect(m_lista, &StronaListy::dodajZadany, this, [this] { wpisy()->dodajZListy(); });
         connect(m_lista, &StronaListy::edytujZadany, this, [this](const QString& id, int wiersz) {
-            wpisy()->EdytujOkno(id, ZrodloEdycji::Lista, wiersz);
+            wpisy()->edytujWpis(id, ZrodloEdycji::Lista, wiersz);
         });
         connect(m_lista, &StronaListy::usunZadany, this, [this](const QString& id, int pozycja) {
             if (!wpisy()->usunWpisZPytaniem(id)) return;
@@ -758,41 +770,42 @@ QWidget* Tform1::zbudujStrone(Karta k) {
         // The settings were read at start; the page only shows them.
         if (m_ini) m_ustawienia->pokazWczytane(*m_ini);
         if (m_synchronizacja && m_baza) m_ustawienia->synchronizacja()->podlacz(*m_synchronizacja, *m_baza);
-        if (m_autostartOdrzucony) m_ustawienia->przywrocRunWindows(false);
-        connect(m_ustawienia, &StronaUstawien::usunWszystkoZadane, this, &Tform1::usunWszystkoClick);
-        connect(m_ustawienia, &StronaUstawien::zakonczZadane, this, &Tform1::ZakonczClick);
-        connect(m_ustawienia, &StronaUstawien::RunWindowsZmieniony, this, &Tform1::CheckBoxRunWindowsClick);
-        connect(m_ustawienia, &StronaUstawien::sprawdzZadane, this, &Tform1::Sprawdz2Click);
-        connect(m_ustawienia, &StronaUstawien::czarnyEkranZadany, this, &Tform1::BitBtnCzarnyClick);
-        connect(m_ustawienia, &StronaUstawien::aktualizacjaZadana, this, &Tform1::SprAktClick);
+        if (m_autostartOdrzucony) m_ustawienia->przywrocAutostart(false);
+        connect(m_ustawienia, &StronaUstawien::usunWszystkoZadane, this, &OknoGlowne::usunWszystkieWpisy);
+        connect(m_ustawienia, &StronaUstawien::zakonczZadane, this, &OknoGlowne::zakonczProgram);
+        connect(m_ustawienia, &StronaUstawien::autostartZmieniony, this, &OknoGlowne::ustawAutostart);
+        connect(m_ustawienia, &StronaUstawien::sprawdzZadane, this, &OknoGlowne::sprawdzNaZadanie);
+        connect(m_ustawienia, &StronaUstawien::czarnyEkranZadany, this,
+                &OknoGlowne::pokazPodgladCzarnegoEkranu);
+        connect(m_ustawienia, &StronaUstawien::aktualizacjaZadana, this, &OknoGlowne::sprawdzAktualizacje);
         connect(m_ustawienia, &StronaUstawien::szybkieOpisyZadane, this, [this] {
-            if (Wpisy* w = wpisy()) w->OpisyPrzyciskClick();
+            if (Wpisy* w = wpisy()) w->pokazSzybkieOpisy();
         });
         connect(m_ustawienia, &StronaUstawien::godzinyZmienione, this, [this](const QStringList& wybrane) {
             if (m_przypomnienia) m_przypomnienia->ustawGodzinyUzytkownika(wybrane);
         });
         // Name days: the calendar's base moves the search with it and renews the day's names.
         connect(m_ustawienia, &StronaUstawien::bazaImieninZmieniona, this, [this](int numer) {
-            if (imieninyTab) imieninyTab->ustawBazeSzukania(numer);
-            if (m_kalendarz) m_kalendarz->imieniny();
+            if (m_imieniny) m_imieniny->ustawBazeSzukania(numer);
+            if (m_kalendarz) m_kalendarz->pokazImieniny();
         });
         return m_ustawienia;
     }
     case Karta::Imieniny:
-        imieninyTab = new StronaImienin(m_foldery, m_ust);
-        connect(imieninyTab, &StronaImienin::dodajImienineZadane, this,
+        m_imieniny = new StronaImienin(m_foldery, m_ust);
+        connect(m_imieniny, &StronaImienin::dodajImienineZadane, this,
                 [this](int miesiac, int dzien, const QString& imie) {
                     if (Wpisy* w = wpisy()) w->dodajImieniny(miesiac, dzien, imie);
                 });
-        return imieninyTab;
+        return m_imieniny;
     case Karta::Kalkulator:
-        kalkulatorTab = new StronaKalkulatora;
-        return kalkulatorTab;
+        m_kalkulator = new StronaKalkulatora;
+        return m_kalkulator;
     case Karta::Kopia:
         if (!m_baza) return nullptr;
         m_kopia = new StronaKopii(*m_baza, m_foldery);
         connect(m_kopia, &StronaKopii::koniecZadany, this, [this] {
-            MogeSkonczyc = true;
+            moznaZakonczyc = true;
             emit koniecProgramu();
         });
         connect(m_kopia, &StronaKopii::wpisyZmienione, this, [this] {
@@ -802,8 +815,8 @@ QWidget* Tform1::zbudujStrone(Karta k) {
         return m_kopia;
     case Karta::Info:
         m_info = new StronaInfo;
-        connect(m_info, &StronaInfo::odinstalujZadane, this, &Tform1::odinstalujBitClick);
-        connect(m_info, &StronaInfo::aktualizacjaZadana, this, &Tform1::SprAktClick);
+        connect(m_info, &StronaInfo::odinstalujZadane, this, &OknoGlowne::odinstaluj);
+        connect(m_info, &StronaInfo::aktualizacjaZadana, this, &OknoGlowne::sprawdzAktualizacje);
         return m_info;
     case Karta::Kalendarz:
     case Karta::Liczba:
@@ -812,98 +825,98 @@ QWidget* Tform1::zbudujStrone(Karta k) {
     return nullptr;
 }
 
-StronaListy* Tform1::lista() {
+StronaListy* OknoGlowne::lista() {
     return static_cast<StronaListy*>(strona(Karta::Lista));
 }
 
-StronaUstawien* Tform1::ustawienia() {
+StronaUstawien* OknoGlowne::ustawienia() {
     return static_cast<StronaUstawien*>(strona(Karta::Ustawienia));
 }
 
-StronaImienin* Tform1::imieniny() {
+StronaImienin* OknoGlowne::imieniny() {
     return static_cast<StronaImienin*>(strona(Karta::Imieniny));
 }
 
-StronaKalkulatora* Tform1::kalkulator() {
+StronaKalkulatora* OknoGlowne::kalkulator() {
     return static_cast<StronaKalkulatora*>(strona(Karta::Kalkulator));
 }
 
-StronaInfo* Tform1::TabInfo() {
+StronaInfo* OknoGlowne::info() {
     return static_cast<StronaInfo*>(strona(Karta::Info));
 }
 
-StronaKopii* Tform1::kopia() {
+StronaKopii* OknoGlowne::kopia() {
     return static_cast<StronaKopii*>(strona(Karta::Kopia));
 }
 
-TFormAkt* Tform1::FormAkt() {
-    if (!m_akt) m_akt = std::make_unique<TFormAkt>(m_foldery, this);
-    return m_akt.get();
+OknoAktualizacji* OknoGlowne::oknoAktualizacji() {
+    if (!m_oknoAktualizacji) m_oknoAktualizacji = std::make_unique<OknoAktualizacji>(m_foldery, this);
+    return m_oknoAktualizacji.get();
 }
 
-bool Tform1::zapiszZrzut(const QString& plik) {
+bool OknoGlowne::zapiszZrzut(const QString& plik) {
     ensurePolished();
     // Laid out for the texts just set (the list's count), as the event loop would before painting.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return grab().save(plik);
 }
 
-QTimer* Tform1::Timer4() const {
-    return m_przypomnienia ? m_przypomnienia->Timer4() : nullptr;
+QTimer* OknoGlowne::zegarSprawdzeniaStartowego() const {
+    return m_przypomnienia ? m_przypomnienia->zegarSprawdzeniaStartowego() : nullptr;
 }
 
-const QString& Tform1::zdarzenieKom() const {
+const QString& OknoGlowne::powodSprawdzenia() const {
     static const QString brak;
-    return m_przypomnienia ? m_przypomnienia->zdarzenie_kom : brak;
+    return m_przypomnienia ? m_przypomnienia->powodSprawdzenia : brak;
 }
 
-void Tform1::SprawdzClick() {
-    if (m_przypomnienia) m_przypomnienia->SprawdzClick();
+void OknoGlowne::sprawdzPrzypomnienia() {
+    if (m_przypomnienia) m_przypomnienia->sprawdzPrzypomnienia();
 }
 
-void Tform1::Sprawdz2Click() {
-    if (m_przypomnienia) m_przypomnienia->Sprawdz2Click();
+void OknoGlowne::sprawdzNaZadanie() {
+    if (m_przypomnienia) m_przypomnienia->sprawdzNaZadanie();
 }
 
-void Tform1::Timer1Timer() {
-    if (m_przypomnienia) m_przypomnienia->Timer1Timer();
+void OknoGlowne::tykniecie() {
+    if (m_przypomnienia) m_przypomnienia->tykniecie();
 }
 
-void Tform1::Timer4Timer() {
-    if (m_przypomnienia) m_przypomnienia->Timer4Timer();
+void OknoGlowne::sprawdzeniePoStarcie() {
+    if (m_przypomnienia) m_przypomnienia->sprawdzeniePoStarcie();
 }
 
-void Tform1::BitBtnCzarnyClick() {
-    if (m_przypomnienia) m_przypomnienia->BitBtnCzarnyClick();
+void OknoGlowne::pokazPodgladCzarnegoEkranu() {
+    if (m_przypomnienia) m_przypomnienia->pokazPodgladCzarnegoEkranu();
 }
 
-void Tform1::OnPowerEvent() {
-    if (m_przypomnienia) m_przypomnienia->OnPowerEvent();
+void OknoGlowne::poWznowieniu() {
+    if (m_przypomnienia) m_przypomnienia->poWznowieniu();
 }
 
-void Tform1::CheckBoxRunWindowsClick(bool wlaczony) {
+void OknoGlowne::ustawAutostart(bool wlaczony) {
     const std::optional<QString> blad = wlaczony ? Autostart::wlacz() : Autostart::wylacz();
     if (!blad) return;
     if (m_ustawienia)
-        m_ustawienia->przywrocRunWindows(!wlaczony);
+        m_ustawienia->przywrocAutostart(!wlaczony);
     else
         m_autostartOdrzucony = wlaczony;
     WiadomoscOK(QStringLiteral("Uruchamianie wraz ze startem systemu"), bezpiecznyTekst(*blad));
 }
 
-void Tform1::rok_eChange() {
-    m_kalendarz->rok_eChange();
+void OknoGlowne::odswiezRok() {
+    m_kalendarz->odswiezRok();
 }
 
-void Tform1::ustawnadzisiaj() {
-    m_kalendarz->ustawnadzisiaj();
+void OknoGlowne::pokazDzisiaj() {
+    m_kalendarz->pokazDzisiaj();
 }
 
-void Tform1::PokazOkno(const QString& id) {
-    if (Wpisy* w = wpisy()) w->PokazOkno(id);
+void OknoGlowne::pokazSzczegoly(const QString& id) {
+    if (Wpisy* w = wpisy()) w->pokazSzczegoly(id);
 }
 
-void Tform1::usunWszystkoClick() {
+void OknoGlowne::usunWszystkieWpisy() {
     if (!Wiadomosc(QStringLiteral("Kasowanie"),
                    QStringLiteral("Czy napewno chcesz skasować całą bazę danych ?? Wszystkie rekordy zostaną "
                                   "usunięte ??")))
@@ -914,83 +927,83 @@ void Tform1::usunWszystkoClick() {
 
 // ---- Pages ----
 
-void Tform1::ustawStrone(QWidget* strona) {
+void OknoGlowne::ustawStrone(QWidget* strona) {
     if (!strona) return;
     m_stronaZProgramu = true;
-    m_page->setCurrentWidget(strona);
+    m_karty->setCurrentWidget(strona);
     m_stronaZProgramu = false;
 }
 
-void Tform1::btn1Click(QObject* Sender) {
+void OknoGlowne::pokazStroneKalendarza(QObject* nadawca) {
     ustawStrone(m_kalendarz);
-    rok_eChange();
-    przycisk = QStringLiteral("btn1");
-    zaznacz(QStringLiteral("btn1"), Sender);
+    odswiezRok();
+    wybranyPrzycisk = QStringLiteral("btn1");
+    zaznaczPrzycisk(QStringLiteral("btn1"), nadawca);
 }
 
-void Tform1::btn2Click(QObject* Sender) {
-    zaznacz(QStringLiteral("btn2"), Sender);
-    przycisk = QStringLiteral("btn2");
+void OknoGlowne::pokazStroneListy(QObject* nadawca) {
+    zaznaczPrzycisk(QStringLiteral("btn2"), nadawca);
+    wybranyPrzycisk = QStringLiteral("btn2");
     StronaListy* l = lista();
     if (!l) return;
     // Filled before it is shown, so the showing finds it up to date.
-    l->btn2Click();
+    l->otworz();
     ustawStrone(l);
 }
 
-void Tform1::btn3Click(QObject* Sender) {
-    zaznacz(QStringLiteral("btn3"), Sender);
-    przycisk = QStringLiteral("btn3");
+void OknoGlowne::pokazStroneUstawien(QObject* nadawca) {
+    zaznaczPrzycisk(QStringLiteral("btn3"), nadawca);
+    wybranyPrzycisk = QStringLiteral("btn3");
     ustawStrone(ustawienia());
     m_ustawienia->pokazGodziny();
 }
 
-void Tform1::btn4Click(QObject* Sender) {
+void OknoGlowne::pokazStroneImienin(QObject* nadawca) {
     ustawStrone(imieniny());
-    przycisk = QStringLiteral("btn4");
-    zaznacz(przycisk, Sender);
+    wybranyPrzycisk = QStringLiteral("btn4");
+    zaznaczPrzycisk(wybranyPrzycisk, nadawca);
 }
 
-void Tform1::btn5Click(QObject* Sender) {
+void OknoGlowne::pokazStroneKopii(QObject* nadawca) {
     ustawStrone(kopia());
-    przycisk = QStringLiteral("btn5");
-    zaznacz(przycisk, Sender);
+    wybranyPrzycisk = QStringLiteral("btn5");
+    zaznaczPrzycisk(wybranyPrzycisk, nadawca);
 }
 
-void Tform1::btn6Click(QObject* Sender) {
+void OknoGlowne::pokazStroneKalkulatora(QObject* nadawca) {
     ustawStrone(kalkulator());
-    przycisk = QStringLiteral("btn6");
-    zaznacz(przycisk, Sender);
+    wybranyPrzycisk = QStringLiteral("btn6");
+    zaznaczPrzycisk(wybranyPrzycisk, nadawca);
 }
 
-void Tform1::BitBtnInfoClick(QObject* Sender) {
-    ustawStrone(TabInfo());
-    przycisk = QStringLiteral("BitBtnInfo");
-    zaznacz(przycisk, Sender);
+void OknoGlowne::pokazStroneInfo(QObject* nadawca) {
+    ustawStrone(info());
+    wybranyPrzycisk = QStringLiteral("BitBtnInfo");
+    zaznaczPrzycisk(wybranyPrzycisk, nadawca);
 }
 
-void Tform1::pageChange(int indeks) {
+void OknoGlowne::wybranoKarte(int indeks) {
     switch (static_cast<Karta>(indeks)) {
     case Karta::Kalendarz:
-        btn1Click(btn1);
+        pokazStroneKalendarza(m_przyciskKalendarza);
         break;
     case Karta::Lista:
-        btn2Click(btn2);
+        pokazStroneListy(m_przyciskListy);
         break;
     case Karta::Ustawienia:
-        btn3Click(btn3);
+        pokazStroneUstawien(m_przyciskUstawien);
         break;
     case Karta::Imieniny:
-        btn4Click(btn4);
+        pokazStroneImienin(m_przyciskImienin);
         break;
     case Karta::Kalkulator:
-        btn6Click(btn6);
+        pokazStroneKalkulatora(m_przyciskKalkulatora);
         break;
     case Karta::Kopia:
-        btn5Click(btn5);
+        pokazStroneKopii(m_przyciskKopii);
         break;
     case Karta::Info:
-        BitBtnInfoClick(BitBtnInfo);
+        pokazStroneInfo(m_przyciskInfo);
         break;
     case Karta::Liczba:
         break;
@@ -999,67 +1012,67 @@ void Tform1::pageChange(int indeks) {
 
 // ---- Colours ----
 
-void Tform1::zaznacz(const QString& name, QObject* obj) {
+void OknoGlowne::zaznaczPrzycisk(const QString& name, QObject* obj) {
     for (QPushButton* b : przyciskiBoczne())
-        pomaluj(b, kolor_przycisku);
-    if (obj && obj->objectName() == name) pomaluj(qobject_cast<QPushButton*>(obj), kolor_najechania);
+        pomaluj(b, m_kolorPrzycisku);
+    if (obj && obj->objectName() == name) pomaluj(qobject_cast<QPushButton*>(obj), m_kolorNajechania);
 }
 
-void Tform1::AdvSmoothButton1MouseEnter(QPushButton* b) {
-    pomaluj(b, kolor_najechania);
+void OknoGlowne::podswietlPrzycisk(QPushButton* b) {
+    pomaluj(b, m_kolorNajechania);
 }
 
-void Tform1::AdvSmoothButton1MouseLeave(QPushButton* b) {
-    if (b->objectName() != przycisk) pomaluj(b, kolor_przycisku);
+void OknoGlowne::zgasPrzycisk(QPushButton* b) {
+    if (b->objectName() != wybranyPrzycisk) pomaluj(b, m_kolorPrzycisku);
 }
 
 // ---- Notification area and closing ----
 
-void Tform1::trayClick() {
-    m_tray->hide();
+void OknoGlowne::otworzZZasobnika() {
+    m_ikonaZasobnika->hide();
     m_zminimalizowanyZamiastUkryty = false;
     showNormal();
     raise();
     activateWindow();
-    MogeSkonczyc = false;
+    moznaZakonczyc = false;
     ustawStrone(m_kalendarz);
-    rok_eChange();
-    przycisk = QStringLiteral("btn1");
-    zaznacz(QStringLiteral("btn1"), btn1);
-    m_kalendarz->ustawnadzisiaj();
+    odswiezRok();
+    wybranyPrzycisk = QStringLiteral("btn1");
+    zaznaczPrzycisk(QStringLiteral("btn1"), m_przyciskKalendarza);
+    m_kalendarz->pokazDzisiaj();
 }
 
-void Tform1::Otwrz1Click() {
-    trayClick();
+void OknoGlowne::otworzZMenu() {
+    otworzZZasobnika();
     ustawStrone(m_kalendarz);
-    rok_eChange();
-    m_kalendarz->ustawnadzisiaj();
+    odswiezRok();
+    m_kalendarz->pokazDzisiaj();
 }
 
-void Tform1::Ustawienia1Click() {
-    trayClick();
-    btn3Click(btn3);
+void OknoGlowne::pokazUstawieniaZMenu() {
+    otworzZZasobnika();
+    pokazStroneUstawien(m_przyciskUstawien);
 }
 
-void Tform1::Oprogramie1Click() {
-    trayClick();
-    BitBtnInfoClick(BitBtnInfo);
+void OknoGlowne::pokazInfoZMenu() {
+    otworzZZasobnika();
+    pokazStroneInfo(m_przyciskInfo);
 }
 
-void Tform1::Zakocz1Click() {
+void OknoGlowne::zamknijZMenu() {
     close();
 }
 
-void Tform1::ZakonczClick() {
-    MogeSkonczyc = true;
+void OknoGlowne::zakonczProgram() {
+    moznaZakonczyc = true;
     close();
 }
 
-void Tform1::schowaj() {
-    if (trayDostepny()) {
+void OknoGlowne::schowaj() {
+    if (zasobnikDostepny()) {
         hide();
         setWindowState(windowState() | Qt::WindowMinimized);
-        m_tray->show();
+        m_ikonaZasobnika->show();
     } else {
         // No notification area: a hidden window could never be reached again.
         m_zminimalizowanyZamiastUkryty = true;
@@ -1067,15 +1080,15 @@ void Tform1::schowaj() {
     }
 }
 
-bool Tform1::FormCloseQuery() {
-    const bool odpowiedz = MogeSkonczyc;
+bool OknoGlowne::zgodaNaZamkniecie() {
+    const bool odpowiedz = moznaZakonczyc;
     schowaj();
-    MogeSkonczyc = true;
+    moznaZakonczyc = true;
     return odpowiedz;
 }
 
-void Tform1::closeEvent(QCloseEvent* e) {
-    if (FormCloseQuery()) {
+void OknoGlowne::closeEvent(QCloseEvent* e) {
+    if (zgodaNaZamkniecie()) {
         e->accept();
         emit koniecProgramu();
     } else {
@@ -1083,18 +1096,18 @@ void Tform1::closeEvent(QCloseEvent* e) {
     }
 }
 
-void Tform1::changeEvent(QEvent* e) {
+void OknoGlowne::changeEvent(QEvent* e) {
     // Without a notification area the task bar stands in for the icon: bringing the minimised
     // window back counts as opening it from the icon.
     if (e->type() == QEvent::WindowStateChange && m_zminimalizowanyZamiastUkryty && !isMinimized() &&
         isVisible()) {
         m_zminimalizowanyZamiastUkryty = false;
-        MogeSkonczyc = false;
+        moznaZakonczyc = false;
     }
     QMainWindow::changeEvent(e);
 }
 
-void Tform1::showEvent(QShowEvent* e) {
+void OknoGlowne::showEvent(QShowEvent* e) {
     if (!m_wysrodkowany) {
         m_wysrodkowany = true;
         if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
@@ -1104,16 +1117,16 @@ void Tform1::showEvent(QShowEvent* e) {
 
 // ---- Backup page and update window ----
 
-void Tform1::odinstalujBitClick() {
-    if (StronaKopii* k = kopia()) k->odinstalujBitClick();
+void OknoGlowne::odinstaluj() {
+    if (StronaKopii* k = kopia()) k->odinstaluj();
 }
 
-void Tform1::SprAktClick() {
-    FormAkt()->SprAktClick();
+void OknoGlowne::sprawdzAktualizacje() {
+    oknoAktualizacji()->sprawdzAktualizacje();
 }
 
-void Tform1::reset_aplikacjiClick() {
-    if (StronaKopii* k = kopia()) k->reset_aplikacjiClick();
+void OknoGlowne::zresetujAplikacje() {
+    if (StronaKopii* k = kopia()) k->zresetujAplikacje();
 }
 
 } // namespace kt

@@ -28,34 +28,36 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
-class TpokazForm : public QDialog {
+class OknoSzczegolow : public QDialog {
     Q_OBJECT
 public:
-    explicit TpokazForm(QWidget* parent = nullptr);
+    explicit OknoSzczegolow(QWidget* parent = nullptr);
 
-    QWidget *PanelRodzaj, *PanelOpis, *PanelData, *PanelDataZd, *PanelZaDni, *PanelRocznica, *PanelGodzina,
-        *PanelPrzypomnienie, *PanelWpisane, *PanelPrzyp, *PanelUwagi, *PanelPrzycisk;
-    PoleRodzaju* PaintBoxRodzaj;
+    QWidget *wierszRodzaju, *wierszOpisu, *wierszDaty, *wierszZdarzenia, *wierszZaDni, *wierszRocznicy,
+        *wierszGodziny, *wierszPowtarzania, *wierszDatyWpisania, *wierszPrzypominaj, *wierszUwag,
+        *wierszPrzycisku;
+    PoleRodzaju* poleRodzaju;
     QLabel* opis; // wraps: a long description is shown whole
-    QLabel *dataL, *dataZd, *Label5, *zaDni, *rocznica, *godzina, *LabelPrzyp, *LabelDataWpisania;
-    QCheckBox* CheckBoxPrzyp;
+    QLabel *dataWpisu, *dataZdarzenia, *podpisZaDni, *zaDni, *rocznica, *godzina, *linijkaPrzyp,
+        *dataWpisania;
+    QCheckBox* polePrzypominaj;
     QPlainTextEdit* uwagi;
-    PrzyciskKolorowy* BitBtn1;
+    PrzyciskKolorowy* przyciskZamknij;
 
     // State of the entry last shown; an unknown kind or repeat code keeps the previous one.
-    QString Przypominaj, Usun_przyp, rodzajKolor;
-    QColor rodzajTlo{QStringLiteral("#C7D8ED")};
+    QString przyp, usun, podpisRodzaju;
+    QColor tloRodzaju{QStringLiteral("#C7D8ED")};
     int dpi = 96;
 
     // Fills every row from the entry's texts and sizes the window; does not show it.
     void wypelnij(const Szczegoly& s);
     void pokazNaSrodku();
 
-    void BitBtn1Click();
+    void zamknij();
     // Escape and the close box: as "Zamknij".
     void reject() override;
-    void CheckBoxPrzypClick();
-    void PaintBoxRodzajPaint(QPainter& p);
+    void przywrocPrzypominaj();
+    void rysujRodzaj(QPainter& p);
 
     // Rows of notes the box shows at its width.
     int liniiUwag() const;
@@ -63,7 +65,7 @@ public:
     static constexpr int kMaksLiniiUwag = 12;
 
 private:
-    int S(int wartosc) const;
+    int wSkali(int wartosc) const;
     // Pixels at the window's density back to the 96 pixels per inch the heights are kept in.
     int do96(int piksele) const;
     int szerokoscWartosci() const;

@@ -1,6 +1,6 @@
 // The month grid on its own: layout of a month, the resize rule and what DrawCell paints
 // (read back from a rendering of the widget).
-#include "calendar/zyga_kalendarz.h"
+#include "calendar/siatka_miesiaca.h"
 #include "clock/zegar.h"
 #include "wspolne/zegar_testowy.h"
 
@@ -24,16 +24,16 @@ protected:
     void SetUp() override {
         ZegarTestowy::ustaw(QDate(2024, 6, 15));
         grid.resize(314, 308);
-        grid.setKorektaWidth(10);
-        grid.setKorektaHeight(12);
+        grid.ustawKorekteSzerokosci(10);
+        grid.ustawKorekteWysokosci(12);
     }
     void TearDown() override { ZegarTestowy::reset(); }
 
     QImage obraz() { return grid.grab().toImage(); }
     QRect komorka(const QString& t) {
         int c = -1, r = -1;
-        EXPECT_TRUE(grid.ZnajdzKomorke(t, &c, &r)) << t.toStdString();
-        return grid.CellRect(c, r);
+        EXPECT_TRUE(grid.znajdzKomorke(t, &c, &r)) << t.toStdString();
+        return grid.prostokatKomorki(c, r);
     }
     // Colour just inside the top edge of a stripe: clear of the day number and of the frames.
     QColor pasek(const QImage& img, const QRect& k, int nr, int ile) {
@@ -48,7 +48,7 @@ protected:
         return false;
     }
 
-    TZygaKalendarz grid;
+    SiatkaMiesiaca grid;
 };
 
 TEST_F(ZygaKalendarzTest, UkladMiesiaca) {
@@ -64,60 +64,60 @@ TEST_F(ZygaKalendarzTest, UkladMiesiaca) {
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(QStringLiteral("%1-%2").arg(p.rok).arg(p.miesiac).toStdString());
-        grid.Rysuj(p.miesiac, p.rok);
-        EXPECT_EQ(grid.GRok(), p.rok);
-        EXPECT_EQ(grid.GMiesiac(), p.miesiac);
-        EXPECT_EQ(grid.Cells(p.kolumnaPierwszego, 1), "1");
+        grid.rozlozMiesiac(p.miesiac, p.rok);
+        EXPECT_EQ(grid.rokPokazany(), p.rok);
+        EXPECT_EQ(grid.miesiacPokazany(), p.miesiac);
+        EXPECT_EQ(grid.tekstKomorki(p.kolumnaPierwszego, 1), "1");
         for (int c = 0; c < p.kolumnaPierwszego; ++c)
-            EXPECT_TRUE(grid.Cells(c, 1).isEmpty());
+            EXPECT_TRUE(grid.tekstKomorki(c, 1).isEmpty());
         int dni = 0;
         for (int r = 1; r <= 6; ++r)
             for (int c = 0; c < 7; ++c)
-                if (!grid.Cells(c, r).isEmpty()) {
-                    EXPECT_EQ(grid.Cells(c, r).toInt(), ++dni);
+                if (!grid.tekstKomorki(c, r).isEmpty()) {
+                    EXPECT_EQ(grid.tekstKomorki(c, r).toInt(), ++dni);
                 }
         EXPECT_EQ(dni, p.dni);
         bool szosty = false;
         for (int c = 0; c < 7; ++c)
-            szosty = szosty || !grid.Cells(c, 6).isEmpty();
+            szosty = szosty || !grid.tekstKomorki(c, 6).isEmpty();
         EXPECT_EQ(szosty, p.wiersz6);
-        EXPECT_EQ(grid.Cells(0, 0), "Pn");
-        EXPECT_EQ(grid.Cells(6, 0), "N");
+        EXPECT_EQ(grid.tekstKomorki(0, 0), "Pn");
+        EXPECT_EQ(grid.tekstKomorki(6, 0), "N");
     }
 }
 
 TEST_F(ZygaKalendarzTest, RegulaRozmiaru) {
-    EXPECT_EQ(grid.ColWidth(), 43);
-    EXPECT_EQ(grid.RowHeight(), 43);
+    EXPECT_EQ(grid.szerokoscKolumny(), 43);
+    EXPECT_EQ(grid.wysokoscWiersza(), 43);
     EXPECT_EQ(grid.height(), 313);
     EXPECT_EQ(grid.width(), 314);
 
     // Constructor's own corrections: 276 less 7 gives 38-pixel cells, 7 x 38 + 11 high.
-    TZygaKalendarz nowy;
-    nowy.setKorektaWidth(7);
-    EXPECT_EQ(nowy.ColWidth(), 38);
+    SiatkaMiesiaca nowy;
+    nowy.ustawKorekteSzerokosci(7);
+    EXPECT_EQ(nowy.szerokoscKolumny(), 38);
     EXPECT_EQ(nowy.height(), 277);
 
     // A shown grid follows every resize.
     grid.show();
     grid.resize(400, 100);
-    EXPECT_EQ(grid.ColWidth(), (400 - 10) / 7);
+    EXPECT_EQ(grid.szerokoscKolumny(), (400 - 10) / 7);
     EXPECT_EQ(grid.height(), 7 * ((400 - 10) / 7) + 12);
 }
 
 TEST_F(ZygaKalendarzTest, PaskiKolorowDnia) {
-    grid.Rysuj(6, 2024);
-    grid.AddDzien("3", kZolty);
-    grid.AddDzien("3", kAqua);
-    grid.AddDzien("3", kZolty); // a repeated colour is one stripe
-    grid.AddDzien("4", kZolty);
-    grid.AddDzien("4", kAqua);
-    grid.AddDzien("4", kLime);
+    grid.rozlozMiesiac(6, 2024);
+    grid.dodajZnacznik("3", kZolty);
+    grid.dodajZnacznik("3", kAqua);
+    grid.dodajZnacznik("3", kZolty); // a repeated colour is one stripe
+    grid.dodajZnacznik("4", kZolty);
+    grid.dodajZnacznik("4", kAqua);
+    grid.dodajZnacznik("4", kLime);
     for (const QColor& k : {kZolty, kAqua, kLime, kNiebieski, kSwieto})
-        grid.AddDzien("5", k);
-    grid.AddDzien("6", kLime);
+        grid.dodajZnacznik("5", k);
+    grid.dodajZnacznik("6", kLime);
 
-    EXPECT_EQ(grid.KoloryDnia("3"), (QVector<QColor>{kZolty, kAqua}));
+    EXPECT_EQ(grid.koloryDnia("3"), (QVector<QColor>{kZolty, kAqua}));
     const QImage img = obraz();
     const QRect k3 = komorka("3"), k4 = komorka("4"), k5 = komorka("5"), k6 = komorka("6"), k7 = komorka("7");
     EXPECT_EQ(pasek(img, k3, 0, 2), kZolty);
@@ -133,13 +133,13 @@ TEST_F(ZygaKalendarzTest, PaskiKolorowDnia) {
     // One white pixel stays between the stripes and the grid line.
     EXPECT_EQ(img.pixelColor(k6.left(), k6.top() + 4), kBialy);
 
-    grid.KasujWszystko();
+    grid.usunZnaczniki();
     EXPECT_EQ(pasek(obraz(), k6, 0, 1), kBialy);
 }
 
 TEST_F(ZygaKalendarzTest, KoloryNumerowIRamki) {
-    grid.Rysuj(6, 2024); // June 2024: the 1st is a Saturday, the 2nd a Sunday; today is the 15th
-    grid.Zaznacz(2, 2);  // the 5th
+    grid.rozlozMiesiac(6, 2024); // June 2024: the 1st is a Saturday, the 2nd a Sunday; today is the 15th
+    grid.zaznaczKomorke(2, 2);   // the 5th
     QImage img = obraz();
     EXPECT_TRUE(maKolorTekstu(img, komorka("1"), QColor(0x00, 0x00, 0xFF)));
     EXPECT_TRUE(maKolorTekstu(img, komorka("2"), kCzerwony));
@@ -151,24 +151,24 @@ TEST_F(ZygaKalendarzTest, KoloryNumerowIRamki) {
     EXPECT_EQ(ramka(img, komorka("14")), kBialy);
 
     // A selected blank place and the heading row are never framed.
-    grid.Zaznacz(0, 1);
+    grid.zaznaczKomorke(0, 1);
     img = obraz();
-    EXPECT_EQ(ramka(img, grid.CellRect(0, 1)), kBialy);
-    grid.Zaznacz(3, 0);
-    EXPECT_EQ(ramka(obraz(), grid.CellRect(3, 0)), kBialy);
+    EXPECT_EQ(ramka(img, grid.prostokatKomorki(0, 1)), kBialy);
+    grid.zaznaczKomorke(3, 0);
+    EXPECT_EQ(ramka(obraz(), grid.prostokatKomorki(3, 0)), kBialy);
 
     // Selected today: the red frame is drawn over the black one.
-    grid.Zaznacz(5, 3);
-    ASSERT_EQ(grid.Cells(5, 3), "15");
+    grid.zaznaczKomorke(5, 3);
+    ASSERT_EQ(grid.tekstKomorki(5, 3), "15");
     EXPECT_EQ(ramka(obraz(), komorka("15")), kCzerwony);
 
     // Today's frame belongs to today's month and year only.
-    grid.Rysuj(6, 2023);
+    grid.rozlozMiesiac(6, 2023);
     EXPECT_EQ(ramka(obraz(), komorka("15")), kBialy);
-    grid.Rysuj(7, 2024);
+    grid.rozlozMiesiac(7, 2024);
     EXPECT_EQ(ramka(obraz(), komorka("15")), kBialy);
 
-    grid.UstawDzisiaj("20");
+    grid.ustawDzisiaj("20");
     EXPECT_EQ(ramka(obraz(), komorka("20")), kCzerwony);
 }
 

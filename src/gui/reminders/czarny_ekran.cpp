@@ -1,4 +1,4 @@
-#include "tczarny.h"
+#include "czarny_ekran.h"
 
 #include "wspolne/okna.h"
 
@@ -24,7 +24,7 @@ QLabel* napis(QWidget* rodzic, const char* nazwa, int piksele, bool gruby) {
 }
 } // namespace
 
-Tczarny::Tczarny(QWidget* parent) : QWidget(parent) {
+CzarnyEkran::CzarnyEkran(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Tczarny"));
     setWindowTitle(QStringLiteral("czarny"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -36,27 +36,27 @@ Tczarny::Tczarny(QWidget* parent) : QWidget(parent) {
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);
 
-    Label1 = napis(this, "Label1", 64, false);
-    Label2 = napis(this, "Label2", 16, false);
-    Label2->setText(QStringLiteral("Klawisz ESC - wyjście"));
-    Label2->adjustSize();
-    Label2->move(10, 6);
-    Label3 = napis(this, "Label3", 19, true);
-    Label3->setText(QStringLiteral("X"));
-    Label3->adjustSize();
-    Label3->setCursor(Qt::PointingHandCursor);
-    Label3->installEventFilter(this);
+    m_czas = napis(this, "Label1", 64, false);
+    m_podpowiedz = napis(this, "Label2", 16, false);
+    m_podpowiedz->setText(QStringLiteral("Klawisz ESC - wyjście"));
+    m_podpowiedz->adjustSize();
+    m_podpowiedz->move(10, 6);
+    m_zamknij = napis(this, "Label3", 19, true);
+    m_zamknij->setText(QStringLiteral("X"));
+    m_zamknij->adjustSize();
+    m_zamknij->setCursor(Qt::PointingHandCursor);
+    m_zamknij->installEventFilter(this);
 }
 
-void Tczarny::rozmiesc() {
-    Label1->adjustSize();
-    Label1->move(width() / 2 - Label1->width() / 2, height() / 2 - Label1->height() / 2);
-    Label3->move(width() - Label3->width() - 10, 5);
+void CzarnyEkran::rozmiesc() {
+    m_czas->adjustSize();
+    m_czas->move(width() / 2 - m_czas->width() / 2, height() / 2 - m_czas->height() / 2);
+    m_zamknij->move(width() - m_zamknij->width() - 10, 5);
 }
 
-void Tczarny::pokaz(const QString& tekst) {
+void CzarnyEkran::pokaz(const QString& tekst) {
     if (const QScreen* ekran = QGuiApplication::primaryScreen()) setGeometry(ekran->geometry());
-    Label1->setText(tekst);
+    m_czas->setText(tekst);
     rozmiesc();
     przywiazDoWlasciciela(this);
     show();
@@ -64,15 +64,15 @@ void Tczarny::pokaz(const QString& tekst) {
     activateWindow();
 }
 
-void Tczarny::zamknij() {
+void CzarnyEkran::zamknij() {
     hide();
 }
 
-void Tczarny::Label3Click() {
+void CzarnyEkran::zamknijKrzyzykiem() {
     zamknij();
 }
 
-void Tczarny::keyPressEvent(QKeyEvent* e) {
+void CzarnyEkran::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         zamknij();
         return;
@@ -80,9 +80,9 @@ void Tczarny::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
-bool Tczarny::eventFilter(QObject* obj, QEvent* e) {
-    if (obj == Label3 && e->type() == QEvent::MouseButtonRelease) {
-        Label3Click();
+bool CzarnyEkran::eventFilter(QObject* obj, QEvent* e) {
+    if (obj == m_zamknij && e->type() == QEvent::MouseButtonRelease) {
+        zamknijKrzyzykiem();
         return true;
     }
     return QWidget::eventFilter(obj, e);

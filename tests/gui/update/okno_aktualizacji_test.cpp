@@ -1,11 +1,11 @@
 // The update window against local servers: the two cards and their sizes, the failure texts, and
 // the download with its label, bar, button and failure message.
+#include "app/okno_glowne.h"
 #include "app/strona_info.h"
-#include "app/tform1.h"
 #include "pobieranie.h"
 #include "settings/strona_ustawien.h"
 #include "update/aktualizacja.h"
-#include "update/tformakt.h"
+#include "update/okno_aktualizacji.h"
 #include "wspolne/kontrolki.h"
 #include "wspolne/serwer_testowy.h"
 #include "wspolne/skala.h"
@@ -33,15 +33,15 @@ using test::czekaj;
 using test::Odpowiedz;
 using test::SerwerTestowy;
 
-class TFormAktTest : public ::testing::Test {
+class OknoAktualizacjiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Wiadomosci::trybTestowy(true);
-        foldery._PATH = test::folderProgramu();
-        foldery.PathAppData = test::nowyFolder();
+        foldery.folderProgramu = test::folderProgramu();
+        foldery.folderDanych = test::nowyFolder();
         ustawSerwer(serwer);
-        okno = std::make_unique<TFormAkt>(foldery);
-        QObject::connect(okno.get(), &TFormAkt::sprawdzono, [this] { ++sprawdzen; });
+        okno = std::make_unique<OknoAktualizacji>(foldery);
+        QObject::connect(okno.get(), &OknoAktualizacji::sprawdzono, [this] { ++sprawdzen; });
     }
     void TearDown() override {
         okno.reset();
@@ -56,12 +56,12 @@ protected:
     template <typename T> T* k(const char* nazwa) { return test::kontrolka<T>(okno.get(), nazwa); }
     QString kom() { return k<QLabel>("kom")->text(); }
     QString kom2() { return k<QLabel>("kom2")->text(); }
-    int S(int v) const { return Scale(v, okno->dpi); }
+    int S(int v) const { return skaluj(v, okno->dpi); }
 
     // One check: the window shows the waiting text at once and the outcome later.
     void sprawdz() {
         const int przed = sprawdzen;
-        okno->SprAktClick();
+        okno->sprawdzAktualizacje();
         EXPECT_TRUE(okno->isVisible());
         EXPECT_EQ(okno->karta(), 1);
         EXPECT_EQ(kom(), "Trwa sprawdzanie aktualizacji... Proszę czekać");
@@ -77,11 +77,11 @@ protected:
 
     Foldery foldery;
     SerwerTestowy serwer; // plain HTTP
-    std::unique_ptr<TFormAkt> okno;
+    std::unique_ptr<OknoAktualizacji> okno;
     int sprawdzen = 0;
 };
 
-TEST_F(TFormAktTest, KartaISzerokoscWedlugWersji) {
+TEST_F(OknoAktualizacjiTest, KartaISzerokoscWedlugWersji) {
     EXPECT_EQ(okno->windowTitle(), "Aktualizacja");
     oczekujWysokosci(155, 70, 70);
 
@@ -126,7 +126,7 @@ TEST_F(TFormAktTest, KartaISzerokoscWedlugWersji) {
     EXPECT_EQ(okno->height(), S(155));
 }
 
-TEST_F(TFormAktTest, BezSerweraKomunikatBledu) {
+TEST_F(OknoAktualizacjiTest, BezSerweraKomunikatBledu) {
     {
         QTcpServer wolny;
         wolny.listen(QHostAddress::LocalHost);
@@ -143,10 +143,10 @@ TEST_F(TFormAktTest, BezSerweraKomunikatBledu) {
 }
 
 // The download needs HTTPS: these tests serve the version file and the package over TLS.
-class PobieranieWOknieTest : public TFormAktTest {
+class PobieranieWOknieTest : public OknoAktualizacjiTest {
 protected:
     void SetUp() override {
-        TFormAktTest::SetUp();
+        OknoAktualizacjiTest::SetUp();
         ustawSerwer(tls);
         okno->sprawdzanie().ustawDodatkoweCA({test::Certyfikaty::wspolne().ca});
         okno->pobieranie().ustawDodatkoweCA({test::Certyfikaty::wspolne().ca});
@@ -224,22 +224,22 @@ TEST_F(PobieranieWOknieTest, PrzyciskWylaczonyWTrakciePobierania) {
 }
 
 // Both buttons "Sprawdź aktualizacje programu" of the main window run the check.
-TEST(TFormAktWOknieGlownym, ObaPrzyciskiSprawdzaja) {
+TEST(OknoAktualizacjiWOknieGlownym, ObaPrzyciskiSprawdzaja) {
     ZegarTestowy::ustaw(QDate(2025, 3, 11));
     Wiadomosci::trybTestowy(true);
-    Tform1::trayWymuszony() = true;
+    OknoGlowne::zasobnikWymuszony() = true;
     SerwerTestowy serwer;
     serwer.ustaw("/wersja.txt", {200, "4,8"});
     qputenv("KT_SERWER_AKTUALIZACJI", serwer.adres("/").toString().toUtf8());
     {
-        Tform1 okno(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"}, {});
-        ASSERT_EQ(okno.FormCreate(), Tform1::Start::Dalej);
+        OknoGlowne okno(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"}, {});
+        ASSERT_EQ(okno.uruchom(), OknoGlowne::Start::Dalej);
         okno.show();
-        TFormAkt* akt = okno.FormAkt();
+        OknoAktualizacji* akt = okno.oknoAktualizacji();
         ASSERT_NE(akt, nullptr);
         // The pages are made when first asked for.
         const std::pair<QWidget*, const char*> przyciski[] = {{okno.ustawienia(), "SprAktualizacje"},
-                                                              {okno.TabInfo(), "SprAkt"}};
+                                                              {okno.info(), "SprAkt"}};
         for (const auto& [strona, przycisk] : przyciski) {
             QTest::mouseClick(test::kontrolka<QPushButton>(strona, przycisk), Qt::LeftButton);
             EXPECT_TRUE(akt->isVisible()) << przycisk;
@@ -252,13 +252,13 @@ TEST(TFormAktWOknieGlownym, ObaPrzyciskiSprawdzaja) {
         EXPECT_EQ(test::czytajPlik(okno.foldery().danych("wersja.txt")), "4,8");
     }
     qunsetenv("KT_SERWER_AKTUALIZACJI");
-    Tform1::trayWymuszony().reset();
+    OknoGlowne::zasobnikWymuszony().reset();
     ZegarTestowy::reset();
 }
 
 // The link looks like a link (blue, underlined) until the pointer passes over it; a window that
 // opens under the pointer does not count as passing over. It is reached by Tab and opened by Enter.
-TEST_F(TFormAktTest, LinkWygladaJakLinkIDzialaZKlawiatury) {
+TEST_F(OknoAktualizacjiTest, LinkWygladaJakLinkIDzialaZKlawiatury) {
     serwer.ustaw("/wersja.txt", {200, "4,9"});
     sprawdz();
     ASSERT_EQ(okno->karta(), 0);
@@ -277,7 +277,7 @@ TEST_F(TFormAktTest, LinkWygladaJakLinkIDzialaZKlawiatury) {
     EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x80));
     EXPECT_FALSE(link->font().underline());
     // Closed while the pointer was on it: a link again when it opens next time.
-    okno->BitOKClick();
+    okno->zamknij();
     sprawdz();
     EXPECT_TRUE(jakLink());
 
@@ -290,7 +290,7 @@ TEST_F(TFormAktTest, LinkWygladaJakLinkIDzialaZKlawiatury) {
 }
 
 // Pictures of both cards; KT_ZRZUTY names a folder that keeps them (docs/ holds the repository's).
-TEST_F(TFormAktTest, Zrzuty) {
+TEST_F(OknoAktualizacjiTest, Zrzuty) {
     QString folder = qEnvironmentVariable("KT_ZRZUTY");
     if (folder.isEmpty()) folder = test::nowyFolder();
     for (const auto& [wersja, plik] :

@@ -7,17 +7,17 @@ class QLabel;
 
 namespace kt {
 
-class Tczarny : public QWidget {
+class CzarnyEkran : public QWidget {
     Q_OBJECT
 public:
-    explicit Tczarny(QWidget* parent = nullptr);
+    explicit CzarnyEkran(QWidget* parent = nullptr);
 
     // Covers the screen and shows `tekst` ("Godzina: 13:00") in the middle.
     void pokaz(const QString& tekst);
     // Hides it; nothing happens when it is already hidden.
     void zamknij();
 
-    void Label3Click();
+    void zamknijKrzyzykiem();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -26,7 +26,7 @@ protected:
 private:
     void rozmiesc();
 
-    QLabel *Label1, *Label2, *Label3;
+    QLabel *m_czas, *m_podpowiedz, *m_zamknij;
 };
 
 } // namespace kt

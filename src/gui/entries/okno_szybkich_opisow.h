@@ -17,16 +17,16 @@ namespace kt {
 class PlikIni;
 class PrzyciskKolorowy;
 
-class TOpisyOkno : public QDialog {
+class OknoSzybkichOpisow : public QDialog {
     Q_OBJECT
 public:
-    TOpisyOkno(Foldery foldery, PlikIni& INI, QWidget* parent = nullptr);
+    OknoSzybkichOpisow(Foldery foldery, PlikIni& ini, QWidget* parent = nullptr);
 
     // The reaction as read from and written to the settings ("pytaj", "dodawaj", "nic").
-    QString OpisReakcja;
+    QString reakcja;
 
     // The settings page button "Szybkie opisy": empty text field, first entry selected.
-    void OpisyPrzyciskClick();
+    void pokazSzybkieOpisy();
     // The button next to the dialog's description box: its text, and the equal entry selected. The
     // window stands above `dialog`.
     void pokazDlaDialogu(const QString& tekst, QWidget* dialog = nullptr);
@@ -47,12 +47,12 @@ signals:
     void zatwierdzono(const QString& wybrany);
 
 private:
-    void FormCreate();
-    void OpisyListaClick();
-    void dodajbttClick();
-    void usunClick();
-    void dataZatwierdzClick();
-    void anulujbttClick();
+    void wczytajOpisyIReakcje();
+    void pokazWybranyOpis();
+    void dodajOpis();
+    void usunOpis();
+    void zatwierdz();
+    void anuluj();
     void wybierzWiersz(int wiersz);
     void ustawListe(const QStringList& opisy);
     void zapiszPlik();
@@ -62,11 +62,11 @@ private:
     PlikIni& m_ini;
     bool m_zKodu = false;
 
-    QLabel* Label1;
-    QLineEdit* opis;
-    QListWidget* OpisyLista;
-    PrzyciskKolorowy *dodajbtt, *usun, *dataZatwierdz, *anulujbtt;
-    QRadioButton *RadioOpis1, *RadioOpis2, *RadioOpis3;
+    QLabel* m_podpisOpisu;
+    QLineEdit* m_opis;
+    QListWidget* m_lista;
+    PrzyciskKolorowy *m_przyciskDodaj, *m_przyciskUsun, *m_przyciskZatwierdz, *m_przyciskAnuluj;
+    QRadioButton *m_pytaj, *m_dodawaj, *m_nicNieRob;
 };
 
 } // namespace kt

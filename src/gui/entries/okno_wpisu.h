@@ -24,13 +24,13 @@ class StrazZakresu;
 // Where an edit was started: the re-selection after the save depends on it.
 enum class ZrodloEdycji { Brak, Kalendarz, Lista };
 
-class Tdodajform : public QDialog {
+class OknoWpisu : public QDialog {
     Q_OBJECT
 public:
-    Tdodajform(BazaDanych& baza, Foldery foldery, QWidget* parent = nullptr);
+    OknoWpisu(BazaDanych& baza, Foldery foldery, QWidget* parent = nullptr);
 
     // Add from the calendar page: the selected day. An invalid date (no day selected) does nothing.
-    void dodaj(const QDate& dzien);
+    void dodaj(const QDate& dzienDodania);
     // Add from the list: today, no kind chosen, the date controls hidden until a kind is chosen.
     void dodajZListy();
     // Add a name day found on the name-day page: "Imieniny", the month and day, the typed name.
@@ -50,7 +50,7 @@ public:
     void ustawTekstOpisu(const QString& tekst);
     QString tekstOpisu() const;
     // The add button's rule: enabled when a kind and a description are given (and a day for a name day).
-    void opisChange();
+    void odswiezPrzyciskZapisu();
 
     // Escape: as "Anuluj".
     void reject() override;
@@ -71,12 +71,12 @@ protected:
 
 private:
     void zbuduj();
-    void rodzajChange();
-    void miesiacChange();
-    void CheckBoxGodzinaClick();
-    void RadioButton1Click();
-    void anulujbttClick();
-    void dodajbttClick();
+    void pokazPolaRodzaju();
+    void wypelnijDniMiesiaca();
+    void przelaczCalyDzien();
+    void pokazPowtarzanie();
+    void anuluj();
+    void zatwierdz();
     void zapisz(const SkladWpisu& wpis);
     void ustawTryb(Tryb tryb);
     void ustawRodzaje();
@@ -99,15 +99,16 @@ private:
 
     QWidget* m_wierszDaty = nullptr;
     QWidget* m_ramka = nullptr;
-    QLabel *Label3, *LabelData, *LabelMiesiac, *LabelDzien, *Label1, *Label2, *LabelGodzina;
-    QComboBox *rodzaj, *miesiac, *dzien, *opis, *ComboPowtarzaj;
-    QDateEdit* data;
+    QLabel *m_podpisRodzaju, *m_podpisDaty, *m_podpisMiesiaca, *m_podpisDnia, *m_podpisOpisu, *m_podpisUwag,
+        *m_podpisGodziny;
+    QComboBox *m_rodzaj, *m_miesiac, *m_dzien, *m_opis, *m_powtarzaj;
+    QDateEdit* m_data;
     StrazZakresu* m_strazDaty;
-    QTimeEdit* Godzina;
-    QPlainTextEdit* uwagi;
-    QCheckBox *CheckPrzypomnij, *CheckBoxGodzina;
-    QRadioButton *RadioButton1, *RadioButton2;
-    PrzyciskKolorowy *btn2, *dodajbtt, *anulujbtt;
+    QTimeEdit* m_godzina;
+    QPlainTextEdit* m_uwagi;
+    QCheckBox *m_przypominaj, *m_calyDzien;
+    QRadioButton *m_jednorazowe, *m_cykliczne;
+    PrzyciskKolorowy *m_przyciskOpisow, *m_przyciskZapisu, *m_przyciskAnuluj;
 };
 
 } // namespace kt

@@ -1,4 +1,4 @@
-#include "tkomunikat.h"
+#include "okno_przypomnien.h"
 
 #include "store/plik_ini.h"
 #include "store/ustawienia.h"
@@ -79,7 +79,7 @@ private:
 
 } // namespace
 
-Tkomunikat::Tkomunikat(PlikIni& ini, const QString& plikLupy, QWidget* parent)
+OknoPrzypomnien::OknoPrzypomnien(PlikIni& ini, const QString& plikLupy, QWidget* parent)
     : QDialog(parent, kFlagiOknaPodrzednego), m_ini(ini), m_lupa(plikLupy) {
     setObjectName(QStringLiteral("Tkomunikat"));
     setWindowTitle(QStringLiteral("Kalendarz. & Terminolik - Przypomnienie"));
@@ -92,58 +92,59 @@ Tkomunikat::Tkomunikat(PlikIni& ini, const QString& plikLupy, QWidget* parent)
     f.setPixelSize(13);
     setFont(f);
 
-    StringGridKomunikat = new QTableWidget(0, LiczbaKolumn, this);
-    StringGridKomunikat->setObjectName(QStringLiteral("StringGridKomunikat"));
+    m_tabela = new QTableWidget(0, LiczbaKolumn, this);
+    m_tabela->setObjectName(QStringLiteral("StringGridKomunikat"));
     QFont fs = f;
     fs.setPixelSize(15);
-    StringGridKomunikat->setFont(fs);
+    m_tabela->setFont(fs);
     // No fixed rows or columns: the headings are row 0 of the grid itself.
-    StringGridKomunikat->horizontalHeader()->hide();
-    StringGridKomunikat->verticalHeader()->hide();
-    StringGridKomunikat->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGridKomunikat->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGridKomunikat->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGridKomunikat->setShowGrid(true);
-    StringGridKomunikat->setWordWrap(false);
-    StringGridKomunikat->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGridKomunikat->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    StringGridKomunikat->setStyleSheet(
+    m_tabela->horizontalHeader()->hide();
+    m_tabela->verticalHeader()->hide();
+    m_tabela->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tabela->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tabela->setShowGrid(true);
+    m_tabela->setWordWrap(false);
+    m_tabela->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tabela->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_tabela->setStyleSheet(
         ciemnyMotyw()
             ? QStringLiteral("QTableWidget{gridline-color:palette(midlight);border:1px solid "
                              "palette(midlight);}")
             : QStringLiteral("QTableWidget{background:white;gridline-color:#B5C9E4;border:1px solid "
                              "#7DA0CF;selection-background-color:#DCE8F7;selection-color:black;}"));
-    StringGridKomunikat->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    StringGridKomunikat->verticalHeader()->setMinimumSectionSize(1);
-    StringGridKomunikat->horizontalHeader()->setMinimumSectionSize(0);
-    StringGridKomunikat->setItemDelegate(new DelegatKomunikatu(m_lupa, StringGridKomunikat));
+    m_tabela->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_tabela->verticalHeader()->setMinimumSectionSize(1);
+    m_tabela->horizontalHeader()->setMinimumSectionSize(0);
+    m_tabela->setItemDelegate(new DelegatKomunikatu(m_lupa, m_tabela));
     // The id column is there for the magnifier only.
-    StringGridKomunikat->setColumnHidden(Id, true);
-    StringGridKomunikat->viewport()->installEventFilter(this);
-    StringGridKomunikat->viewport()->setMouseTracking(true);
+    m_tabela->setColumnHidden(Id, true);
+    m_tabela->viewport()->installEventFilter(this);
+    m_tabela->viewport()->setMouseTracking(true);
     // Enter and a double-click show a row's entry, Delete deletes it, as in the other lists.
-    StringGridKomunikat->installEventFilter(this);
-    connect(StringGridKomunikat, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+    m_tabela->installEventFilter(this);
+    connect(m_tabela, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
         if (i.row() >= 1) emit pokazZadany(idWiersza(i.row()));
     });
 
-    NiePokazujDzisiaj = new QCheckBox(QStringLiteral("Nie pokazuj więcej dzisiaj tego przypomnienia"), this);
-    NiePokazujDzisiaj->setObjectName(QStringLiteral("NiePokazujDzisiaj"));
+    m_niePokazujDzisiaj =
+        new QCheckBox(QStringLiteral("Nie pokazuj więcej dzisiaj tego przypomnienia"), this);
+    m_niePokazujDzisiaj->setObjectName(QStringLiteral("NiePokazujDzisiaj"));
     QFont fb = f;
     fb.setBold(true);
-    NiePokazujDzisiaj->setFont(fb);
+    m_niePokazujDzisiaj->setFont(fb);
 
     // Restoring the choice is not a click: the stored values stay as they are.
     m_ini.czytajZDomyslna(kSekcja, QStringLiteral("NiePokazujDzisData"), PlikIni::tekstDaty(kBrakDaty));
     m_dataNiePokazujDzisiaj = m_ini.czytajDate(kSekcja, QStringLiteral("NiePokazujDzisData"), kBrakDaty);
     const QString zaznaczony = m_ini.czytajZDomyslna(kSekcja, QStringLiteral("NiePokazujDzisiaj"), kNie);
-    NiePokazujDzisiaj->setChecked(zaznaczony == kTak);
-    connect(NiePokazujDzisiaj, &QCheckBox::toggled, this, &Tkomunikat::NiePokazujDzisiajClick);
+    m_niePokazujDzisiaj->setChecked(zaznaczony == kTak);
+    connect(m_niePokazujDzisiaj, &QCheckBox::toggled, this, &OknoPrzypomnien::zapamietajNiePokazujDzisiaj);
 
     pokaz(0);
 }
 
-void Tkomunikat::NiePokazujDzisiajClick(bool zaznaczony) {
+void OknoPrzypomnien::zapamietajNiePokazujDzisiaj(bool zaznaczony) {
     m_dataNiePokazujDzisiaj = zaznaczony ? Zegar::dzisiaj() : kBrakDaty;
     naKrawedzi(QStringLiteral("Przypomnienia"), [&] {
         m_ini.zapiszTekst(kSekcja, QStringLiteral("NiePokazujDzisiaj"), zaznaczony ? kTak : kNie);
@@ -151,16 +152,16 @@ void Tkomunikat::NiePokazujDzisiajClick(bool zaznaczony) {
     });
 }
 
-void Tkomunikat::odznaczNiePokazujDzisiaj() {
-    NiePokazujDzisiaj->setChecked(false);
+void OknoPrzypomnien::odznaczNiePokazujDzisiaj() {
+    m_niePokazujDzisiaj->setChecked(false);
 }
 
-void Tkomunikat::wypelnij(const std::vector<WierszPrzypomnienia>& wiersze) {
-    QTableWidget* g = StringGridKomunikat;
+void OknoPrzypomnien::wypelnij(const std::vector<WierszPrzypomnienia>& wiersze) {
+    QTableWidget* g = m_tabela;
     g->setUpdatesEnabled(false);
     g->clearContents();
     g->setRowCount(static_cast<int>(wiersze.size()) + 1);
-    const int wysokosc = Scale(kWysokoscWiersza, dpi);
+    const int wysokosc = skaluj(kWysokoscWiersza, dpi);
     g->verticalHeader()->setDefaultSectionSize(wysokosc);
     auto komorka = [](const QString& tekst) {
         auto* k = new QTableWidgetItem(tekst);
@@ -197,15 +198,15 @@ void Tkomunikat::wypelnij(const std::vector<WierszPrzypomnienia>& wiersze) {
     g->setUpdatesEnabled(true);
 }
 
-void Tkomunikat::pokaz(int n) {
+void OknoPrzypomnien::pokaz(int n) {
     ustawRozmiar(n);
     if (n > 0) pokazNaSrodkuEkranu(this);
 }
 
-void Tkomunikat::usunWiersze(const QString& id) {
-    for (int r = StringGridKomunikat->rowCount() - 1; r >= 1; --r)
-        if (idWiersza(r) == id) StringGridKomunikat->removeRow(r);
-    const int n = StringGridKomunikat->rowCount() - 1;
+void OknoPrzypomnien::usunWiersze(const QString& id) {
+    for (int r = m_tabela->rowCount() - 1; r >= 1; --r)
+        if (idWiersza(r) == id) m_tabela->removeRow(r);
+    const int n = m_tabela->rowCount() - 1;
     if (n <= 0) {
         hide();
         return;
@@ -213,67 +214,66 @@ void Tkomunikat::usunWiersze(const QString& id) {
     ustawRozmiar(n);
 }
 
-void Tkomunikat::ustawRozmiar(int n) {
+void OknoPrzypomnien::ustawRozmiar(int n) {
     const int k = std::clamp(n, 0, kWidocznychWierszy);
-    const int wiersz = Scale(kWysokoscWiersza, dpi);
-    const int margines = Scale(kMargines, dpi);
-    const int pole = NiePokazujDzisiaj->sizeHint().height();
+    const int wiersz = skaluj(kWysokoscWiersza, dpi);
+    const int margines = skaluj(kMargines, dpi);
+    const int pole = m_niePokazujDzisiaj->sizeHint().height();
     // The headings and k rows, whole: no sliver of the next row shows above the scroll.
-    const int ramka = 2 * StringGridKomunikat->frameWidth();
+    const int ramka = 2 * m_tabela->frameWidth();
     const int wysokosc = (k + 1) * wiersz + ramka;
-    const int szerokosc = Scale(kSzerokoscOkna, dpi);
-    StringGridKomunikat->setGeometry(margines, margines, szerokosc - 2 * margines, wysokosc);
-    NiePokazujDzisiaj->move(margines, margines + wysokosc + Scale(10, dpi));
-    NiePokazujDzisiaj->resize(NiePokazujDzisiaj->sizeHint());
-    setFixedSize(szerokosc, NiePokazujDzisiaj->y() + pole + Scale(12, dpi));
+    const int szerokosc = skaluj(kSzerokoscOkna, dpi);
+    m_tabela->setGeometry(margines, margines, szerokosc - 2 * margines, wysokosc);
+    m_niePokazujDzisiaj->move(margines, margines + wysokosc + skaluj(10, dpi));
+    m_niePokazujDzisiaj->resize(m_niePokazujDzisiaj->sizeHint());
+    setFixedSize(szerokosc, m_niePokazujDzisiaj->y() + pole + skaluj(12, dpi));
 
     // Column widths, wide enough for their texts in the font at hand; "Opis" takes the rest,
     // beside a scroll bar when there is one.
-    int reszta = StringGridKomunikat->width() - ramka;
-    if (n > kWidocznychWierszy) reszta -= StringGridKomunikat->verticalScrollBar()->sizeHint().width();
+    int reszta = m_tabela->width() - ramka;
+    if (n > kWidocznychWierszy) reszta -= m_tabela->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < LiczbaKolumn; ++c) {
         if (c == Opis || c == Id) continue;
-        const int szer = std::max(Scale(kSzerokosci[c], dpi), szerokoscTekstow(c));
-        StringGridKomunikat->setColumnWidth(c, szer);
+        const int szer = std::max(skaluj(kSzerokosci[c], dpi), szerokoscTekstow(c));
+        m_tabela->setColumnWidth(c, szer);
         reszta -= szer;
     }
-    StringGridKomunikat->setColumnWidth(Opis, std::max(reszta, Scale(100, dpi)));
+    m_tabela->setColumnWidth(Opis, std::max(reszta, skaluj(100, dpi)));
 }
 
-int Tkomunikat::szerokoscTekstow(int kolumna) const {
+int OknoPrzypomnien::szerokoscTekstow(int kolumna) const {
     int w = 0;
-    for (int r = 0; r < StringGridKomunikat->rowCount(); ++r)
-        if (const QTableWidgetItem* i = StringGridKomunikat->item(r, kolumna))
-            w = std::max(
-                w, QFontMetrics(i->data(Qt::FontRole).isValid() ? i->font() : StringGridKomunikat->font())
-                       .horizontalAdvance(i->text()));
-    return w + Scale(14, dpi);
+    for (int r = 0; r < m_tabela->rowCount(); ++r)
+        if (const QTableWidgetItem* i = m_tabela->item(r, kolumna))
+            w = std::max(w, QFontMetrics(i->data(Qt::FontRole).isValid() ? i->font() : m_tabela->font())
+                                .horizontalAdvance(i->text()));
+    return w + skaluj(14, dpi);
 }
 
-QString Tkomunikat::idWiersza(int wiersz) const {
-    const QTableWidgetItem* i = StringGridKomunikat->item(wiersz, Id);
+QString OknoPrzypomnien::idWiersza(int wiersz) const {
+    const QTableWidgetItem* i = m_tabela->item(wiersz, Id);
     return i ? i->text() : QString();
 }
 
-bool Tkomunikat::naLupie(const QPoint& p) const {
-    const QModelIndex i = StringGridKomunikat->indexAt(p);
+bool OknoPrzypomnien::naLupie(const QPoint& p) const {
+    const QModelIndex i = m_tabela->indexAt(p);
     return i.isValid() && i.row() >= 1 && i.column() == Pokaz;
 }
 
-void Tkomunikat::StringGridKomunikatMouseDown(const QPoint& p) {
+void OknoPrzypomnien::naWcisniecieMyszy(const QPoint& p) {
     if (!naLupie(p)) return;
-    const QString id = idWiersza(StringGridKomunikat->indexAt(p).row());
+    const QString id = idWiersza(m_tabela->indexAt(p).row());
     if (!id.isEmpty()) emit pokazZadany(id);
 }
 
-void Tkomunikat::StringGridKomunikatMouseMove(const QPoint& p) {
-    StringGridKomunikat->viewport()->setCursor(naLupie(p) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+void OknoPrzypomnien::naRuchMyszy(const QPoint& p) {
+    m_tabela->viewport()->setCursor(naLupie(p) ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-bool Tkomunikat::eventFilter(QObject* obj, QEvent* e) {
-    if (obj == StringGridKomunikat && e->type() == QEvent::KeyPress) {
+bool OknoPrzypomnien::eventFilter(QObject* obj, QEvent* e) {
+    if (obj == m_tabela && e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
-        const int r = StringGridKomunikat->currentRow();
+        const int r = m_tabela->currentRow();
         const bool bezModyfikatorow =
             k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier;
         if (bezModyfikatorow && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
@@ -285,11 +285,11 @@ bool Tkomunikat::eventFilter(QObject* obj, QEvent* e) {
             return true;
         }
     }
-    if (obj == StringGridKomunikat->viewport()) {
+    if (obj == m_tabela->viewport()) {
         if (e->type() == QEvent::MouseButtonPress)
-            StringGridKomunikatMouseDown(static_cast<QMouseEvent*>(e)->position().toPoint());
+            naWcisniecieMyszy(static_cast<QMouseEvent*>(e)->position().toPoint());
         else if (e->type() == QEvent::MouseMove)
-            StringGridKomunikatMouseMove(static_cast<QMouseEvent*>(e)->position().toPoint());
+            naRuchMyszy(static_cast<QMouseEvent*>(e)->position().toPoint());
     }
     return QDialog::eventFilter(obj, e);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The main window: a shell that owns the shared state of the run (folders, settings, the one
 // database connection), the side buttons, the pages and the notification-area icon. The start-up
-// sequence is `FormCreate`; it makes the calendar page only. Every other page and window is made
+// sequence is `uruchom`; it makes the calendar page only. Every other page and window is made
 // the first time it is shown or asked for, and gets what it needs by reference. Operations the
 // pages own are reached through one-line forwards.
 #include "app/foldery.h"
@@ -35,28 +35,28 @@ class StronaKalendarza;
 class StronaKalkulatora;
 class StronaKopii;
 class StronaListy;
-class TFormAkt;
+class OknoAktualizacji;
 class StronaUstawien;
 class Wpisy;
 
-class Tform1 : public QMainWindow {
+class OknoGlowne : public QMainWindow {
     Q_OBJECT
 public:
-    Tform1(Foldery foldery, QStringList argumenty, QWidget* parent = nullptr);
-    ~Tform1() override;
+    OknoGlowne(Foldery foldery, QStringList argumenty, QWidget* parent = nullptr);
+    ~OknoGlowne() override;
 
     enum class Start { Dalej, Koniec };
     // Start-up: required files, first-run copies, settings, database, first display, schema upkeep.
     // Every step that fails says so in a message titled after the step and the start goes on with
     // what it can; Koniec when the database itself cannot be used (nothing was shown).
-    Start FormCreate();
+    Start uruchom();
     // True when the start was a hidden one (autostart with "StartUkryj").
     bool ukrytyStart() const { return m_ukryty; }
 
     // The shared state, for the pages and windows made after start-up.
     const Foldery& foldery() const { return m_foldery; }
     Ustawienia& ust() { return m_ust; }
-    PlikIni& INI() { return *m_ini; }
+    PlikIni& ini() { return *m_ini; }
     BazaDanych& baza() { return *m_baza; }
 
     // The pages and windows; each but the calendar page is made at its first use. The pages that
@@ -66,82 +66,82 @@ public:
     StronaUstawien* ustawienia();
     StronaImienin* imieniny();
     StronaKalkulatora* kalkulator();
-    StronaInfo* TabInfo();
+    StronaInfo* info();
     Wpisy* wpisy();
-    QTabWidget* page() const { return m_page; }
-    QSystemTrayIcon* tray() const { return m_tray; }
-    QMenu* menu() const { return m_menu; }
+    QTabWidget* karty() const { return m_karty; }
+    QSystemTrayIcon* ikonaZasobnika() const { return m_ikonaZasobnika; }
+    QMenu* menuZasobnika() const { return m_menuZasobnika; }
     QPushButton* przyciskBoczny(const QString& nazwa) const;
     // The reminder run (checks, hourly tick, reminder window, black screen); the start-up check's
     // timer and the reason of the next check are its own.
     Przypomnienia* przypomnienia() const { return m_przypomnienia.get(); }
-    QTimer* Timer4() const;
-    const QString& zdarzenieKom() const;
-    const QString& zapytanieListy() const { return zapytanie1; }
+    QTimer* zegarSprawdzeniaStartowego() const;
+    const QString& powodSprawdzenia() const;
+    const QString& zapytanieListy() const { return m_zapytanieListy; }
 
     // When true, the next close request ends the program; when false, it hides the window.
-    bool MogeSkonczyc = false;
+    bool moznaZakonczyc = false;
     // Name of the selected side button ("btn1" ... "btn6", "BitBtnInfo").
-    QString przycisk = QStringLiteral("btn1");
-    // Pixels per inch used with Scale.
+    QString wybranyPrzycisk = QStringLiteral("btn1");
+    // Pixels per inch used with skaluj.
     int dpi = 96;
 
     // Reminders: the check every reminder ends in, the button "Sprawdź przypomnienia", the hourly
     // tick, the start check, the black screen's preview, the resume from sleep.
-    void SprawdzClick();
-    void Sprawdz2Click();
-    void Timer1Timer();
-    void Timer4Timer();
-    void BitBtnCzarnyClick();
-    void OnPowerEvent();
+    void sprawdzPrzypomnienia();
+    void sprawdzNaZadanie();
+    void tykniecie();
+    void sprawdzeniePoStarcie();
+    void pokazPodgladCzarnegoEkranu();
+    void poWznowieniu();
     // "RunWindows" ticked or unticked: the autostart entry follows, or the box goes back.
-    void CheckBoxRunWindowsClick(bool wlaczony);
+    void ustawAutostart(bool wlaczony);
     // Calendar page: refresh for the year in the year field; show today.
-    void rok_eChange();
-    void ustawnadzisiaj();
-    void usunWszystkoClick();
+    void odswiezRok();
+    void pokazDzisiaj();
+    void usunWszystkieWpisy();
     // The details window for an entry (the reminder window and the pages call it).
-    void PokazOkno(const QString& id);
+    void pokazSzczegoly(const QString& id);
 
     // Pages.
-    void btn1Click(QObject* Sender);
-    void btn2Click(QObject* Sender);
-    void btn3Click(QObject* Sender);
-    void btn4Click(QObject* Sender);
-    void btn5Click(QObject* Sender);
-    void btn6Click(QObject* Sender);
-    void BitBtnInfoClick(QObject* Sender);
+    void pokazStroneKalendarza(QObject* nadawca);
+    void pokazStroneListy(QObject* nadawca);
+    void pokazStroneUstawien(QObject* nadawca);
+    void pokazStroneImienin(QObject* nadawca);
+    void pokazStroneKopii(QObject* nadawca);
+    void pokazStroneKalkulatora(QObject* nadawca);
+    void pokazStroneInfo(QObject* nadawca);
     // The user picked a tab: acts as the page's side button.
-    void pageChange(int indeks);
+    void wybranoKarte(int indeks);
 
     // Side-button colours.
-    void zaznacz(const QString& name, QObject* obj);
-    void AdvSmoothButton1MouseEnter(QPushButton* b);
-    void AdvSmoothButton1MouseLeave(QPushButton* b);
+    void zaznaczPrzycisk(const QString& name, QObject* obj);
+    void podswietlPrzycisk(QPushButton* b);
+    void zgasPrzycisk(QPushButton* b);
     // Colour a side button is painted with.
-    static QColor kolor(const QPushButton* b);
+    static QColor kolorPrzycisku(const QPushButton* b);
 
     // Notification area and closing.
-    void trayClick();
-    void Otwrz1Click();
-    void Ustawienia1Click();
-    void Oprogramie1Click();
-    void Zakocz1Click();
-    void ZakonczClick();
+    void otworzZZasobnika();
+    void otworzZMenu();
+    void pokazUstawieniaZMenu();
+    void pokazInfoZMenu();
+    void zamknijZMenu();
+    void zakonczProgram();
     // Answer to a close request (and to the session's query at log-off): the current
-    // MogeSkonczyc; whatever the answer, the window goes to the notification area and the next
+    // moznaZakonczyc; whatever the answer, the window goes to the notification area and the next
     // request is agreed to.
-    bool FormCloseQuery();
+    bool zgodaNaZamkniecie();
 
     // Buttons of the page "O programie" and the restart; they live on the backup page and in the
     // update window.
-    void odinstalujBitClick();
-    void SprAktClick();
-    void reset_aplikacjiClick();
+    void odinstaluj();
+    void sprawdzAktualizacje();
+    void zresetujAplikacje();
     StronaKopii* kopia();
-    TFormAkt* FormAkt();
+    OknoAktualizacji* oknoAktualizacji();
 
-    static int Scale(int wartosc, int ppi);
+    static int skaluj(int wartosc, int ppi);
 
     // The CalDAV synchronisation of the run.
     KoordynatorSynchronizacji* synchronizacja() const { return m_synchronizacja.get(); }
@@ -149,8 +149,8 @@ public:
     static std::function<std::unique_ptr<MagazynHasel>()>& magazynHasel();
 
     // Whether hiding to the notification area is possible; tests can decide it.
-    static bool trayDostepny();
-    static std::optional<bool>& trayWymuszony();
+    static bool zasobnikDostepny();
+    static std::optional<bool>& zasobnikWymuszony();
 
     // Renders the window as the user sees it.
     bool zapiszZrzut(const QString& plik);
@@ -194,24 +194,25 @@ private:
     std::unique_ptr<BazaDanych> m_baza;
     std::unique_ptr<Wpisy> m_wpisy;
     StronaKopii* m_kopia = nullptr;
-    std::unique_ptr<TFormAkt> m_akt;
+    std::unique_ptr<OknoAktualizacji> m_oknoAktualizacji;
     std::unique_ptr<Przypomnienia> m_przypomnienia;
     std::unique_ptr<MagazynHasel> m_magazynHasel;
     std::unique_ptr<KoordynatorSynchronizacji> m_synchronizacja;
     // Texts of the two query files of the program folder.
-    QString zapytanie1, zapytanie2;
+    QString m_zapytanieListy, m_zapytaniePowtorzen;
 
     // Side buttons: colour at rest, under the mouse (and of the selected one).
-    const QColor kolor_przycisku{0x98, 0xB8, 0xDE};
-    const QColor kolor_najechania{0x59, 0x8C, 0xCA};
+    const QColor m_kolorPrzycisku{0x98, 0xB8, 0xDE};
+    const QColor m_kolorNajechania{0x59, 0x8C, 0xCA};
 
-    QPushButton *btn1 = nullptr, *btn2 = nullptr, *btn3 = nullptr, *btn4 = nullptr, *btn5 = nullptr,
-                *btn6 = nullptr, *BitBtnInfo = nullptr;
-    QTabWidget* m_page = nullptr;
+    QPushButton *m_przyciskKalendarza = nullptr, *m_przyciskListy = nullptr, *m_przyciskUstawien = nullptr,
+                *m_przyciskImienin = nullptr, *m_przyciskKopii = nullptr, *m_przyciskKalkulatora = nullptr,
+                *m_przyciskInfo = nullptr;
+    QTabWidget* m_karty = nullptr;
     StronaKalendarza* m_kalendarz = nullptr;
     StronaListy* m_lista = nullptr;
-    StronaImienin* imieninyTab = nullptr;
-    StronaKalkulatora* kalkulatorTab = nullptr;
+    StronaImienin* m_imieniny = nullptr;
+    StronaKalkulatora* m_kalkulator = nullptr;
     StronaUstawien* m_ustawienia = nullptr;
     StronaInfo* m_info = nullptr;
     // The user's check hours as read at start, for the reminders and the settings page.
@@ -220,8 +221,8 @@ private:
     bool m_autostartOdrzucony = false;
     // The database was found sound at start: a clean end may say so for the next start.
     bool m_bazaZdrowa = false;
-    QSystemTrayIcon* m_tray = nullptr;
-    QMenu* m_menu = nullptr;
+    QSystemTrayIcon* m_ikonaZasobnika = nullptr;
+    QMenu* m_menuZasobnika = nullptr;
 
     bool m_ukryty = false;
     bool m_stronaZProgramu = false;

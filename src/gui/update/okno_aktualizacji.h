@@ -18,25 +18,25 @@ class Odnosnik;
 class Pobieranie;
 class SprawdzanieAktualizacji;
 
-class TFormAkt : public QDialog {
+class OknoAktualizacji : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormAkt(const Foldery& foldery, QWidget* parent = nullptr);
-    ~TFormAkt() override;
+    explicit OknoAktualizacji(const Foldery& foldery, QWidget* parent = nullptr);
+    ~OknoAktualizacji() override;
 
     // Pixels per inch at creation; "Zamknij" sizes the window back with it.
     int dpi = 96;
 
     // The check: shows the window with the waiting text, asks the server for the version file,
     // saves it as "wersja.txt" in the data folder and shows the offer or the two lines.
-    void SprAktClick();
+    void sprawdzAktualizacje();
     // "Pobierz i zainstaluj automatycznie": the package with progress, verified, then opened. The
     // button is disabled while its download runs.
-    void AutoPobierzClick();
+    void pobierzIZainstaluj();
     // "Zamknij": hides the window and gives it its small height again.
-    void BitOKClick();
+    void zamknij();
     // The link: the product site in the browser.
-    void linkClick();
+    void otworzStrone();
     // Escape and the close box: as "Zamknij".
     void reject() override;
 
@@ -54,7 +54,7 @@ signals:
 private:
     void pokazWynik(const WynikSprawdzenia& w);
     // Window height, card panel height, and the top of the picture and of "Zamknij", all through
-    // Scale with `ppi`; the controls are placed with the same density.
+    // skaluj with `ppi`; the controls are placed with the same density.
     void ustawWysokosci(int okno, int panel, int dol, int ppi);
     int biezaceDpi() const;
 
@@ -63,12 +63,12 @@ private:
     Pobieranie* m_pobieranie;
     int m_dpiSprawdzenia = 96;
 
-    QStackedWidget* karty;
-    QLabel *kom, *kom2;
-    QLabel *naglowek, *LabelPobieranie, *recznie, *Image1;
-    Odnosnik* link;
-    QPushButton *AutoPobierz, *BitOK;
-    QProgressBar* ProgressBar1;
+    QStackedWidget* m_karty;
+    QLabel *m_linia1, *m_linia2;
+    QLabel *m_naglowek, *m_stanPobierania, *m_recznie, *m_obrazek;
+    Odnosnik* m_odnosnik;
+    QPushButton *m_pobierz, *m_zamknij;
+    QProgressBar* m_postep;
 };
 
 } // namespace kt

@@ -1,4 +1,4 @@
-#include "zyga_kalendarz.h"
+#include "siatka_miesiaca.h"
 
 #include "wspolne/wyglad.h"
 
@@ -13,7 +13,7 @@
 
 namespace kt {
 
-TZygaKalendarz::TZygaKalendarz(QWidget* parent) : QWidget(parent) {
+SiatkaMiesiaca::SiatkaMiesiaca(QWidget* parent) : QWidget(parent) {
     QFont f = font();
     f.setPointSize(12);
     setFont(f);
@@ -25,13 +25,13 @@ TZygaKalendarz::TZygaKalendarz(QWidget* parent) : QWidget(parent) {
     for (int c = 0; c < kKolumny; ++c)
         m_komorki[c][0] = QString::fromUtf8(naglowki[c]);
     const QDate dzis = Zegar::dzisiaj();
-    Rysuj(dzis.month(), dzis.year());
+    rozlozMiesiac(dzis.month(), dzis.year());
 }
 
-void TZygaKalendarz::Rysuj(int FMiesiac, int FRok) {
-    m_gRok = FRok;
-    m_gMiesiac = FMiesiac;
-    const QDate pierwszy(FRok, FMiesiac, 1);
+void SiatkaMiesiaca::rozlozMiesiac(int miesiac, int rok) {
+    m_rok = rok;
+    m_miesiac = miesiac;
+    const QDate pierwszy(rok, miesiac, 1);
     const int n = pierwszy.isValid() ? pierwszy.daysInMonth() : 0;
     const int f = pierwszy.isValid() ? pierwszy.dayOfWeek() : 1; // Monday = 1
     for (int i = 1; i <= 42; ++i) {
@@ -42,169 +42,169 @@ void TZygaKalendarz::Rysuj(int FMiesiac, int FRok) {
     odswiez();
 }
 
-void TZygaKalendarz::AddDzien(const QString& FDzien, const QColor& FKolor) {
-    m_tab.push_back({FDzien, FKolor});
+void SiatkaMiesiaca::dodajZnacznik(const QString& dzien, const QColor& kolor) {
+    m_znaczniki.push_back({dzien, kolor});
 }
 
-void TZygaKalendarz::KasujWszystko() {
-    m_tab.clear();
+void SiatkaMiesiaca::usunZnaczniki() {
+    m_znaczniki.clear();
 }
 
-void TZygaKalendarz::UstawDzisiaj(const QString& dzien) {
+void SiatkaMiesiaca::ustawDzisiaj(const QString& dzien) {
     m_dzisiaj = dzien;
     odswiez();
 }
 
-void TZygaKalendarz::KasujDzisiaj() {
+void SiatkaMiesiaca::usunDzisiaj() {
     m_dzisiaj.clear();
     odswiez();
 }
 
-void TZygaKalendarz::ZmianaRozmiarow() {
-    m_bok = std::max(0, (width() - FKorektaWidth) / 7);
-    const int wysokosc = 7 * m_bok + FKorektaHeight;
+void SiatkaMiesiaca::dopasujRozmiar() {
+    m_bok = std::max(0, (width() - m_korektaSzerokosci) / 7);
+    const int wysokosc = 7 * m_bok + m_korektaWysokosci;
     if (height() != wysokosc) resize(width(), wysokosc);
     odswiez();
 }
 
-void TZygaKalendarz::setKorektaWidth(int v) {
-    FKorektaWidth = v;
-    ZmianaRozmiarow();
+void SiatkaMiesiaca::ustawKorekteSzerokosci(int v) {
+    m_korektaSzerokosci = v;
+    dopasujRozmiar();
 }
-void TZygaKalendarz::setKorektaHeight(int v) {
-    FKorektaHeight = v;
-    ZmianaRozmiarow();
+void SiatkaMiesiaca::ustawKorekteWysokosci(int v) {
+    m_korektaWysokosci = v;
+    dopasujRozmiar();
 }
-void TZygaKalendarz::setRamkaDzisiaj(bool v) {
-    FRamkaDzisiaj = v;
+void SiatkaMiesiaca::ustawRamkeDzisiaj(bool v) {
+    m_ramkaDzisiaj = v;
     odswiez();
 }
-void TZygaKalendarz::setKolorSiatki(const QColor& v) {
-    FKolorSiatki = v;
+void SiatkaMiesiaca::ustawKolorSiatki(const QColor& v) {
+    m_kolorSiatki = v;
     odswiez();
 }
-void TZygaKalendarz::setKolorNaglowka(const QColor& v) {
-    FKolorNaglowka = v;
+void SiatkaMiesiaca::ustawKolorNaglowka(const QColor& v) {
+    m_kolorNaglowka = v;
     odswiez();
 }
-void TZygaKalendarz::setKolorTla(const QColor& v) {
-    FKolorTla = v;
+void SiatkaMiesiaca::ustawKolorTla(const QColor& v) {
+    m_kolorTla = v;
     odswiez();
 }
-void TZygaKalendarz::setPogrubionyNaglowek(bool v) {
-    FPogrubionyNaglowek = v;
-    odswiez();
-}
-
-QString TZygaKalendarz::Cells(int ACol, int ARow) const {
-    if (ACol < 0 || ACol >= kKolumny || ARow < 0 || ARow >= kWiersze) return {};
-    return m_komorki[ACol][ARow];
-}
-
-void TZygaKalendarz::Zaznacz(int ACol, int ARow) {
-    if (ACol < 0 || ACol >= kKolumny || ARow < 0 || ARow >= kWiersze) return;
-    m_col = ACol;
-    m_row = ARow;
+void SiatkaMiesiaca::ustawPogrubionyNaglowek(bool v) {
+    m_pogrubionyNaglowek = v;
     odswiez();
 }
 
-bool TZygaKalendarz::ZnajdzKomorke(const QString& tekst, int* ACol, int* ARow) const {
+QString SiatkaMiesiaca::tekstKomorki(int kolumna, int wiersz) const {
+    if (kolumna < 0 || kolumna >= kKolumny || wiersz < 0 || wiersz >= kWiersze) return {};
+    return m_komorki[kolumna][wiersz];
+}
+
+void SiatkaMiesiaca::zaznaczKomorke(int kolumna, int wiersz) {
+    if (kolumna < 0 || kolumna >= kKolumny || wiersz < 0 || wiersz >= kWiersze) return;
+    m_kolumna = kolumna;
+    m_wiersz = wiersz;
+    odswiez();
+}
+
+bool SiatkaMiesiaca::znajdzKomorke(const QString& tekst, int* kolumna, int* wiersz) const {
     for (int r = 1; r < kWiersze; ++r)
         for (int c = 0; c < kKolumny; ++c)
             if (m_komorki[c][r] == tekst) {
-                *ACol = c;
-                *ARow = r;
+                *kolumna = c;
+                *wiersz = r;
                 return true;
             }
     return false;
 }
 
-QPoint TZygaKalendarz::poczatekSiatki() const {
+QPoint SiatkaMiesiaca::poczatekSiatki() const {
     // The cells and their 8 grid lines sit in the middle of whatever the corrections leave over.
     const int siatka = 7 * m_bok + 8;
     return {std::max(0, (width() - siatka) / 2), std::max(0, (height() - siatka) / 2)};
 }
 
-QRect TZygaKalendarz::CellRect(int ACol, int ARow) const {
+QRect SiatkaMiesiaca::prostokatKomorki(int kolumna, int wiersz) const {
     const QPoint p = poczatekSiatki();
-    return {p.x() + 1 + ACol * (m_bok + 1), p.y() + 1 + ARow * (m_bok + 1), m_bok, m_bok};
+    return {p.x() + 1 + kolumna * (m_bok + 1), p.y() + 1 + wiersz * (m_bok + 1), m_bok, m_bok};
 }
 
-bool TZygaKalendarz::MouseToCell(const QPoint& p, int* ACol, int* ARow) const {
+bool SiatkaMiesiaca::komorkaPod(const QPoint& p, int* kolumna, int* wiersz) const {
     for (int r = 0; r < kWiersze; ++r)
         for (int c = 0; c < kKolumny; ++c)
-            if (CellRect(c, r).adjusted(-1, -1, 0, 0).contains(p)) {
-                *ACol = c;
-                *ARow = r;
+            if (prostokatKomorki(c, r).adjusted(-1, -1, 0, 0).contains(p)) {
+                *kolumna = c;
+                *wiersz = r;
                 return true;
             }
     return false;
 }
 
-QVector<QColor> TZygaKalendarz::KoloryDnia(const QString& T) const {
+QVector<QColor> SiatkaMiesiaca::koloryDnia(const QString& tekst) const {
     QVector<QColor> kolory;
-    for (const TDzien& d : m_tab)
-        if (d.Dzien == T && !kolory.contains(d.Kolor)) kolory.push_back(d.Kolor);
+    for (const ZnacznikSiatki& d : m_znaczniki)
+        if (d.dzien == tekst && !kolory.contains(d.kolor)) kolory.push_back(d.kolor);
     return kolory;
 }
 
-void TZygaKalendarz::BeginUpdate() {
+void SiatkaMiesiaca::wstrzymajOdswiezanie() {
     ++m_wstrzymane;
 }
 
-void TZygaKalendarz::EndUpdate() {
+void SiatkaMiesiaca::wznowOdswiezanie() {
     if (m_wstrzymane > 0 && --m_wstrzymane == 0) update();
 }
 
-void TZygaKalendarz::odswiez() {
+void SiatkaMiesiaca::odswiez() {
     if (m_wstrzymane == 0) update();
 }
 
-void TZygaKalendarz::paintEvent(QPaintEvent*) {
+void SiatkaMiesiaca::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
     for (int r = 0; r < kWiersze; ++r)
         for (int c = 0; c < kKolumny; ++c)
-            DrawCell(p, c, r, CellRect(c, r));
+            rysujKomorke(p, c, r, prostokatKomorki(c, r));
 }
 
-void TZygaKalendarz::DrawCell(QPainter& p, int ACol, int ARow, const QRect& ARect) {
+void SiatkaMiesiaca::rysujKomorke(QPainter& p, int kolumna, int wiersz, const QRect& prostokat) {
     const int W = m_bok;
     const int H = m_bok;
     const QDate dzis = Zegar::dzisiaj();
-    const int left = ARect.left();
-    const int top = ARect.top();
-    const int right = left + ARect.width(); // exclusive, as the grid's own rectangles
-    const int bottom = top + ARect.height();
+    const int left = prostokat.left();
+    const int top = prostokat.top();
+    const int right = left + prostokat.width(); // exclusive, as the grid's own rectangles
+    const int bottom = top + prostokat.height();
 
     QFont f = font();
-    const QString T = m_komorki[ACol][ARow];
+    const QString tekst = m_komorki[kolumna][wiersz];
     // Marks: one stripe per distinct colour, at most four.
-    const QVector<QColor> kolory = T.isEmpty() || ARow == 0 ? QVector<QColor>() : KoloryDnia(T);
+    const QVector<QColor> kolory = tekst.isEmpty() || wiersz == 0 ? QVector<QColor>() : koloryDnia(tekst);
     const int n = std::min<int>(kolory.size(), 4);
     // On a dark desktop the grid takes the palette's colours; a day on its light marks keeps the dark
     // numbers, as the kind colours are backgrounds for dark text.
     const bool ciemna = ciemnaPaleta(palette()) && n == 0;
-    const QColor tlo = ciemnaPaleta(palette()) ? palette().color(QPalette::Base) : FKolorTla;
-    const QColor siatka = ciemnaPaleta(palette()) ? palette().color(QPalette::Midlight) : FKolorSiatki;
+    const QColor tlo = ciemnaPaleta(palette()) ? palette().color(QPalette::Base) : m_kolorTla;
+    const QColor siatka = ciemnaPaleta(palette()) ? palette().color(QPalette::Midlight) : m_kolorSiatki;
     QColor kolorTekstu = ciemna ? palette().color(QPalette::Text) : QColor(Qt::black);
-    if (ARow >= 1 && !T.isEmpty()) {
-        if (ACol == 6)
+    if (wiersz >= 1 && !tekst.isEmpty()) {
+        if (kolumna == 6)
             kolorTekstu = ciemna ? QColor(0xFF, 0x8A, 0x80) : QColor(0xFF, 0x00, 0x00);
-        else if (ACol == 5)
+        else if (kolumna == 5)
             kolorTekstu = ciemna ? QColor(0x8A, 0xB4, 0xF8) : QColor(0x00, 0x00, 0xFF);
     }
-    if (ARow == 0) {
-        kolorTekstu = ciemnaPaleta(palette()) ? palette().color(QPalette::Text) : FKolorNaglowka;
-        f.setBold(FPogrubionyNaglowek);
+    if (wiersz == 0) {
+        kolorTekstu = ciemnaPaleta(palette()) ? palette().color(QPalette::Text) : m_kolorNaglowka;
+        f.setBold(m_pogrubionyNaglowek);
     }
     p.setFont(f);
     const QFontMetrics fm(f);
-    const int X = left + (W - fm.horizontalAdvance(T)) / 2;
+    const int X = left + (W - fm.horizontalAdvance(tekst)) / 2;
     const int Y = top + (H - fm.height()) / 2;
     auto piszTekst = [&] {
         p.setPen(kolorTekstu);
-        p.drawText(X, Y + fm.ascent(), T);
+        p.drawText(X, Y + fm.ascent(), tekst);
     };
 
     // Background: the outline falls on the grid lines shared with the neighbours.
@@ -231,30 +231,30 @@ void TZygaKalendarz::DrawCell(QPainter& p, int ACol, int ARow, const QRect& ARec
         p.drawRect(QRect(left + 1, top + 1, W - 3, H - 3));
         piszTekst();
     };
-    if (ACol == m_col && ARow == m_row && FRamkaZaznaczenie && !T.isEmpty() && ARow != 0)
+    if (kolumna == m_kolumna && wiersz == m_wiersz && m_ramkaZaznaczenia && !tekst.isEmpty() && wiersz != 0)
         ramka(ciemna ? palette().color(QPalette::Text) : QColor(Qt::black));
-    if (!m_dzisiaj.isEmpty() && m_dzisiaj == T) ramka(QColor(0xFF, 0x00, 0x00));
-    if (dzis.year() == m_gRok && dzis.month() == m_gMiesiac && QString::number(dzis.day()) == T &&
-        FRamkaDzisiaj)
+    if (!m_dzisiaj.isEmpty() && m_dzisiaj == tekst) ramka(QColor(0xFF, 0x00, 0x00));
+    if (dzis.year() == m_rok && dzis.month() == m_miesiac && QString::number(dzis.day()) == tekst &&
+        m_ramkaDzisiaj)
         ramka(QColor(0xFF, 0x00, 0x00));
 }
 
-void TZygaKalendarz::resizeEvent(QResizeEvent*) {
-    ZmianaRozmiarow();
+void SiatkaMiesiaca::resizeEvent(QResizeEvent*) {
+    dopasujRozmiar();
 }
 
-void TZygaKalendarz::mousePressEvent(QMouseEvent* e) {
+void SiatkaMiesiaca::mousePressEvent(QMouseEvent* e) {
     int c, r;
     // Headings and blank places are not days: a click there leaves the selection where it is.
-    if (e->button() == Qt::LeftButton && MouseToCell(e->position().toPoint(), &c, &r) && r > 0 &&
+    if (e->button() == Qt::LeftButton && komorkaPod(e->position().toPoint(), &c, &r) && r > 0 &&
         !m_komorki[c][r].isEmpty()) {
-        Zaznacz(c, r);
-        emit klik();
+        zaznaczKomorke(c, r);
+        emit wybranoDzien();
     }
     emit myszWcisnieta(e->button(), e->position().toPoint());
 }
 
-void TZygaKalendarz::keyPressEvent(QKeyEvent* e) {
+void SiatkaMiesiaca::keyPressEvent(QKeyEvent* e) {
     int dc = 0, dr = 0;
     switch (e->key()) {
     case Qt::Key_Left:
@@ -273,11 +273,11 @@ void TZygaKalendarz::keyPressEvent(QKeyEvent* e) {
         QWidget::keyPressEvent(e);
         return;
     }
-    const int c = m_col + dc;
-    const int r = m_row + dr;
+    const int c = m_kolumna + dc;
+    const int r = m_wiersz + dr;
     if (c >= 0 && c < kKolumny && r >= 1 && r < kWiersze && !m_komorki[c][r].isEmpty()) {
-        Zaznacz(c, r);
-        emit klik();
+        zaznaczKomorke(c, r);
+        emit wybranoDzien();
     }
 }
 

@@ -1,9 +1,9 @@
 // The main window shell after a real start-up: first display of the calendar, page selection and
 // side-button colours, the closing rule and the page "O programie".
+#include "app/okno_glowne.h"
 #include "app/strona_info.h"
-#include "app/tform1.h"
+#include "calendar/siatka_miesiaca.h"
 #include "calendar/strona_kalendarza.h"
-#include "calendar/zyga_kalendarz.h"
 #include "clock/zegar.h"
 #include "wspolne/kontrolki.h"
 #include "wspolne/przycisk_kolorowy.h"
@@ -29,22 +29,22 @@ namespace {
 const QColor kSpoczynek(0x98, 0xB8, 0xDE);
 const QColor kNajechany(0x59, 0x8C, 0xCA);
 
-class Tform1Test : public ::testing::Test {
+class OknoGlowneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ZegarTestowy::ustaw(QDate(2024, 6, 15));
-        Tform1::trayWymuszony() = true;
+        OknoGlowne::zasobnikWymuszony() = true;
     }
     void TearDown() override {
         okno.reset();
-        Tform1::trayWymuszony().reset();
+        OknoGlowne::zasobnikWymuszony().reset();
         ZegarTestowy::reset();
     }
     void uruchom(const QStringList& argumenty = {}) {
-        okno = std::make_unique<Tform1>(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"},
-                                        argumenty);
-        ASSERT_EQ(okno->FormCreate(), Tform1::Start::Dalej);
-        koniec = std::make_unique<QSignalSpy>(okno.get(), &Tform1::koniecProgramu);
+        okno = std::make_unique<OknoGlowne>(Foldery{test::folderProgramu(), test::nowyFolder() + "/dane"},
+                                            argumenty);
+        ASSERT_EQ(okno->uruchom(), OknoGlowne::Start::Dalej);
+        koniec = std::make_unique<QSignalSpy>(okno.get(), &OknoGlowne::koniecProgramu);
         if (!okno->ukrytyStart()) okno->show();
     }
     // The pointer passing over a control: it enters it and moves on it.
@@ -58,62 +58,62 @@ protected:
         QCoreApplication::sendEvent(w, &e);
     }
 
-    std::unique_ptr<Tform1> okno;
+    std::unique_ptr<OknoGlowne> okno;
     std::unique_ptr<QSignalSpy> koniec;
 };
 
-TEST_F(Tform1Test, PierwszyWidokKalendarza) {
+TEST_F(OknoGlowneTest, PierwszyWidokKalendarza) {
     uruchom();
     EXPECT_EQ(okno->windowTitle(), "Kalendarz & Terminolik");
     EXPECT_EQ(okno->size(), QSize(986, 611));
-    EXPECT_EQ(okno->page()->currentWidget(), okno->kalendarz());
+    EXPECT_EQ(okno->karty()->currentWidget(), okno->kalendarz());
     const QStringList karty = {"Kalendarz",  "Lista",          "Ustawienia", "Imieniny",
                                "Kalkulator", "Kopia zapasowa", "O programie"};
     for (int i = 0; i < karty.size(); ++i)
-        EXPECT_EQ(okno->page()->tabText(i), karty[i]);
+        EXPECT_EQ(okno->karty()->tabText(i), karty[i]);
 
-    TZygaKalendarz* grid = test::kontrolka<TZygaKalendarz>(okno->kalendarz(), "ZygaKalendarz");
+    SiatkaMiesiaca* grid = test::kontrolka<SiatkaMiesiaca>(okno->kalendarz(), "ZygaKalendarz");
     EXPECT_EQ(test::kontrolka<QSpinBox>(okno->kalendarz(), "rok_e")->value(), 2024);
     EXPECT_EQ(test::kontrolka<QComboBox>(okno->kalendarz(), "miesiac_e")->currentIndex(), 5);
-    EXPECT_EQ(grid->Cells(grid->Col(), grid->Row()), "15");
-    EXPECT_EQ(grid->KorektaWidth(), Tform1::Scale(10, okno->dpi));
-    EXPECT_EQ(grid->KorektaHeight(), Tform1::Scale(12, okno->dpi));
-    EXPECT_EQ(grid->height(), 7 * grid->ColWidth() + grid->KorektaHeight());
+    EXPECT_EQ(grid->tekstKomorki(grid->wybranaKolumna(), grid->wybranyWiersz()), "15");
+    EXPECT_EQ(grid->korektaSzerokosci(), OknoGlowne::skaluj(10, okno->dpi));
+    EXPECT_EQ(grid->korektaWysokosci(), OknoGlowne::skaluj(12, okno->dpi));
+    EXPECT_EQ(grid->height(), 7 * grid->szerokoscKolumny() + grid->korektaWysokosci());
 
-    EXPECT_EQ(okno->przycisk, "btn1");
-    EXPECT_EQ(Tform1::kolor(okno->przyciskBoczny("btn1")), kNajechany);
-    EXPECT_EQ(Tform1::kolor(okno->przyciskBoczny("btn2")), kSpoczynek);
+    EXPECT_EQ(okno->wybranyPrzycisk, "btn1");
+    EXPECT_EQ(OknoGlowne::kolorPrzycisku(okno->przyciskBoczny("btn1")), kNajechany);
+    EXPECT_EQ(OknoGlowne::kolorPrzycisku(okno->przyciskBoczny("btn2")), kSpoczynek);
 }
 
-TEST_F(Tform1Test, Skalowanie) {
+TEST_F(OknoGlowneTest, Skalowanie) {
     struct Przypadek {
         int wartosc, ppi, wynik;
     };
     for (const auto& p : {Przypadek{10, 144, 15}, Przypadek{12, 120, 15}, Przypadek{10, 96, 10},
                           Przypadek{7, 120, 9}, Przypadek{12, 144, 18}})
-        EXPECT_EQ(Tform1::Scale(p.wartosc, p.ppi), p.wynik) << p.wartosc << " " << p.ppi;
+        EXPECT_EQ(OknoGlowne::skaluj(p.wartosc, p.ppi), p.wynik) << p.wartosc << " " << p.ppi;
 }
 
-TEST_F(Tform1Test, KartyIPrzyciskiBoczne) {
+TEST_F(OknoGlowneTest, KartyIPrzyciskiBoczne) {
     uruchom();
     // Picking a tab acts as the page's side button.
-    okno->page()->setCurrentIndex(2);
-    EXPECT_EQ(okno->przycisk, "btn3");
-    EXPECT_EQ(Tform1::kolor(okno->przyciskBoczny("btn3")), kNajechany);
-    EXPECT_EQ(Tform1::kolor(okno->przyciskBoczny("btn1")), kSpoczynek);
+    okno->karty()->setCurrentIndex(2);
+    EXPECT_EQ(okno->wybranyPrzycisk, "btn3");
+    EXPECT_EQ(OknoGlowne::kolorPrzycisku(okno->przyciskBoczny("btn3")), kNajechany);
+    EXPECT_EQ(OknoGlowne::kolorPrzycisku(okno->przyciskBoczny("btn1")), kSpoczynek);
 
     QTest::mouseClick(okno->przyciskBoczny("BitBtnInfo"), Qt::LeftButton);
-    EXPECT_EQ(okno->page()->currentWidget(), okno->TabInfo());
-    EXPECT_EQ(okno->przycisk, "BitBtnInfo");
+    EXPECT_EQ(okno->karty()->currentWidget(), okno->info());
+    EXPECT_EQ(okno->wybranyPrzycisk, "BitBtnInfo");
 
     // Hover: the selected button keeps its colour when the mouse leaves it, the others return.
     wejdz(okno->przyciskBoczny("btn4"));
-    EXPECT_EQ(Tform1::kolor(okno->przyciskBoczny("btn4")), kNajechany);
+    EXPECT_EQ(OknoGlowne::kolorPrzycisku(okno->przyciskBoczny("btn4")), kNajechany);
     wyjdz(okno->przyciskBoczny("btn4"));
-    EXPECT_EQ(Tform1::kolor(okno->przyciskBoczny("btn4")), kSpoczynek);
+    EXPECT_EQ(OknoGlowne::kolorPrzycisku(okno->przyciskBoczny("btn4")), kSpoczynek);
     wejdz(okno->przyciskBoczny("BitBtnInfo"));
     wyjdz(okno->przyciskBoczny("BitBtnInfo"));
-    EXPECT_EQ(Tform1::kolor(okno->przyciskBoczny("BitBtnInfo")), kNajechany);
+    EXPECT_EQ(OknoGlowne::kolorPrzycisku(okno->przyciskBoczny("BitBtnInfo")), kNajechany);
 
     // Action buttons.
     auto* dzisiaj = test::kontrolka<PrzyciskKolorowy>(okno->kalendarz(), "Button1");
@@ -126,50 +126,50 @@ TEST_F(Tform1Test, KartyIPrzyciskiBoczne) {
     // The calendar's side button refreshes the shown year.
     QSignalSpy regeneracja(okno->kalendarz(), &StronaKalendarza::rokZmieniony);
     QTest::mouseClick(okno->przyciskBoczny("btn1"), Qt::LeftButton);
-    EXPECT_EQ(okno->page()->currentWidget(), okno->kalendarz());
+    EXPECT_EQ(okno->karty()->currentWidget(), okno->kalendarz());
     EXPECT_EQ(regeneracja.count(), 1);
 }
 
-TEST_F(Tform1Test, ZamkniecieChowaZakonczKonczy) {
+TEST_F(OknoGlowneTest, ZamkniecieChowaZakonczKonczy) {
     uruchom();
     okno->close();
     EXPECT_FALSE(okno->isVisible());
-    EXPECT_TRUE(okno->tray()->isVisible());
-    EXPECT_TRUE(okno->MogeSkonczyc);
+    EXPECT_TRUE(okno->ikonaZasobnika()->isVisible());
+    EXPECT_TRUE(okno->moznaZakonczyc);
     EXPECT_EQ(koniec->count(), 0);
 
     // Opening from the icon brings back the shown state; the next close hides again.
-    okno->trayClick();
+    okno->otworzZZasobnika();
     EXPECT_TRUE(okno->isVisible());
-    EXPECT_FALSE(okno->tray()->isVisible());
-    EXPECT_FALSE(okno->MogeSkonczyc);
+    EXPECT_FALSE(okno->ikonaZasobnika()->isVisible());
+    EXPECT_FALSE(okno->moznaZakonczyc);
     okno->close();
     EXPECT_EQ(koniec->count(), 0);
 
-    okno->menu()->findChild<QAction*>("Zakocz1")->trigger();
+    okno->menuZasobnika()->findChild<QAction*>("Zakocz1")->trigger();
     EXPECT_EQ(koniec->count(), 1);
 }
 
-TEST_F(Tform1Test, PoUkrytymStarciePierwszeZakonczTylkoUzbraja) {
+TEST_F(OknoGlowneTest, PoUkrytymStarciePierwszeZakonczTylkoUzbraja) {
     uruchom({"/ukryj"});
     ASSERT_TRUE(okno->ukrytyStart());
-    EXPECT_TRUE(okno->tray()->isVisible());
-    okno->menu()->findChild<QAction*>("Zakocz1")->trigger();
+    EXPECT_TRUE(okno->ikonaZasobnika()->isVisible());
+    okno->menuZasobnika()->findChild<QAction*>("Zakocz1")->trigger();
     EXPECT_EQ(koniec->count(), 0);
-    EXPECT_TRUE(okno->MogeSkonczyc);
-    okno->menu()->findChild<QAction*>("Zakocz1")->trigger();
+    EXPECT_TRUE(okno->moznaZakonczyc);
+    okno->menuZasobnika()->findChild<QAction*>("Zakocz1")->trigger();
     EXPECT_EQ(koniec->count(), 1);
 }
 
-TEST_F(Tform1Test, WylogowanieOdrzuconeRazZOknemPokazanym) {
+TEST_F(OknoGlowneTest, WylogowanieOdrzuconeRazZOknemPokazanym) {
     uruchom();
-    EXPECT_FALSE(okno->FormCloseQuery());
+    EXPECT_FALSE(okno->zgodaNaZamkniecie());
     EXPECT_FALSE(okno->isVisible());
-    EXPECT_TRUE(okno->FormCloseQuery());
+    EXPECT_TRUE(okno->zgodaNaZamkniecie());
 }
 
-TEST_F(Tform1Test, BezZasobnikaOknoSieMinimalizuje) {
-    Tform1::trayWymuszony() = false;
+TEST_F(OknoGlowneTest, BezZasobnikaOknoSieMinimalizuje) {
+    OknoGlowne::zasobnikWymuszony() = false;
     uruchom();
     okno->close();
     EXPECT_TRUE(okno->isVisible());
@@ -178,23 +178,23 @@ TEST_F(Tform1Test, BezZasobnikaOknoSieMinimalizuje) {
 
     // Restoring it from the task bar counts as opening it again.
     okno->showNormal();
-    EXPECT_FALSE(okno->MogeSkonczyc);
+    EXPECT_FALSE(okno->moznaZakonczyc);
     okno->close();
     okno->close();
     EXPECT_EQ(koniec->count(), 1);
 }
 
-TEST_F(Tform1Test, UkrytyStartBezZasobnikaPokazujeZminimalizowane) {
-    Tform1::trayWymuszony() = false;
+TEST_F(OknoGlowneTest, UkrytyStartBezZasobnikaPokazujeZminimalizowane) {
+    OknoGlowne::zasobnikWymuszony() = false;
     uruchom({"/ukryj"});
     QCoreApplication::processEvents();
     EXPECT_TRUE(okno->isVisible());
     EXPECT_TRUE(okno->isMinimized());
 }
 
-TEST_F(Tform1Test, StronaOProgramie) {
+TEST_F(OknoGlowneTest, StronaOProgramie) {
     uruchom();
-    StronaInfo* info = okno->TabInfo();
+    StronaInfo* info = okno->info();
     const QString tekst = test::kontrolka<QPlainTextEdit>(info, "tekst")->toPlainText();
     EXPECT_TRUE(tekst.startsWith("Kalendarz & Terminolik\nWersja: 4.8 (29.09.2026r.) 64-bit\n\n"));
     EXPECT_TRUE(tekst.contains("SQLite"));
@@ -204,7 +204,7 @@ TEST_F(Tform1Test, StronaOProgramie) {
     EXPECT_EQ(test::kontrolka<Odnosnik>(info, "email1")->adres().scheme(), "mailto");
     EXPECT_EQ(test::kontrolka<Odnosnik>(info, "email2")->adres().scheme(), "mailto");
 
-    okno->BitBtnInfoClick(okno->przyciskBoczny("BitBtnInfo"));
+    okno->pokazStroneInfo(okno->przyciskBoczny("BitBtnInfo"));
     QSignalSpy otwarte(test::kontrolka<Odnosnik>(info, "email1"), &Odnosnik::otwarto);
     wejdz(test::kontrolka<Odnosnik>(info, "email1"));
     EXPECT_EQ(test::kontrolka<Odnosnik>(info, "email1")->palette().color(QPalette::WindowText),
