@@ -53,10 +53,11 @@ std::string tekstUtf8(sqlite3_stmt* st, int k) {
 }
 
 // Read whole before anything is written.
-std::vector<Rodzic> wczytajRodzicow(sqlite3* db) {
+std::vector<Rodzic> wczytajRodzicow(sqlite3* db, const char* tabela = "zyga") {
     // In the order of the table, which decides among series that meet on a key; through the index
     // of the parents, whose condition this is.
-    polecenia::Polecenie q(db, std::string("SELECT * FROM zyga WHERE ") + kWarunekSerii + " ORDER BY id");
+    polecenia::Polecenie q(db, std::string("SELECT * FROM ") + tabela + " WHERE " + kWarunekSerii +
+                                   " ORDER BY id");
     sqlite3_stmt* st = q.stmt();
     auto kolumna = [st](const char* nazwa) {
         for (int k = 0; k < sqlite3_column_count(st); ++k)
@@ -128,8 +129,38 @@ char* cyfry(char* p, int liczba, int szerokosc) {
     return std::copy(bufor, k, p);
 }
 
-// The generated rows of every parent, twelve months from the first occurrence that `pierwsze`
-// gives, written by difference: the rows of all series together replace every generated row.
+// The dates of every parent's series, twelve months from the first occurrence that `pierwsze`
+// gives, handed to `wystapienie(parent, rok, miesiac, dzien, data)` in the order of the rows.
+template <typename Pierwsze, typename Wystapienie>
+void kazdeWystapienie(const std::vector<Rodzic>& rodzice, Pierwsze pierwsze, Wystapienie wystapienie) {
+    for (const Rodzic& r : rodzice) {
+        const int dzien = r.d0.day();
+        const QDate p = pierwsze(r);
+        Dzien c{p.year(), p.month(), p.day()};
+        const Dzien h = poMiesiacach(c, 12);
+        // The loop compares the running date, which a short month may have shortened, while
+        // every written date is rebuilt from the parent's day: a series can end with a
+        // thirteenth date.
+        while (c < h) {
+            const Dzien e{c.r, c.m, std::min(dzien, dniMiesiaca(c.r, c.m))};
+            char rok[12], mc[2], dz[2], data[20];
+            const std::size_t dlRoku = static_cast<std::size_t>(cyfry(rok, e.r, 1) - rok);
+            cyfry(mc, e.m, 2);
+            cyfry(dz, e.d, 2);
+            char* k = cyfry(data, e.r, 4);
+            *k++ = '-';
+            k = std::copy(mc, mc + 2, k);
+            *k++ = '-';
+            k = std::copy(dz, dz + 2, k);
+            wystapienie(r, std::string_view(rok, dlRoku), std::string_view(mc, 2), std::string_view(dz, 2),
+                        std::string_view(data, static_cast<std::size_t>(k - data)));
+            c = poMiesiacach(e, r.krok);
+        }
+    }
+}
+
+// The generated rows of every parent, written by difference: the rows of all series together
+// replace every generated row.
 template <typename Pierwsze> void rozwin(BazaDanych& baza, Pierwsze pierwsze) {
     using polecenia::Kolumna;
     polecenia::TransakcjaGeneratora t(baza);
@@ -155,41 +186,13 @@ template <typename Pierwsze> void rozwin(BazaDanych& baza, Pierwsze pierwsze) {
         bajty += r.opis.size() + r.rodzaj.size() + r.zapas1.size() + r.przyp.size() + r.id.size() + 60;
     }
     if (!rodzice.empty()) zapis.zarezerwuj(rodzice.size() * 13, bajty / rodzice.size());
-    for (const Rodzic& r : rodzice) {
-        const bool kluczJedyny = opisy[r.opis] == 1;
-        const int dzien = r.d0.day();
-        const QDate p = pierwsze(r);
-        Dzien c{p.year(), p.month(), p.day()};
-        const Dzien h = poMiesiacach(c, 12);
-        // The loop compares the running date, which a short month may have shortened, while
-        // every written date is rebuilt from the parent's day: a series can end with a
-        // thirteenth date.
-        while (c < h) {
-            const Dzien e{c.r, c.m, std::min(dzien, dniMiesiaca(c.r, c.m))};
-            char rok[12], mc[2], dz[2], data[20];
-            const std::size_t dlRoku = static_cast<std::size_t>(cyfry(rok, e.r, 1) - rok);
-            cyfry(mc, e.m, 2);
-            cyfry(dz, e.d, 2);
-            char* k = cyfry(data, e.r, 4);
-            *k++ = '-';
-            k = std::copy(mc, mc + 2, k);
-            *k++ = '-';
-            k = std::copy(dz, dz + 2, k);
-            zapis.dodaj({r.opis,
-                         {rok, dlRoku},
-                         {mc, 2},
-                         {dz, 2},
-                         "gen",
-                         r.id,
-                         {data, static_cast<std::size_t>(k - data)},
-                         r.rodzaj,
-                         r.zapas1,
-                         r.przyp,
-                         r.uwagi ? "1" : ""},
-                        kluczJedyny);
-            c = poMiesiacach(e, r.krok);
-        }
-    }
+    kazdeWystapienie(rodzice, pierwsze,
+                     [&](const Rodzic& r, std::string_view rok, std::string_view mc, std::string_view dz,
+                         std::string_view data) {
+                         zapis.dodaj({r.opis, rok, mc, dz, "gen", r.id, data, r.rodzaj, r.zapas1, r.przyp,
+                                      r.uwagi ? "1" : ""},
+                                     opisy[r.opis] == 1);
+                     });
     zapis.zapisz();
     t.zatwierdz();
 }
@@ -223,6 +226,30 @@ void regenerujCykleRoku(BazaDanych& baza, int rok) {
 void regenerujCykleOdDzisiaj(BazaDanych& baza, int /*rok*/) {
     const QDate dzis = Zegar::dzisiaj();
     rozwin(baza, [dzis](const Rodzic& r) { return pierwszyKrokOdDzisiaj(r.d0, r.krok, dzis); });
+}
+
+void wystapieniaOdDzisiaj(sqlite3* db, const char* tabela,
+                          const std::function<void(const WystapienieCyklu&)>& odbiorca) {
+    const QDate dzis = Zegar::dzisiaj();
+    const std::vector<Rodzic> rodzice = wczytajRodzicow(db, tabela);
+    WystapienieCyklu w;
+    w.usun = "gen";
+    kazdeWystapienie(
+        rodzice, [dzis](const Rodzic& r) { return pierwszyKrokOdDzisiaj(r.d0, r.krok, dzis); },
+        [&](const Rodzic& r, std::string_view rok, std::string_view mc, std::string_view dz,
+            std::string_view data) {
+            w.opis = r.opis;
+            w.rok = rok;
+            w.miesiac = mc;
+            w.dzien = dz;
+            w.zapas2 = r.id;
+            w.data = data;
+            w.rodzaj = r.rodzaj;
+            w.zapas1 = r.zapas1;
+            w.przyp = r.przyp;
+            w.opis2 = r.uwagi ? "1" : "";
+            odbiorca(w);
+        });
 }
 
 void regenerujOdDzisiaj(BazaDanych& baza) {

@@ -2,6 +2,11 @@
 // Expansion of cyclic reminders (usun "n01".."n12") into generated rows (usun "gen").
 #include <QDate>
 
+#include <functional>
+#include <string>
+
+struct sqlite3;
+
 namespace kt {
 
 class BazaDanych;
@@ -17,6 +22,16 @@ void regenerujCykleOdDzisiaj(BazaDanych& baza, int rok);
 void regenerujOdDzisiaj(BazaDanych& baza);
 // and for a change of year on the calendar page (occurrences, feasts and Sundays of `rok`).
 void regenerujRok(BazaDanych& baza, int rok);
+
+// One generated row of a cyclic parent as the regeneration from today writes it: the values of the
+// columns its INSERT names (rok and zapas2 as digits, bound as numbers); the other columns are NULL.
+struct WystapienieCyklu {
+    std::string opis, rok, miesiac, dzien, usun, zapas2, data, rodzaj, zapas1, przyp, opis2;
+};
+// The rows regenerujCykleOdDzisiaj wants for the parents in `tabela` ("main.zyga"), in the order it inserts
+// them, before the unique key refuses any: what it writes, computed without writing.
+void wystapieniaOdDzisiaj(sqlite3* db, const char* tabela,
+                          const std::function<void(const WystapienieCyklu&)>& odbiorca);
 
 // Month arithmetic: keeps the day when the target month has it, else its last day.
 QDate dodajMiesiace(const QDate& d, int miesiace);

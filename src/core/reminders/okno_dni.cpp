@@ -57,6 +57,21 @@ void funkcja(sqlite3_context* kontekst, int, sqlite3_value** argumenty) {
 
 } // namespace
 
+QStringList dniRokuWOknie(const QDate& dzis, int dni) {
+    if (dni > 400) return {};
+    FiltrOkna::Okno okno;
+    if (dni >= -1) wypelnij(okno, dzis.addDays(-1), dzis.addDays(dni));
+    // GLOB lets months 00-19 and days 00-39 through; the test passes those that are no date.
+    QStringList dnie;
+    for (int m = 0; m <= 19; ++m)
+        for (int d = 0; d <= 39; ++d)
+            if (m < 1 || m > 12 || d < 1 || d > 31 || okno.dzien[m][d])
+                dnie << QStringLiteral("%1-%2")
+                            .arg(m, 2, 10, QLatin1Char('0'))
+                            .arg(d, 2, 10, QLatin1Char('0'));
+    return dnie;
+}
+
 sqlite3* uchwytSqlite(BazaDanych& baza) {
     baza.otworz();
     const QVariant v = baza.polaczenie().driver()->handle();
@@ -71,6 +86,7 @@ FiltrOkna::FiltrOkna(BazaDanych& baza, int dni) : m_okno(std::make_unique<Okno>(
     const QDate dzis = QDate::fromString(
         baza.wartosc(QStringLiteral("SELECT date('now','localtime')")).toString(), Qt::ISODate);
     if (!dzis.isValid()) return;
+    m_dzis = dzis;
     if (dni > 400) {
         // More than a year ahead: every day can fall due.
         for (auto& miesiac : m_okno->dzien)

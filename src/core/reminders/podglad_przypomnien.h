@@ -16,8 +16,12 @@ Ustawienia wczytajUstawieniaBezZapisu(const PlikIni& ini);
 
 // The rows a check would show now for the database file `sciezkaBazy`, which may be in use by the
 // running program. The file is only read (opened read-only, one read transaction, waiting up to
-// `czekajMs` for a writer): the rows the regeneration and the query can meet go into a private
-// copy in a temporary folder, which gets the same regeneration and the same list query. Throws
+// `czekajMs` for a writer). A private copy in memory gets the rows the list query can select after
+// a regeneration from today: the entries that can fall due (through the index on the month and
+// day), the feasts and trading Sundays as their generators leave them, and of each cyclic parent
+// the occurrence the query lists, computed with the id the regeneration gives it. The work grows
+// with the entries in the window and the parents (one reading of the generated rows aside), and
+// the literal list query then runs on the copy. Throws
 // BladBazy with a message naming the file when it is missing, locked too long or not a database
 // of the program.
 std::vector<WierszPrzypomnienia> podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanieListy,

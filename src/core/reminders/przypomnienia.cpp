@@ -232,10 +232,15 @@ std::vector<WierszPrzypomnienia> zbierzWiersze(const std::function<void(const Od
     return wynik;
 }
 
+namespace {
+std::vector<WierszPrzypomnienia> wierszeZawezone(BazaDanych& baza, const QString& zapytanieListy,
+                                                 const Ustawienia& u, int dni, bool poRegeneracji);
+} // namespace
+
 std::vector<WierszPrzypomnienia> pobierzPrzypomnienia(BazaDanych& baza, const QString& zapytanieListy,
                                                       const Ustawienia& u, int dni) {
     regenerujOdDzisiaj(baza);
-    return wierszePrzypomnien(baza, zapytanieListy, u, dni);
+    return wierszeZawezone(baza, zapytanieListy, u, dni, true);
 }
 
 std::vector<WierszPrzypomnienia> wierszePrzypomnienPelne(BazaDanych& baza, const QString& zapytanieListy,
@@ -249,8 +254,13 @@ void wierszePrzypomnienPelne(BazaDanych& baza, const QString& zapytanieListy, co
     czytajWiersze(baza, zapytaniePelne(zapytanieListy, u), dni, odbiorca);
 }
 
-std::vector<WierszPrzypomnienia> wierszePrzypomnien(BazaDanych& baza, const QString& zapytanieListy,
-                                                    const Ustawienia& u, int dni) {
+namespace {
+
+// The narrowed query of wierszePrzypomnien. Right after a regeneration from today every generated
+// row bears its parent's description (`poRegeneracji`): they are then found through the unique
+// index by the descriptions of the parents instead of by reading the table.
+std::vector<WierszPrzypomnienia> wierszeZawezone(BazaDanych& baza, const QString& zapytanieListy,
+                                                 const Ustawienia& u, int dni, bool poRegeneracji) {
     // Computing `dni` is most of the query's time, and only a few weeks of the year can be due.
     // The query reads `zyga` through a common table expression of the same name that passes on
     // the rows it can select. A row that is not generated stands alone in the list query, so
@@ -264,12 +274,28 @@ std::vector<WierszPrzypomnienia> wierszePrzypomnien(BazaDanych& baza, const QStr
     QStringList rodzaje;
     for (const QString& r : wlaczoneRodzaje(u))
         rodzaje << QLatin1Char('\'') + r + QLatin1Char('\'');
-    const QString zawezenie =
+    // The rows besides the generated ones come through the index on the month and day (the days
+    // of the window, and the texts of no date, which the test passes), the generated ones by one
+    // reading of the table; all of them in the order of their ids, as the table gives them.
+    const QString dzienRoku = QStringLiteral("(") + QLatin1String(kWyrazenieDniaRoku) + QLatin1Char(')');
+    const QString wlasne =
+        QStringLiteral("SELECT id FROM main.zyga WHERE %1 AND przyp = 'tak' AND rodzaj IN (%2)")
+            .arg(QLatin1String(kWarunekIndeksuDniaRoku), rodzaje.join(QLatin1Char(',')));
+    QStringList dnie;
+    for (const QString& d : dniRokuWOknie(filtr.dzien(), dni))
+        dnie << QLatin1Char('\'') + d + QLatin1Char('\'');
+    QString zawezenie =
         QStringLiteral(
-            " zyga AS (SELECT * FROM main.zyga w WHERE CASE WHEN usun = 'gen' THEN zapas2 IS NULL OR "
-            "zapas2 IN (SELECT zapas2 FROM main.zyga WHERE usun = 'gen' AND %1) ELSE %1 AND przyp = "
-            "'tak' AND rodzaj IN (%2) END)")
-            .arg(test, rodzaje.join(QLatin1Char(',')));
+            " zyga AS MATERIALIZED (SELECT * FROM main.zyga WHERE id IN (%1 AND %2 IN (%3) UNION ALL %1 AND "
+            "%2 IS "
+            "NULL UNION ALL SELECT id FROM main.zyga WHERE usun = 'gen' AND (zapas2 IS NULL OR zapas2 "
+            "IN (SELECT zapas2 FROM main.zyga WHERE usun = 'gen' AND %4))))")
+            .arg(wlasne, dzienRoku, dnie.join(QLatin1Char(',')), test);
+    if (poRegeneracji)
+        zawezenie.replace(
+            QLatin1String("usun = 'gen'"),
+            QStringLiteral("opis IN (SELECT coalesce(CAST(opis AS TEXT), '') FROM main.zyga WHERE ") +
+                QLatin1String(kWarunekSerii) + QStringLiteral(") AND usun = 'gen'"));
     // A query with table expressions of its own takes this one first in its list.
     const qsizetype with = koniecWith(zapytanieListy);
     const QString sql =
@@ -277,6 +303,13 @@ std::vector<WierszPrzypomnienia> wierszePrzypomnien(BazaDanych& baza, const QStr
                  : zapytanieListy.left(with) + zawezenie + QLatin1Char(',') + zapytanieListy.mid(with);
     return zbierzWiersze(
         [&](const OdbiorcaWierszy& o) { czytajWiersze(baza, zapytaniePelne(sql, u), dni, o); });
+}
+
+} // namespace
+
+std::vector<WierszPrzypomnienia> wierszePrzypomnien(BazaDanych& baza, const QString& zapytanieListy,
+                                                    const Ustawienia& u, int dni) {
+    return wierszeZawezone(baza, zapytanieListy, u, dni, false);
 }
 
 QString trescPowiadomienia(const std::vector<WierszPrzypomnienia>& wiersze, int maksWierszy) {

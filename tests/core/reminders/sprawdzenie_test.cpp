@@ -162,21 +162,34 @@ TEST(SprawdzenieLosowe, NarrowedQueryAndPreviewGiveTheRowsOfTheFullQuery) {
     const int wyprzedzenia[] = {14, 0, 3, 30, -1, 500};
     const QString lista = zapytanieListy();
     int wierszy = 0;
-    for (quint32 ziarno = 1; ziarno <= 3; ++ziarno) {
+    for (quint32 ziarno = 1; ziarno <= 4; ++ziarno) {
         for (const QDateTime& teraz : dni) {
             ZegarTestowy::ustaw(teraz);
             BazaDanych baza(test::kopiaBazyWzorcowej());
+            // A file without the unique key (damaged): no row is refused under it.
+            if (ziarno == 4) baza.wykonaj("DROP INDEX idx_unikalny_cykl");
             wypelnijLosowo(baza, ziarno * 1000 + quint32(teraz.date().dayOfYear()), teraz.date());
             Ustawienia u;
             if (ziarno == 2) u.przypominajImieniny = u.przypominajSwieta = kNie;
             if (ziarno == 3) u.przypominajPrzypomnienia = kNie;
             const int dniNaprzod =
                 wyprzedzenia[(ziarno + quint32(teraz.date().day())) % std::size(wyprzedzenia)];
-            const std::string gdzie = QStringLiteral("ziarno %1, %2, dni %3")
+            const int stan = int((ziarno + quint32(teraz.date().month())) % 3);
+            const std::string gdzie = QStringLiteral("ziarno %1, %2, dni %3, stan %4")
                                           .arg(ziarno)
                                           .arg(teraz.toString(Qt::ISODate))
                                           .arg(dniNaprzod)
+                                          .arg(stan)
                                           .toStdString();
+
+            // The file as a start (the year shown) or a change of year on the calendar page leaves
+            // it, or with the generated rows as they came.
+            if (stan > 0) {
+                try {
+                    regenerujRok(baza, teraz.date().year() + stan - 1);
+                } catch (const BladBazy&) {
+                }
+            }
 
             // The preview first, on the state a check would start from; it leaves the file as it is.
             const QByteArray przed = skrot(baza.sciezka());
@@ -198,6 +211,7 @@ TEST(SprawdzenieLosowe, NarrowedQueryAndPreviewGiveTheRowsOfTheFullQuery) {
             wierszy += int(pelne.size());
             EXPECT_EQ(podglad, zId(pelne)) << gdzie;
             EXPECT_EQ(zId(wierszePrzypomnien(baza, lista, u, dniNaprzod)), zId(pelne)) << gdzie;
+            EXPECT_EQ(zId(pobierzPrzypomnienia(baza, lista, u, dniNaprzod)), zId(pelne)) << gdzie;
             // Once today's occurrences are in the file, the preview answers from it as it is.
             const QByteArray aktualna = skrot(baza.sciezka());
             EXPECT_EQ(zId(podgladPrzypomnien(baza.sciezka(), lista, u, dniNaprzod)), zId(pelne)) << gdzie;
