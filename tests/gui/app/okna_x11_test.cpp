@@ -142,6 +142,11 @@ TEST_F(OknaX11, DialogDodawaniaZostajeNadOknemGlownymAEscapeGoZamyka) {
     QProcessEnvironment e = srodowisko;
     e.insert("QT_QPA_PLATFORM", "xcb");
     e.insert("KT_X11_POMOCNIK", "1");
+    // libxkbcommon-x11 hands strndup a buffer without a terminating NUL that is shorter than the
+    // length it gives; AddressSanitizer's strict string checks read the whole length and stop the
+    // program in the library before a window is shown.
+    if (const QString asan = e.value("ASAN_OPTIONS"); !asan.isEmpty())
+        e.insert("ASAN_OPTIONS", asan + ":strict_string_checks=0");
     program.setProcessEnvironment(e);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QCoreApplication::applicationFilePath(),
