@@ -253,11 +253,15 @@ void wystapieniaOdDzisiaj(sqlite3* db, const char* tabela,
 }
 
 void regenerujOdDzisiaj(BazaDanych& baza) {
+    // The reminder check runs it every hour and the list at every opening; mostly nothing changed.
+    const QDate dzis = Zegar::dzisiaj();
+    if (baza.poRegeneracjiBezZmian(dzis)) return;
     polecenia::TransakcjaGeneratora t(baza);
     regenerujNajblizszeSwieta(baza);
     regenerujNajblizszeNiedziele(baza);
-    regenerujCykleOdDzisiaj(baza, Zegar::dzisiaj().year());
+    regenerujCykleOdDzisiaj(baza, dzis.year());
     t.zatwierdz();
+    baza.oznaczRegeneracje(dzis);
 }
 
 void regenerujRok(BazaDanych& baza, int rok) {

@@ -228,6 +228,10 @@ QString zapytaniePelne(const QString& zapytanieListy, const Ustawienia& u) {
 
 std::vector<WierszPrzypomnienia> zbierzWiersze(const std::function<void(const OdbiorcaWierszy&)>& czytaj) {
     std::vector<WierszPrzypomnienia> wynik;
+    // Room for the due rows of a large file (thousands at 100,000 entries): growing the buffer
+    // step by step moves every row to fresh memory again and again, which costs more than the
+    // reading. Room not used is never touched.
+    wynik.reserve(16384);
     czytaj([&wynik](WierszPrzypomnienia&& w) { wynik.push_back(std::move(w)); });
     return wynik;
 }

@@ -365,10 +365,47 @@ void BazaDanych::zapomnijUszkodzenia() {
 }
 
 void BazaDanych::zamknij() {
+    m_poRegeneracji.reset();
     m_baza.reset();
     m_bazaInsert.reset();
     QSqlDatabase db = polaczenie();
     if (db.isOpen()) db.close();
+}
+
+std::optional<BazaDanych::StanPliku> BazaDanych::stanPliku() {
+    if (!otwarta()) return std::nullopt;
+    const QVariant v = polaczenie().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return std::nullopt;
+    sqlite3* db = *static_cast<sqlite3* const*>(v.constData());
+    if (!db || !sqlite3_get_autocommit(db)) return std::nullopt;
+    const auto liczba = [db](const char* sql) -> std::optional<qint64> {
+        sqlite3_stmt* st = nullptr;
+        std::optional<qint64> n;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return n;
+    };
+    const std::optional<qint64> dane = liczba("PRAGMA main.data_version");
+    const std::optional<qint64> schemat = liczba("PRAGMA main.schema_version");
+    if (!dane || !schemat) return std::nullopt;
+    StanPliku s;
+    s.zmiany = sqlite3_total_changes64(db);
+    s.wersjaDanych = *dane;
+    s.wersjaSchematu = *schemat;
+    return s;
+}
+
+void BazaDanych::oznaczRegeneracje(const QDate& dzien) {
+    m_poRegeneracji = stanPliku();
+    if (m_poRegeneracji) m_poRegeneracji->dzien = dzien;
+}
+
+bool BazaDanych::poRegeneracjiBezZmian(const QDate& dzien) {
+    if (!m_poRegeneracji || m_poRegeneracji->dzien != dzien) return false;
+    const std::optional<StanPliku> s = stanPliku();
+    return s && s->zmiany == m_poRegeneracji->zmiany && s->wersjaDanych == m_poRegeneracji->wersjaDanych &&
+           s->wersjaSchematu == m_poRegeneracji->wersjaSchematu;
 }
 
 QSqlQuery& BazaDanych::baza() {

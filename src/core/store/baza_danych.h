@@ -6,7 +6,9 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantMap>
+#include <QDate>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class QSqlDriver;
@@ -126,8 +128,22 @@ public:
 
     QSqlDatabase polaczenie() const;
 
+    // The regeneration from today is a function of the rows, the schema and the day alone, so a
+    // second one on the same day writes nothing unless one of them changed in between. The mark
+    // remembers the file right after a regeneration: this connection's changed rows, the commits
+    // of other connections and the schema's version. A regeneration inside an open transaction,
+    // which may still be rolled back, leaves no mark.
+    void oznaczRegeneracje(const QDate& dzien);
+    bool poRegeneracjiBezZmian(const QDate& dzien);
+
 private:
     void ponumerujDuplikaty();
+    struct StanPliku {
+        QDate dzien;
+        qint64 zmiany = 0, wersjaDanych = 0, wersjaSchematu = 0;
+    };
+    std::optional<StanPliku> stanPliku();
+    std::optional<StanPliku> m_poRegeneracji;
 
     QString m_sciezka;
     QString m_nazwa;

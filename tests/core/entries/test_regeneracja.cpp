@@ -152,6 +152,59 @@ TEST_F(Regeneracje, SecondRunWritesNothingAndAChangeRewritesOnlyItsRows) {
               QStringList({"09:00"}));
 }
 
+// A regeneration from today skips its work when nothing changed since the last one; every kind of
+// change must still be seen: a row written on this connection, another program's commit, a
+// regeneration inside a transaction that is rolled back, a dropped index and a new day.
+TEST_F(Regeneracje, PowtorzonaRegeneracjaWidziKazdaZmiane) {
+    ZegarTestowy::ustaw(QDate(2025, 3, 11), QTime(9, 0));
+    const QString rata = rodzic("Rata", {2025, 1, 15}, "n01");
+    const auto liczba = [this, &rata] {
+        return wiersze("SELECT count(*) FROM zyga WHERE usun = 'gen' AND zapas2 = " + rata)[0].toInt();
+    };
+    const QString usunWygenerowane = "DELETE FROM zyga WHERE usun = 'gen'";
+    regenerujOdDzisiaj(*baza);
+    ASSERT_EQ(liczba(), 12);
+
+    baza->wykonaj(usunWygenerowane);
+    regenerujOdDzisiaj(*baza);
+    EXPECT_EQ(liczba(), 12) << "zmiana tego połączenia";
+
+    {
+        BazaDanych inny(baza->sciezka());
+        inny.wykonaj(usunWygenerowane);
+        inny.zamknij();
+    }
+    regenerujOdDzisiaj(*baza);
+    EXPECT_EQ(liczba(), 12) << "zmiana innego programu";
+
+    baza->wykonaj(usunWygenerowane);
+    {
+        Transakcja t(*baza);
+        regenerujOdDzisiaj(*baza);
+        EXPECT_EQ(liczba(), 12);
+    } // rolled back: the table is again without its occurrences
+    ASSERT_EQ(liczba(), 0);
+    regenerujOdDzisiaj(*baza);
+    EXPECT_EQ(liczba(), 12) << "regeneracja w wycofanej transakcji";
+
+    // A user's entry on an occurrence's key refuses it while the unique index stands; dropping the
+    // index changes no row, yet the next regeneration inserts the occurrence.
+    baza->wykonaj("DELETE FROM zyga WHERE usun = 'gen' AND miesiac = '05' AND zapas2 = " + rata);
+    test::wstawWiersz(*baza, {{"opis", "Rata"}, {"rok", "2025"}, {"miesiac", "05"}, {"dzien", "15"},
+                              {"data", "2025-05-15"}, {"rodzaj", "Przypomnienie"}, {"usun", "tak"}});
+    regenerujOdDzisiaj(*baza);
+    ASSERT_EQ(liczba(), 11);
+    baza->wykonaj("DROP INDEX idx_unikalny_cykl");
+    regenerujOdDzisiaj(*baza);
+    EXPECT_EQ(liczba(), 12) << "zmiana schematu";
+
+    ZegarTestowy::ustaw(QDate(2025, 4, 16), QTime(9, 0));
+    regenerujOdDzisiaj(*baza);
+    EXPECT_EQ(wiersze("SELECT min(data) FROM zyga WHERE usun = 'gen' AND zapas2 = " + rata),
+              QStringList({"2025-05-15"}))
+        << "nowy dzień";
+}
+
 // With nothing to change no write begins: another program reading the file (a backup, say) does
 // not stop a regeneration, though an occurrence refused by its parent's key is met at every run.
 TEST_F(Regeneracje, NothingToChangeRunsBesideAReader) {
