@@ -116,8 +116,9 @@ QString tekstZaDni(const QVariant& dni) {
     return QString::number(n);
 }
 
-WynikListy wypelnijListe(QSqlQuery& wynik, const QDate& dzis) {
+WynikListy wypelnijListe(QSqlQuery& wynik, const QDate& dzis, qsizetype wierszy) {
     WynikListy w;
+    w.wiersze.reserve(wierszy);
     const QSqlRecord r = wynik.record();
     const int kDni = r.indexOf(QStringLiteral("dni")), kOpis = r.indexOf(QStringLiteral("opis")),
               kOpis2 = r.indexOf(QStringLiteral("opis2")), kData = r.indexOf(QStringLiteral("data")),
@@ -160,8 +161,11 @@ WynikListy wypelnijListe(QSqlQuery& wynik, const QDate& dzis) {
 
 WynikListy pobierzListe(BazaDanych& baza, const ZapytanieListy& zapytanie) {
     const ZapytanieSql z = zapytanie.zapytanie();
+    // The list holds at most every row of the table: room for them at once, so that a long list
+    // is not moved to fresh memory again and again while it grows.
+    const qsizetype wierszy = baza.wartosc(QStringLiteral("SELECT count(*) FROM zyga")).toLongLong();
     QSqlQuery wynik = baza.zapytanie(z.sql, z.parametry);
-    return wypelnijListe(wynik, Zegar::dzisiaj());
+    return wypelnijListe(wynik, Zegar::dzisiaj(), wierszy);
 }
 
 WynikListy otworzListe(BazaDanych& baza, const ZapytanieListy& zapytanie) {

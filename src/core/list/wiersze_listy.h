@@ -43,8 +43,9 @@ std::optional<Rodzaj> rodzajKoloruListy(const QString& tekst);
 QString tekstZaDni(const QVariant& dni);
 
 // wypelnijListe: the rows of an open result of the list query, read once. Past occurrences of
-// cyclic reminders are left out but counted. `dzis` is the date the anniversaries count from.
-WynikListy wypelnijListe(QSqlQuery& wynik, const QDate& dzis);
+// cyclic reminders are left out but counted. `dzis` is the date the anniversaries count from;
+// `wierszy`, when known, bounds the number of rows.
+WynikListy wypelnijListe(QSqlQuery& wynik, const QDate& dzis, qsizetype wierszy = 0);
 
 // The list as the page shows it: runs the current list query and makes its rows.
 WynikListy pobierzListe(BazaDanych& baza, const ZapytanieListy& zapytanie);
