@@ -156,6 +156,8 @@ WynikListy wypelnijListe(QSqlQuery& wynik, const QDate& dzis, qsizetype wierszy)
         wiersz.seria = powtarzanie == Powtarzanie::Wygenerowane ? tekst(kZapas2) : wiersz.id;
         w.wiersze.append(std::move(wiersz));
     }
+    // A filtered list keeps no room for the whole table while it is shown.
+    if (w.wiersze.capacity() > 2 * w.wiersze.size() + 1024) w.wiersze.squeeze();
     return w;
 }
 
