@@ -1,5 +1,5 @@
-// One reminder check without its window (regeneration from today, the list query with the check's
-// condition, the rows) at 10,000 and 100,000 entries with 1,000 cyclic reminders, its parts, and
+// One reminder check without its window (regeneration from today when the file changed, the list
+// query with the check's condition, the rows) at 10,000 and 100,000 entries with 1,000 cyclic reminders, its parts, and
 // the command line's preview of the same rows.
 //
 // `bench_przypomnienia --baza FOLDER N` writes FOLDER/baza.db (1,000 cyclic reminders and N - 1,000
@@ -67,6 +67,24 @@ void BM_SprawdzeniePrzypomnien(benchmark::State& state) {
     kt::ZegarTestowy::reset();
 }
 BENCHMARK(BM_SprawdzeniePrzypomnien)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same check after an entry was saved: the regeneration from today runs again in full (the
+// check above repeats one on an unchanged file, as the hourly checks of a day mostly do).
+void BM_SprawdzeniePoZmianie(benchmark::State& state) {
+    ustawDzien();
+    BazaPomiarowa& b = baza(static_cast<int>(state.range(0)));
+    const kt::Ustawienia u;
+    std::size_t wiersze = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.baza->wykonaj(QStringLiteral("UPDATE zyga SET zapas1 = zapas1 WHERE id = (SELECT min(id) FROM zyga)"));
+        state.ResumeTiming();
+        wiersze = kt::pobierzPrzypomnienia(*b.baza, zapytanieListy(), u, kDni).size();
+    }
+    state.counters["wiersze"] = static_cast<double>(wiersze);
+    kt::ZegarTestowy::reset();
+}
+BENCHMARK(BM_SprawdzeniePoZmianie)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Where the time goes: the regeneration alone,
 void BM_RegeneracjaOdDzisiaj(benchmark::State& state) {
