@@ -171,13 +171,16 @@ TEST_F(OknaX11, DialogDodawaniaZostajeNadOknemGlownymAEscapeGoZamyka) {
     ASSERT_FALSE(komunikat.isEmpty()) << "no message after Enter";
     EXPECT_TRUE(x({"xprop", "-id", komunikat, "WM_TRANSIENT_FOR"}).endsWith(hex(dialog)));
 
-    // Closed with Enter: the dialog with the user's input is still above the main window.
+    // Closed with Enter: the dialog with the user's input is still above the main window. Keys go
+    // to the window that has the focus, which the window manager may give a little later.
+    x({"xdotool", "windowactivate", "--sync", komunikat});
     x({"xdotool", "key", "Return"});
     ASSERT_TRUE(test::czekajNa([&] { return okno("Dodawanie").isEmpty(); }));
     const QStringList s = stos();
     ASSERT_TRUE(s.contains(hex(dialog)) && s.contains(hex(glowne))) << s.join(' ').toStdString();
     EXPECT_GT(s.indexOf(hex(dialog)), s.indexOf(hex(glowne))) << s.join(' ').toStdString();
 
+    x({"xdotool", "windowactivate", "--sync", dialog});
     x({"xdotool", "key", "Escape"});
     EXPECT_TRUE(test::czekajNa([&] { return okno("Dodaj").isEmpty(); }));
     EXPECT_TRUE(wierszProgramu("ZAMKNIETY")) << wyjscie.toStdString();
