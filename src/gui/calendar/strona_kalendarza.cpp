@@ -26,7 +26,6 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -662,17 +661,16 @@ void StronaKalendarza::pokazMenuWpisow(const QPoint& pozycja) {
 }
 
 bool StronaKalendarza::eventFilter(QObject* obj, QEvent* e) {
-    if (obj == m_wpisyDnia && e->type() == QEvent::KeyPress && m_wpisyDnia->currentRow() >= 0) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier) {
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                pokazWybrany();
-                return true;
-            }
-            if (k->key() == Qt::Key_Delete) {
-                usunWybrany();
-                return true;
-            }
+    if (obj == m_wpisyDnia && m_wpisyDnia->currentRow() >= 0) {
+        switch (polecenieKlawisza(e)) {
+        case PolecenieKlawisza::Pokaz:
+            pokazWybrany();
+            return true;
+        case PolecenieKlawisza::Usun:
+            usunWybrany();
+            return true;
+        case PolecenieKlawisza::Brak:
+            break;
         }
     }
     return QWidget::eventFilter(obj, e);

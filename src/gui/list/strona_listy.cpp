@@ -26,7 +26,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -665,17 +664,16 @@ void StronaListy::pokazMenu(const QPoint& pozycja) {
 }
 
 bool StronaListy::eventFilter(QObject* obj, QEvent* e) {
-    if (obj == m_lista && e->type() == QEvent::KeyPress && m_lista->currentIndex().isValid()) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier) {
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                pokazWybrany();
-                return true;
-            }
-            if (k->key() == Qt::Key_Delete) {
-                usunWybrany();
-                return true;
-            }
+    if (obj == m_lista && m_lista->currentIndex().isValid()) {
+        switch (polecenieKlawisza(e)) {
+        case PolecenieKlawisza::Pokaz:
+            pokazWybrany();
+            return true;
+        case PolecenieKlawisza::Usun:
+            usunWybrany();
+            return true;
+        case PolecenieKlawisza::Brak:
+            break;
         }
     }
     if (obj == m_lista->viewport() && e->type() == QEvent::MouseButtonPress) {

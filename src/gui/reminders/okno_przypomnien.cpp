@@ -6,13 +6,13 @@
 #include "wspolne/okna.h"
 #include "wspolne/pole_skracane.h"
 #include "wspolne/skala.h"
+#include "wspolne/wybor.h"
 #include "wspolne/wyglad.h"
 
 #include "clock/zegar.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -271,18 +271,17 @@ void OknoPrzypomnien::naRuchMyszy(const QPoint& p) {
 }
 
 bool OknoPrzypomnien::eventFilter(QObject* obj, QEvent* e) {
-    if (obj == m_tabela && e->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(e);
+    if (obj == m_tabela) {
         const int r = m_tabela->currentRow();
-        const bool bezModyfikatorow =
-            k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier;
-        if (bezModyfikatorow && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+        switch (polecenieKlawisza(e)) {
+        case PolecenieKlawisza::Pokaz:
             if (r >= 1) emit pokazZadany(idWiersza(r));
             return true;
-        }
-        if (bezModyfikatorow && k->key() == Qt::Key_Delete) {
+        case PolecenieKlawisza::Usun:
             if (r >= 1) emit usunZadany(idWiersza(r));
             return true;
+        case PolecenieKlawisza::Brak:
+            break;
         }
     }
     if (obj == m_tabela->viewport()) {

@@ -4,6 +4,7 @@
 #include "wspolne/wiadomosc.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 
 namespace kt {
 
@@ -18,6 +19,15 @@ std::optional<QString> idWybranegoWiersza(const QAbstractItemView& widok, int ko
         return std::nullopt;
     }
     return id;
+}
+
+PolecenieKlawisza polecenieKlawisza(const QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return PolecenieKlawisza::Brak;
+    const auto* k = static_cast<const QKeyEvent*>(e);
+    if (k->modifiers() != Qt::NoModifier && k->modifiers() != Qt::KeypadModifier) return PolecenieKlawisza::Brak;
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) return PolecenieKlawisza::Pokaz;
+    if (k->key() == Qt::Key_Delete) return PolecenieKlawisza::Usun;
+    return PolecenieKlawisza::Brak;
 }
 
 } // namespace kt

@@ -4,6 +4,7 @@
 #include <optional>
 
 class QAbstractItemView;
+class QEvent;
 
 namespace kt {
 
@@ -11,5 +12,10 @@ namespace kt {
 // nothing is said; a row without an id: "Pusta lista" titled `tytul`.
 std::optional<QString> idWybranegoWiersza(const QAbstractItemView& widok, int kolumnaId,
                                           const QString& tytul);
+
+// What a key pressed on a grid's row asks for: Enter shows the entry, Delete deletes it (after the
+// question); with a modifier held, or for any other event, nothing.
+enum class PolecenieKlawisza { Brak, Pokaz, Usun };
+PolecenieKlawisza polecenieKlawisza(const QEvent* e);
 
 } // namespace kt
