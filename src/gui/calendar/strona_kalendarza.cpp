@@ -661,18 +661,10 @@ void StronaKalendarza::pokazMenuWpisow(const QPoint& pozycja) {
 }
 
 bool StronaKalendarza::eventFilter(QObject* obj, QEvent* e) {
-    if (obj == m_wpisyDnia && m_wpisyDnia->currentRow() >= 0) {
-        switch (polecenieKlawisza(e)) {
-        case PolecenieKlawisza::Pokaz:
-            pokazWybrany();
-            return true;
-        case PolecenieKlawisza::Usun:
-            usunWybrany();
-            return true;
-        case PolecenieKlawisza::Brak:
-            break;
-        }
-    }
+    if (obj == m_wpisyDnia && m_wpisyDnia->currentRow() >= 0 &&
+        klawiszWiersza(
+            e, [this] { pokazWybrany(); }, [this] { usunWybrany(); }))
+        return true;
     return QWidget::eventFilter(obj, e);
 }
 

@@ -664,18 +664,10 @@ void StronaListy::pokazMenu(const QPoint& pozycja) {
 }
 
 bool StronaListy::eventFilter(QObject* obj, QEvent* e) {
-    if (obj == m_lista && m_lista->currentIndex().isValid()) {
-        switch (polecenieKlawisza(e)) {
-        case PolecenieKlawisza::Pokaz:
-            pokazWybrany();
-            return true;
-        case PolecenieKlawisza::Usun:
-            usunWybrany();
-            return true;
-        case PolecenieKlawisza::Brak:
-            break;
-        }
-    }
+    if (obj == m_lista && m_lista->currentIndex().isValid() &&
+        klawiszWiersza(
+            e, [this] { pokazWybrany(); }, [this] { usunWybrany(); }))
+        return true;
     if (obj == m_lista->viewport() && e->type() == QEvent::MouseButtonPress) {
         const auto* m = static_cast<QMouseEvent*>(e);
         if (m->button() == Qt::RightButton) {

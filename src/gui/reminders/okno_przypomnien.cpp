@@ -273,16 +273,15 @@ void OknoPrzypomnien::naRuchMyszy(const QPoint& p) {
 bool OknoPrzypomnien::eventFilter(QObject* obj, QEvent* e) {
     if (obj == m_tabela) {
         const int r = m_tabela->currentRow();
-        switch (polecenieKlawisza(e)) {
-        case PolecenieKlawisza::Pokaz:
-            if (r >= 1) emit pokazZadany(idWiersza(r));
+        if (klawiszWiersza(
+                e,
+                [&] {
+                    if (r >= 1) emit pokazZadany(idWiersza(r));
+                },
+                [&] {
+                    if (r >= 1) emit usunZadany(idWiersza(r));
+                }))
             return true;
-        case PolecenieKlawisza::Usun:
-            if (r >= 1) emit usunZadany(idWiersza(r));
-            return true;
-        case PolecenieKlawisza::Brak:
-            break;
-        }
     }
     if (obj == m_tabela->viewport()) {
         if (e->type() == QEvent::MouseButtonPress)

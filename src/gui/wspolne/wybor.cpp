@@ -21,13 +21,19 @@ std::optional<QString> idWybranegoWiersza(const QAbstractItemView& widok, int ko
     return id;
 }
 
-PolecenieKlawisza polecenieKlawisza(const QEvent* e) {
-    if (e->type() != QEvent::KeyPress) return PolecenieKlawisza::Brak;
+bool klawiszWiersza(const QEvent* e, const std::function<void()>& pokaz, const std::function<void()>& usun) {
+    if (e->type() != QEvent::KeyPress) return false;
     const auto* k = static_cast<const QKeyEvent*>(e);
-    if (k->modifiers() != Qt::NoModifier && k->modifiers() != Qt::KeypadModifier) return PolecenieKlawisza::Brak;
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) return PolecenieKlawisza::Pokaz;
-    if (k->key() == Qt::Key_Delete) return PolecenieKlawisza::Usun;
-    return PolecenieKlawisza::Brak;
+    if (k->modifiers() != Qt::NoModifier && k->modifiers() != Qt::KeypadModifier) return false;
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        pokaz();
+        return true;
+    }
+    if (k->key() == Qt::Key_Delete) {
+        usun();
+        return true;
+    }
+    return false;
 }
 
 } // namespace kt

@@ -1,6 +1,7 @@
 #pragma once
 // The entry a grid's selected row stands for: the pages' show, edit and delete commands start here.
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QAbstractItemView;
@@ -13,9 +14,8 @@ namespace kt {
 std::optional<QString> idWybranegoWiersza(const QAbstractItemView& widok, int kolumnaId,
                                           const QString& tytul);
 
-// What a key pressed on a grid's row asks for: Enter shows the entry, Delete deletes it (after the
-// question); with a modifier held, or for any other event, nothing.
-enum class PolecenieKlawisza { Brak, Pokaz, Usun };
-PolecenieKlawisza polecenieKlawisza(const QEvent* e);
+// A key pressed on a grid's row: Enter runs `pokaz`, Delete runs `usun` (which asks first); true
+// when the event was one of them. With a modifier held, or for any other event, nothing.
+bool klawiszWiersza(const QEvent* e, const std::function<void()>& pokaz, const std::function<void()>& usun);
 
 } // namespace kt
