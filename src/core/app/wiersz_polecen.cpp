@@ -249,7 +249,7 @@ int wypiszPrzypomnienia(const QStringList& argumenty, const Foldery& foldery, QT
         return kStatusBlad;
     }
     const Ustawienia u =
-        wczytajUstawieniaBezZapisu(PlikIni(foldery.danych(QStringLiteral("ustawienia.ini"))));
+        wczytajUstawieniaBezZapisu(PlikIni::odczytanyRaz(foldery.danych(QStringLiteral("ustawienia.ini"))));
 
     // The lines are gathered first: a failure half-way prints no partial list.
     QString tekst;

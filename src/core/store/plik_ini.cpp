@@ -52,17 +52,27 @@ int znajdz(const QStringList& linie, const QString& sekcja, const QString& klucz
 
 } // namespace
 
+PlikIni PlikIni::odczytanyRaz(QString sciezka) {
+    PlikIni ini(std::move(sciezka));
+    ini.m_linie = czytajLinie(ini.m_sciezka);
+    return ini;
+}
+
+QStringList PlikIni::linie() const {
+    return m_linie ? *m_linie : czytajLinie(m_sciezka);
+}
+
 bool PlikIni::maKlucz(const QString& sekcja, const QString& klucz) const {
     int koniec;
-    return znajdz(czytajLinie(m_sciezka), sekcja, klucz, &koniec) >= 0;
+    return znajdz(linie(), sekcja, klucz, &koniec) >= 0;
 }
 
 QString PlikIni::czytajTekst(const QString& sekcja, const QString& klucz, const QString& domyslna) const {
-    const QStringList linie = czytajLinie(m_sciezka);
+    const QStringList l = linie();
     int koniec;
-    const int i = znajdz(linie, sekcja, klucz, &koniec);
+    const int i = znajdz(l, sekcja, klucz, &koniec);
     if (i < 0) return domyslna;
-    QString w = linie[i].mid(linie[i].indexOf(QLatin1Char('=')) + 1).trimmed();
+    QString w = l[i].mid(l[i].indexOf(QLatin1Char('=')) + 1).trimmed();
     if (w.size() >= 2 && w.startsWith(QLatin1Char('"')) && w.endsWith(QLatin1Char('"')))
         w = w.mid(1, w.size() - 2);
     return w;
@@ -117,6 +127,7 @@ void PlikIni::zapiszTekst(const QString& sekcja, const QString& klucz, const QSt
     };
     if (info.exists() && !info.isWritable()) throw blad();
 
+    m_linie.reset();
     QStringList linie = czytajLinie(m_sciezka);
     int koniec;
     const int i = znajdz(linie, sekcja, klucz, &koniec);

@@ -1,8 +1,11 @@
 #pragma once
 // INI file with the semantics the program relies on: keys looked up without regard to case,
-// values compared exactly, every read and every write on the file itself (nothing cached).
+// values compared exactly, every read and every write on the file itself (nothing cached, but for
+// an object read once).
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 namespace kt {
@@ -15,6 +18,10 @@ public:
 class PlikIni {
 public:
     explicit PlikIni(QString sciezka) : m_sciezka(std::move(sciezka)) {}
+    // The file read once, now: every read of the object answers from that reading, until it
+    // writes. Each read of a plain object reads the whole file again; this is for a reader that
+    // asks for many keys at once.
+    static PlikIni odczytanyRaz(QString sciezka);
 
     const QString& sciezka() const { return m_sciezka; }
 
@@ -38,7 +45,10 @@ public:
     static int liczbaZTekstu(const QString& tekst, int domyslna);
 
 private:
+    QStringList linie() const;
+
     QString m_sciezka;
+    std::optional<QStringList> m_linie;
 };
 
 } // namespace kt

@@ -29,6 +29,17 @@ TEST(PlikIni, KluczeBezWzgleduNaWielkoscLiterIBezPamieci) {
     EXPECT_EQ(ini.czytajLiczbe("Main", "razy", 3), 9);
 }
 
+// Read once: the reads answer from that reading; its own write reaches the file and is read back.
+TEST(PlikIni, OdczytanyRazOdpowiadaZJednegoOdczytu) {
+    PlikIni ini = PlikIni::odczytanyRaz(nowyIni("[main]\nRAZY=5\n"));
+    test::zapiszPlik(ini.sciezka(), "[Main]\nrazy=9\n");
+    EXPECT_EQ(ini.czytajLiczbe("Main", "razy", 3), 5);
+    EXPECT_TRUE(ini.maKlucz("main", "Razy"));
+    ini.zapiszTekst("Main", "dni", "2");
+    EXPECT_EQ(ini.czytajTekst("Main", "razy", "x"), "9");
+    EXPECT_EQ(ini.czytajTekst("Main", "dni", "x"), "2");
+}
+
 TEST(PlikIni, OdmowaZapisuZglaszaBladZNazwaPliku) {
     // A path below a regular file cannot be written, whoever runs the test.
     const QString plik = test::nowyFolder() + "/zwykly";
