@@ -229,6 +229,8 @@ bool BazaDanych::otwarta() const {
 
 void BazaDanych::otworz() {
     if (otwarta()) return;
+    // The mark's counters are the connection's own: a new connection starts them afresh.
+    m_poRegeneracji.reset();
     // Looked at before SQLite opens it: a pipe or a device would block the open or be read as a
     // database.
     const QByteArray natywna = sciezkaNatywna(m_sciezka);
