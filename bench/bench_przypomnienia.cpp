@@ -1,6 +1,6 @@
 // One reminder check without its window (regeneration from today when the file changed, the list
-// query with the check's condition, the rows) at 10,000 and 100,000 entries with 1,000 cyclic reminders, its parts, and
-// the command line's preview of the same rows.
+// query with the check's condition, the rows) at 10,000 and 100,000 entries with 1,000 cyclic reminders, its
+// parts, and the command line's preview of the same rows.
 //
 // `bench_przypomnienia --baza FOLDER N` writes FOLDER/baza.db (1,000 cyclic reminders and N - 1,000
 // birthdays, with today's generated occurrences as the program leaves them) and
@@ -77,7 +77,8 @@ void BM_SprawdzeniePoZmianie(benchmark::State& state) {
     std::size_t wiersze = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        b.baza->wykonaj(QStringLiteral("UPDATE zyga SET zapas1 = zapas1 WHERE id = (SELECT min(id) FROM zyga)"));
+        b.baza->wykonaj(
+            QStringLiteral("UPDATE zyga SET zapas1 = zapas1 WHERE id = (SELECT min(id) FROM zyga)"));
         state.ResumeTiming();
         wiersze = kt::pobierzPrzypomnienia(*b.baza, zapytanieListy(), u, kDni).size();
     }

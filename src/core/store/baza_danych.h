@@ -1,12 +1,12 @@
 #pragma once
 // The one SQLite connection of the run and its two query objects: `baza`, on which almost every
 // statement runs, and `bazaInsert` for the inserts of the cyclic expansion.
+#include <QDate>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantMap>
-#include <QDate>
 #include <memory>
 #include <optional>
 #include <stdexcept>

@@ -190,8 +190,13 @@ TEST_F(Regeneracje, PowtorzonaRegeneracjaWidziKazdaZmiane) {
     // A user's entry on an occurrence's key refuses it while the unique index stands; dropping the
     // index changes no row, yet the next regeneration inserts the occurrence.
     baza->wykonaj("DELETE FROM zyga WHERE usun = 'gen' AND miesiac = '05' AND zapas2 = " + rata);
-    test::wstawWiersz(*baza, {{"opis", "Rata"}, {"rok", "2025"}, {"miesiac", "05"}, {"dzien", "15"},
-                              {"data", "2025-05-15"}, {"rodzaj", "Przypomnienie"}, {"usun", "tak"}});
+    test::wstawWiersz(*baza, {{"opis", "Rata"},
+                              {"rok", "2025"},
+                              {"miesiac", "05"},
+                              {"dzien", "15"},
+                              {"data", "2025-05-15"},
+                              {"rodzaj", "Przypomnienie"},
+                              {"usun", "tak"}});
     regenerujOdDzisiaj(*baza);
     ASSERT_EQ(liczba(), 11);
     baza->wykonaj("DROP INDEX idx_unikalny_cykl");
