@@ -20,7 +20,8 @@ namespace {
 
 using namespace kt::test;
 
-// The rounds stop early once this much time has passed; each operation is still hit at least twice.
+// The rounds stop early once this much time has passed and a kill has landed inside every operation;
+// each operation is still hit at least twice.
 constexpr qint64 kBudzetMs = 120000;
 constexpr int kRundy = 70;
 constexpr int kLimitRundyMs = 60000;
@@ -85,8 +86,16 @@ TEST(SpojnoscPoZabiciu, KazdaOperacjaPrzerwanaWDowolnymMomencieNicNieTraci) {
     QElapsedTimer zegar;
     zegar.start();
 
+    // A loaded machine may use up the budget before a kill has landed inside every operation; the
+    // rounds then go on (up to kRundy) until one has.
+    const auto kazdaTrafiona = [&] {
+        for (const QString& c : cele)
+            if (trafienia.value(c) == 0) return false;
+        return true;
+    };
     int runda = 0;
-    for (; runda < kRundy && (runda < 2 * cele.size() || zegar.elapsed() < kBudzetMs); ++runda) {
+    for (; runda < kRundy && (runda < 2 * cele.size() || zegar.elapsed() < kBudzetMs || !kazdaTrafiona());
+         ++runda) {
         const QString cel = cele[runda % cele.size()];
         const int ktory = cel == QLatin1String("start") ? 1 : 1 + int(los() % 2);
         const int zwloka = int(los() % unsigned(czas[cel] + 1));
