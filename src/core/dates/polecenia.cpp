@@ -84,10 +84,7 @@ BladBazy bladSqlite(sqlite3* db, int kod) {
 
 sqlite3* uchwyt(BazaDanych& baza) {
     baza.otworz();
-    const QVariant h = baza.polaczenie().driver()->handle();
-    sqlite3* db = h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0
-                      ? *static_cast<sqlite3* const*>(h.constData())
-                      : nullptr;
+    sqlite3* db = baza.uchwytSilnika();
     if (!db) throw BladBazy("Połączenie z bazą danych nie jest połączeniem SQLite.");
     return db;
 }

@@ -74,10 +74,7 @@ QStringList dniRokuWOknie(const QDate& dzis, int dni) {
 
 sqlite3* uchwytSqlite(BazaDanych& baza) {
     baza.otworz();
-    const QVariant v = baza.polaczenie().driver()->handle();
-    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3* const*>(v.constData());
-    return nullptr;
+    return baza.uchwytSilnika();
 }
 
 FiltrOkna::FiltrOkna(BazaDanych& baza, int dni) : m_okno(std::make_unique<Okno>()) {

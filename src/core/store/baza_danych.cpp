@@ -374,11 +374,16 @@ void BazaDanych::zamknij() {
     if (db.isOpen()) db.close();
 }
 
-std::optional<BazaDanych::StanPliku> BazaDanych::stanPliku() {
-    if (!otwarta()) return std::nullopt;
+sqlite3* BazaDanych::uchwytSilnika() const {
+    if (!otwarta()) return nullptr;
     const QVariant v = polaczenie().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return std::nullopt;
-    sqlite3* db = *static_cast<sqlite3* const*>(v.constData());
+    return v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0
+               ? *static_cast<sqlite3* const*>(v.constData())
+               : nullptr;
+}
+
+std::optional<BazaDanych::StanPliku> BazaDanych::stanPliku() {
+    sqlite3* db = uchwytSilnika();
     if (!db || !sqlite3_get_autocommit(db)) return std::nullopt;
     const auto liczba = [db](const char* sql) -> std::optional<qint64> {
         sqlite3_stmt* st = nullptr;

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 class QSqlDriver;
+struct sqlite3;
 
 namespace kt {
 
@@ -127,6 +128,8 @@ public:
     void usunWszystko();
 
     QSqlDatabase polaczenie() const;
+    // The engine's handle of the open connection; nullptr when closed or for another driver.
+    sqlite3* uchwytSilnika() const;
 
     // The regeneration from today is a function of the rows, the schema and the day alone, so a
     // second one on the same day writes nothing unless one of them changed in between. The mark
