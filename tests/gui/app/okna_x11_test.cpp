@@ -85,11 +85,19 @@ protected:
         srodowisko.remove("SESSION_MANAGER");
         srodowisko.remove("WAYLAND_DISPLAY");
         openbox.setProcessEnvironment(srodowisko);
-        openbox.start("openbox", {"--sm-disable"});
-        ASSERT_TRUE(openbox.waitForStarted());
-        ASSERT_TRUE(test::czekajNa([&] {
-            return x({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
-        })) << "the window manager did not start";
+        // On a loaded machine the window manager has been seen to end before it took the screen:
+        // it gets three tries.
+        bool gotowy = false;
+        for (int proba = 0; proba < 3 && !gotowy; ++proba) {
+            if (openbox.state() == QProcess::NotRunning) {
+                openbox.start("openbox", {"--sm-disable"});
+                ASSERT_TRUE(openbox.waitForStarted());
+            }
+            gotowy = test::czekajNa([&] {
+                return x({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+            });
+        }
+        ASSERT_TRUE(gotowy) << "the window manager did not start";
     }
     void TearDown() override {
         for (QProcess* p : {&program, &openbox, &xvfb}) {
