@@ -5,23 +5,15 @@
 -- dni counts to the day of the date in this year, or in the next year once the day of this year
 -- is two or more days past (-1 on the day after). 29 February falls on 28 February in a common
 -- year, and on 1 January an entry of 31 December is one of yesterday (-1).
--- The values of today are computed once (kt_dzis): kt_z0 and kt_z1 are 1 when this and the next
--- year are common years, kt_1sty is 1 on 1 January. For a plain "yyyy-mm-dd" date the
--- anniversaries are built from the text: SQLite reads "2025-02-29" as 1 March, a day past 28 February.
+-- The values of today are computed once (kt_dzis): kt_1sty is 1 on 1 January. For a plain
+-- "yyyy-mm-dd" date the program function kt_dni counts the days by the same rules in one call: of
+-- most rows of the list hold such dates.
 -- Comments here hold no apostrophe: the program binds values into this text.
 WITH kt_dzis AS MATERIALIZED (SELECT date("now","localtime") AS kt_d, JULIANDAY(date("now","localtime")) AS kt_t,
  strftime("%Y",date("now","localtime")) AS kt_y,
- strftime("%d",date("now","localtime","start of year","+2 months","-1 day"))="28" AS kt_z0,
- strftime("%d",date("now","localtime","start of year","+14 months","-1 day"))="28" AS kt_z1,
  strftime("%m-%d",date("now","localtime"))="01-01" AS kt_1sty)
 SELECT * FROM (SELECT id, opis, opis2, data, rodzaj, rodzaj2, rok, miesiac, dzien, przyp, data_dodania, usun, zapas1, zapas2,
- (CASE WHEN data GLOB "[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]" THEN
-  (CASE WHEN JULIANDAY(data)-kt_t+0>0 THEN JULIANDAY(data)-kt_t+0
-   WHEN kt_1sty AND substr(data,5)="-12-31" THEN -1.0
-   WHEN JULIANDAY(kt_y||substr(data,5))-(substr(data,5)="-02-29")*kt_z0-kt_t+1<0 THEN
-    JULIANDAY((kt_y+1)||substr(data,5))-(substr(data,5)="-02-29")*kt_z1-kt_t+0
-   ELSE JULIANDAY(kt_y||substr(data,5))-(substr(data,5)="-02-29")*kt_z0-kt_t+0
-  END)
+ (CASE WHEN data GLOB "[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]" THEN kt_dni(data, kt_d)
  ELSE
   (CASE WHEN (JULIANDAY(data)-kt_t+0>0) THEN
    JULIANDAY(data)-kt_t+0

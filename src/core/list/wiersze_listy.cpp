@@ -4,10 +4,9 @@
 #include "dates/daty.h"
 #include "entries/cykle.h"
 #include "store/baza_danych.h"
+#include "store/odczyt_silnika.h"
 #include "zapytanie_listy.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <array>
 
 namespace kt {
@@ -116,21 +115,19 @@ QString tekstZaDni(const QVariant& dni) {
     return QString::number(n);
 }
 
-WynikListy wypelnijListe(QSqlQuery& wynik, const QDate& dzis, qsizetype wierszy) {
+WynikListy wypelnijListe(OdczytSilnika& wynik, const QDate& dzis, qsizetype wierszy) {
     WynikListy w;
     w.wiersze.reserve(wierszy);
-    const QSqlRecord r = wynik.record();
-    const int kDni = r.indexOf(QStringLiteral("dni")), kOpis = r.indexOf(QStringLiteral("opis")),
-              kOpis2 = r.indexOf(QStringLiteral("opis2")), kData = r.indexOf(QStringLiteral("data")),
-              kRodzaj = r.indexOf(QStringLiteral("rodzaj")), kRodzaj2 = r.indexOf(QStringLiteral("rodzaj2")),
-              kMiesiac = r.indexOf(QStringLiteral("miesiac")), kDzien = r.indexOf(QStringLiteral("dzien")),
-              kRocznica = r.indexOf(QStringLiteral("rocznica")), kUsun = r.indexOf(QStringLiteral("usun")),
-              kId = r.indexOf(QStringLiteral("id")), kZapas1 = r.indexOf(QStringLiteral("zapas1")),
-              kZapas2 = r.indexOf(QStringLiteral("zapas2"));
-    auto pole = [&wynik](int k) { return k < 0 ? QVariant() : wynik.value(k); };
-    auto tekst = [&](int k) { return pole(k).toString(); };
+    const int kDni = wynik.kolumna("dni"), kOpis = wynik.kolumna("opis"), kOpis2 = wynik.kolumna("opis2"),
+              kData = wynik.kolumna("data"), kRodzaj = wynik.kolumna("rodzaj"),
+              kRodzaj2 = wynik.kolumna("rodzaj2"), kMiesiac = wynik.kolumna("miesiac"),
+              kDzien = wynik.kolumna("dzien"), kRocznica = wynik.kolumna("rocznica"),
+              kUsun = wynik.kolumna("usun"), kId = wynik.kolumna("id"), kZapas1 = wynik.kolumna("zapas1"),
+              kZapas2 = wynik.kolumna("zapas2");
+    auto pole = [&wynik](int k) { return wynik.wartosc(k); };
+    auto tekst = [&wynik](int k) { return wynik.tekst(k); };
 
-    while (wynik.next()) {
+    while (wynik.nastepny()) {
         ++w.razem;
         const QString rodzaj = tekst(kRodzaj);
         const std::optional<Rodzaj> rr = rodzajZTekstu(rodzaj);
@@ -166,7 +163,7 @@ WynikListy pobierzListe(BazaDanych& baza, const ZapytanieListy& zapytanie) {
     // The list holds at most every row of the table: room for them at once, so that a long list
     // is not moved to fresh memory again and again while it grows.
     const qsizetype wierszy = baza.wartosc(QStringLiteral("SELECT count(*) FROM zyga")).toLongLong();
-    QSqlQuery wynik = baza.zapytanie(z.sql, z.parametry);
+    OdczytSilnika wynik(baza, z.sql, z.parametry);
     return wypelnijListe(wynik, Zegar::dzisiaj(), wierszy);
 }
 

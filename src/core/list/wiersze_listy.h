@@ -7,11 +7,10 @@
 #include <QVector>
 #include <optional>
 
-class QSqlQuery;
-
 namespace kt {
 
 class BazaDanych;
+class OdczytSilnika;
 class ZapytanieListy;
 
 struct WierszListy {
@@ -45,7 +44,7 @@ QString tekstZaDni(const QVariant& dni);
 // wypelnijListe: the rows of an open result of the list query, read once. Past occurrences of
 // cyclic reminders are left out but counted. `dzis` is the date the anniversaries count from;
 // `wierszy`, when known, bounds the number of rows.
-WynikListy wypelnijListe(QSqlQuery& wynik, const QDate& dzis, qsizetype wierszy = 0);
+WynikListy wypelnijListe(OdczytSilnika& wynik, const QDate& dzis, qsizetype wierszy = 0);
 
 // The list as the page shows it: runs the current list query and makes its rows.
 WynikListy pobierzListe(BazaDanych& baza, const ZapytanieListy& zapytanie);

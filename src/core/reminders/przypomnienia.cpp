@@ -5,17 +5,11 @@
 #include "entries/cykle.h"
 #include "reminders/okno_dni.h"
 #include "store/baza_danych.h"
+#include "store/odczyt_silnika.h"
 #include "store/plik_ini.h"
 #include "store/ustawienia.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <cmath>
-#include <cstring>
-#include <map>
-#include <memory>
-#include <sqlite3.h>
-#include <string>
 
 namespace kt {
 
@@ -164,60 +158,29 @@ qsizetype koniecWith(const QString& sql) {
 }
 
 // The rows of the check's query, read straight from SQLite: with thousands of due rows, Qt's
-// per-value fetch would cost more than the query itself.
+// per-value fetch would cost more than the query itself. The look-ahead is the statement's one value.
 void czytajWiersze(BazaDanych& baza, const QString& sql, int dni, const OdbiorcaWierszy& odbiorca) {
-    baza.otworz();
-    sqlite3* db = uchwytSqlite(baza);
-    if (!db) throw BladBazy("Przypomnienia: połączenie nie jest połączeniem SQLite.");
-    sqlite3_stmt* st = nullptr;
-    const QByteArray tekst = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, tekst.constData(), int(tekst.size()), &st, nullptr) != SQLITE_OK)
-        throw BladBazy(RodzajBleduBazy::Inny, QString::fromUtf8(sqlite3_errmsg(db)),
-                       QString::fromUtf8(sqlite3_errmsg(db)));
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> zwolnij(st, sqlite3_finalize);
-    // The look-ahead is the statement's one value; a statement asking for others is refused.
-    for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i) {
-        const char* nazwa = sqlite3_bind_parameter_name(st, i);
-        if (!nazwa || std::strcmp(nazwa, ":dni") != 0)
-            throw BladBazy(RodzajBleduBazy::Inny,
-                           QStringLiteral("Przypomnienia: nieznany parametr zapytania."), QString());
-        sqlite3_bind_int(st, i, dni);
-    }
-    std::map<std::string, int> kolumny;
-    for (int i = 0; i < sqlite3_column_count(st); ++i)
-        kolumny.emplace(sqlite3_column_name(st, i), i);
-    const auto k = [&](const char* nazwa) {
-        const auto it = kolumny.find(nazwa);
-        return it == kolumny.end() ? -1 : it->second;
-    };
-    const int kId = k("id"), kOpis = k("opis"), kOpis2 = k("opis2"), kData = k("data"), kRodzaj = k("rodzaj"),
-              kMiesiac = k("miesiac"), kDzien = k("dzien"), kUsun = k("usun"), kZapas1 = k("zapas1"),
-              kDni = k("dni"), kRocznica = k("rocznica");
-    const auto t = [st](int kol) {
-        if (kol < 0) return QString();
-        const auto* z = reinterpret_cast<const char*>(sqlite3_column_text(st, kol));
-        return z ? QString::fromUtf8(z, sqlite3_column_bytes(st, kol)) : QString();
-    };
+    OdczytSilnika st(baza, sql, {{QStringLiteral("dni"), dni}});
+    const int kId = st.kolumna("id"), kOpis = st.kolumna("opis"), kOpis2 = st.kolumna("opis2"),
+              kData = st.kolumna("data"), kRodzaj = st.kolumna("rodzaj"), kMiesiac = st.kolumna("miesiac"),
+              kDzien = st.kolumna("dzien"), kUsun = st.kolumna("usun"), kZapas1 = st.kolumna("zapas1"),
+              kDni = st.kolumna("dni"), kRocznica = st.kolumna("rocznica");
     const QDateTime teraz = Zegar::teraz();
-    int krok;
-    while ((krok = sqlite3_step(st)) == SQLITE_ROW) {
+    while (st.nastepny()) {
         WierszZapytania w;
-        w.id = kId < 0 ? 0 : sqlite3_column_int64(st, kId);
-        w.opis = t(kOpis);
-        w.opis2 = t(kOpis2);
-        w.data = t(kData);
-        w.rodzaj = t(kRodzaj);
-        w.miesiac = t(kMiesiac);
-        w.dzien = t(kDzien);
-        w.usun = t(kUsun);
-        w.zapas1 = t(kZapas1);
-        w.dni = kDni < 0 ? 0 : static_cast<int>(std::trunc(sqlite3_column_double(st, kDni)));
-        w.rocznica = kRocznica < 0 ? 0 : sqlite3_column_int(st, kRocznica);
+        w.id = st.calkowita(kId);
+        w.opis = st.tekst(kOpis);
+        w.opis2 = st.tekst(kOpis2);
+        w.data = st.tekst(kData);
+        w.rodzaj = st.tekst(kRodzaj);
+        w.miesiac = st.tekst(kMiesiac);
+        w.dzien = st.tekst(kDzien);
+        w.usun = st.tekst(kUsun);
+        w.zapas1 = st.tekst(kZapas1);
+        w.dni = static_cast<int>(std::trunc(st.rzeczywista(kDni)));
+        w.rocznica = static_cast<int>(st.calkowita(kRocznica));
         odbiorca(wierszPrzypomnienia(w, teraz));
     }
-    if (krok != SQLITE_DONE)
-        throw BladBazy(rodzajBleduSqlite(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))),
-                       QString::fromUtf8(sqlite3_errmsg(db)), QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 QString zapytaniePelne(const QString& zapytanieListy, const Ustawienia& u) {

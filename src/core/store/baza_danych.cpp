@@ -1,6 +1,7 @@
 #include "baza_danych.h"
 
 #include "clock/zegar.h"
+#include "dni_do_wystapienia.h"
 #include "pasuje.h"
 #include "pliki_bezpieczne.h"
 #include "schemat_bazy.h"
@@ -150,11 +151,18 @@ BladBazy bladSilnika(const QSqlError& e, const QSqlDriver* sterownik) {
     const QString tekst = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     bool liczba = false;
     const int kod = e.nativeErrorCode().toInt(&liczba);
-    const BladBazy b(rodzajBleduSqlite(liczba ? kod : 0, tekst), tekst, tekst);
+    return bladSilnika(liczba ? kod : 0, tekst, uchwyt(sterownik));
+}
+
+BladBazy bladSilnika(sqlite3* h) {
+    return bladSilnika(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)), h);
+}
+
+BladBazy bladSilnika(int kod, const QString& tekst, sqlite3* h) {
+    const BladBazy b(rodzajBleduSqlite(kod, tekst), tekst, tekst);
     // "disk I/O error" and "unable to open database file" are the engine's words for what the
     // system refused; the system's own reason tells the user more: a disk without space (or a file
     // at its size limit), or a place that cannot be written.
-    sqlite3* h = uchwyt(sterownik);
     if (b.rodzaj() != RodzajBleduBazy::Inny || !h) return b;
     if ((kod & 0xFF) == SQLITE_CANTOPEN) {
         // The journal beside an open database could not be made: a folder (or file) that cannot be
@@ -306,9 +314,11 @@ void BazaDanych::otworz() {
         odrzuc(b.rodzaj() == RodzajBleduBazy::Inny ? RodzajBleduBazy::Uszkodzona : b.rodzaj(),
                b.tekstSilnika());
     }
-    // The list's search compares Polish letters without regard to case (kt_pasuje); without it
-    // a search fails with the engine's message, everything else works.
+    // The list's search compares Polish letters without regard to case (kt_pasuje) and the list
+    // query counts the days to a plain date in one call (kt_dni); without them those statements
+    // fail with the engine's message, everything else works.
     zarejestrujPasuje(uchwyt(db.driver()));
+    zarejestrujDniDoWystapienia(uchwyt(db.driver()));
     ++m_otwarcia;
     // Regenerating thousands of generated rows must not spill the page cache to disk mid-way.
     q.exec(QStringLiteral("PRAGMA cache_size = -16000"));

@@ -47,6 +47,10 @@ RodzajBleduBazy rodzajBleduSqlite(int kod, const QString& tekstSilnika);
 // The error of a failed statement, its kind taken from the engine's code and, for a failed read or
 // write of a file, from the system's reason (given the connection's driver).
 BladBazy bladSilnika(const QSqlError& e, const QSqlDriver* sterownik = nullptr);
+// The same from the engine's code and text; `h`, when given, is asked for the system's reason.
+BladBazy bladSilnika(int kod, const QString& tekst, sqlite3* h = nullptr);
+// The last error of a connection.
+BladBazy bladSilnika(sqlite3* h);
 // One Polish sentence a user understands, for the messages titled after the operation; for the
 // kind Inny the message itself.
 QString opisBleduBazy(const BladBazy& e);

@@ -1,0 +1,44 @@
+#pragma once
+// A statement whose rows are read straight from the engine. Qt's driver turns every value of a
+// row into a QVariant before the reader asks for one; with tens of thousands of rows that costs
+// more than the query itself, so the long readers (the list, the reminder check) read here.
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kt {
+
+class BazaDanych;
+
+class OdczytSilnika {
+public:
+    // Prepares and binds `sql` on the open connection of `baza`. The values are bound by name (a key
+    // with or without its ":"); a statement waiting for a value the program does not give is
+    // refused, as BazaDanych::zapytanie refuses it. Errors throw BladBazy.
+    OdczytSilnika(BazaDanych& baza, const QString& sql, const QVariantMap& parametry = {});
+    ~OdczytSilnika();
+    OdczytSilnika(const OdczytSilnika&) = delete;
+    OdczytSilnika& operator=(const OdczytSilnika&) = delete;
+
+    // The next row; false at the end. A failing step throws.
+    bool nastepny();
+
+    // The column of a name, -1 when the result has none. Every reader below takes -1 for NULL.
+    int kolumna(const char* nazwa) const;
+    bool pusta(int k) const;
+    // A value as Qt's driver gives it: qint64, double, QString, QByteArray or a null value.
+    QVariant wartosc(int k) const;
+    // The value as text, as QVariant::toString() gives the value above; empty for NULL.
+    QString tekst(int k) const;
+    qint64 calkowita(int k) const;
+    double rzeczywista(int k) const;
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_st = nullptr;
+};
+
+} // namespace kt
