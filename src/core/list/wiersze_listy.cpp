@@ -7,6 +7,7 @@
 #include "store/odczyt_silnika.h"
 #include "zapytanie_listy.h"
 
+#include <QHash>
 #include <array>
 
 namespace kt {
@@ -15,14 +16,13 @@ namespace {
 
 // "yyyy-mm-dd" at the start of a stored date; invalid for anything else. Read for every row, so
 // without the general date parser.
-QDate dataZTekstu(const QString& t) {
-    if (t.size() < 10 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-')) return {};
+QDate dataZTekstu(QByteArrayView t) {
+    if (t.size() < 10 || t[4] != '-' || t[7] != '-') return {};
     auto liczba = [&t](int od, int ile) {
         int n = 0;
         for (int i = od; i < od + ile; ++i) {
-            const char16_t c = t[i].unicode();
-            if (c < u'0' || c > u'9') return -1;
-            n = n * 10 + (c - u'0');
+            if (t[i] < '0' || t[i] > '9') return -1;
+            n = n * 10 + (t[i] - '0');
         }
         return n;
     };
@@ -67,19 +67,61 @@ qint64 lataWystapienia(qint64 rocznica, const QVariant& dni, const QDate& dzis) 
     return rocznica + dzis.addDays(static_cast<qint64>(d)).year() - dzis.year();
 }
 
-QString tekstRodzajuListy(const QString& rodzaj, const std::optional<Rodzaj>& r, bool ruchome,
-                          const QVariant& rocznica, const QVariant& dni, const QDate& dzis) {
-    if (r == Rodzaj::Wazny || r == Rodzaj::Swieto) return nazwa(*r);
+// The "Rodzaj" text of a row: a kind's name or the stored kind, and the number of years where it is
+// counted (0: none).
+struct TekstRodzaju {
+    QString podstawa;
+    qint64 lata = 0;
+};
+
+TekstRodzaju tekstRodzajuListy(const QString& rodzaj, const std::optional<Rodzaj>& r, bool ruchome,
+                               const QVariant& rocznica, const QVariant& dni, const QDate& dzis) {
+    if (r == Rodzaj::Wazny || r == Rodzaj::Swieto) return {nazwa(*r)};
     const bool bezLat = r != Rodzaj::Rocznice && r != Rodzaj::Urodziny && r != Rodzaj::NiedzielaHandlowa;
-    if (r == Rodzaj::NiedzielaHandlowa || (bezLat && !ruchome)) return r ? nazwa(*r) : rodzaj;
+    if (r == Rodzaj::NiedzielaHandlowa || (bezLat && !ruchome)) return {r ? nazwa(*r) : rodzaj};
     bool okLata = false;
     const qint64 lata = rocznica.toLongLong(&okLata);
     // The occurrence on the entry's own date (a birthday in its year of birth) has no number.
     const qint64 n = okLata && !rocznica.isNull() ? lataWystapienia(lata, dni, dzis) : 0;
-    if (n == 0) return r == Rodzaj::Rocznice ? nazwa(*r) : rodzaj;
-    return (r == Rodzaj::Rocznice ? nazwa(*r) : rodzaj) + QStringLiteral(" (") + QString::number(n) +
-           QLatin1Char(')');
+    return {r == Rodzaj::Rocznice ? nazwa(*r) : rodzaj, n};
 }
+
+// The texts many rows share, made once per list and shared by the rows that show them: a long
+// list then neither allocates nor keeps a copy per row for them.
+class WspolneTeksty {
+public:
+    QString zaDni(const QVariant& dni) {
+        bool ok = false;
+        const double d = dni.isNull() ? 0 : dni.toDouble(&ok);
+        if (!ok) return tekstZaDni(dni);
+        return raz(m_zaDni, static_cast<qint64>(d), [&] { return tekstZaDni(dni); });
+    }
+    QString rodzaj(const TekstRodzaju& t) {
+        if (t.lata == 0) return t.podstawa;
+        return raz(m_rodzaje, std::pair(t.podstawa, t.lata), [&] {
+            return t.podstawa + QStringLiteral(" (") + QString::number(t.lata) + QLatin1Char(')');
+        });
+    }
+    std::optional<Rodzaj> kolor(const QString& rodzaj) {
+        return raz(m_kolory, rodzaj, [&] { return rodzajKoloruListy(rodzaj); });
+    }
+    QString dzienRoku(const QString& dzien, const QString& miesiac) {
+        return raz(m_dniRoku, std::pair(dzien, miesiac),
+                   [&] { return dzien + QLatin1Char(' ') + nazwaMiesiaca(miesiac); });
+    }
+
+private:
+    template <class Mapa, class Klucz, class Tworz>
+    static typename Mapa::mapped_type raz(Mapa& m, const Klucz& k, Tworz tworz) {
+        auto it = m.constFind(k);
+        if (it == m.cend()) it = m.insert(k, tworz());
+        return *it;
+    }
+    QHash<qint64, QString> m_zaDni;
+    QHash<std::pair<QString, qint64>, QString> m_rodzaje;
+    QHash<QString, std::optional<Rodzaj>> m_kolory;
+    QHash<std::pair<QString, QString>, QString> m_dniRoku;
+};
 
 } // namespace
 
@@ -124,33 +166,36 @@ WynikListy wypelnijListe(OdczytSilnika& wynik, const QDate& dzis, qsizetype wier
               kDzien = wynik.kolumna("dzien"), kRocznica = wynik.kolumna("rocznica"),
               kUsun = wynik.kolumna("usun"), kId = wynik.kolumna("id"), kZapas1 = wynik.kolumna("zapas1"),
               kZapas2 = wynik.kolumna("zapas2");
-    auto pole = [&wynik](int k) { return wynik.wartosc(k); };
-    auto tekst = [&wynik](int k) { return wynik.tekst(k); };
+    WspolneTeksty wspolne;
 
     while (wynik.nastepny()) {
         ++w.razem;
-        const QString rodzaj = tekst(kRodzaj);
+        const QString rodzaj = wynik.tekstPowtarzany(kRodzaj);
         const std::optional<Rodzaj> rr = rodzajZTekstu(rodzaj);
-        const QString dataTekst = tekst(kData);
-        const QDate data = dataZTekstu(dataTekst);
-        const Powtarzanie powtarzanie = powtarzanieZTekstu(tekst(kUsun));
+        const std::optional<QByteArrayView> bajtyDaty = wynik.bajtyTekstu(kData);
+        const QDate data = bajtyDaty ? dataZTekstu(*bajtyDaty) : QDate();
+        const Powtarzanie powtarzanie = powtarzanieZTekstu(wynik.tekstPowtarzany(kUsun));
         // Past occurrences of a cyclic reminder are over; the coming ones are listed.
         if (rr == Rodzaj::Przypomnienie && data.isValid() && data < dzis && nalezyDoSerii(powtarzanie))
             continue;
 
-        const bool ruchome = tekst(kRodzaj2) == kRuchome;
+        const bool ruchome = wynik.tekstPowtarzany(kRodzaj2) == kRuchome;
+        const QVariant dni = wynik.wartosc(kDni);
+        const std::optional<QByteArrayView> uwagi = wynik.bajtyTekstu(kOpis2);
+        const bool maUwagi = uwagi ? !uwagi->isEmpty() : !wynik.pusta(kOpis2);
         WierszListy wiersz;
-        wiersz.zaDni = tekstZaDni(pole(kDni));
-        wiersz.opis = opisZUwagami(tekst(kOpis), tekst(kOpis2));
+        wiersz.zaDni = wspolne.zaDni(dni);
+        wiersz.opis = opisZUwagami(wynik.tekst(kOpis), maUwagi ? wynik.tekst(kOpis2) : QString());
         if (!maPelnaDate(rr) && !ruchome)
-            wiersz.data = tekst(kDzien) + QLatin1Char(' ') + nazwaMiesiaca(tekst(kMiesiac));
+            wiersz.data = wspolne.dzienRoku(wynik.tekstPowtarzany(kDzien), wynik.tekstPowtarzany(kMiesiac));
         else
-            wiersz.data = data.isValid() ? tekstDatyEkranowej(data) : dataTekst;
-        wiersz.rodzaj = tekstRodzajuListy(rodzaj, rr, ruchome, pole(kRocznica), pole(kDni), dzis);
-        wiersz.id = tekst(kId);
-        wiersz.godzina = tekst(kZapas1);
-        wiersz.kolor = rodzajKoloruListy(wiersz.rodzaj);
-        wiersz.seria = powtarzanie == Powtarzanie::Wygenerowane ? tekst(kZapas2) : wiersz.id;
+            wiersz.data = data.isValid() ? tekstDatyEkranowej(data) : wynik.tekst(kData);
+        wiersz.rodzaj =
+            wspolne.rodzaj(tekstRodzajuListy(rodzaj, rr, ruchome, wynik.wartosc(kRocznica), dni, dzis));
+        wiersz.id = wynik.tekst(kId);
+        wiersz.godzina = wynik.tekstPowtarzany(kZapas1);
+        wiersz.kolor = wspolne.kolor(wiersz.rodzaj);
+        wiersz.seria = powtarzanie == Powtarzanie::Wygenerowane ? wynik.tekst(kZapas2) : wiersz.id;
         w.wiersze.append(std::move(wiersz));
     }
     // A filtered list keeps no room for the whole table while it is shown.

@@ -121,6 +121,21 @@ QString OdczytSilnika::tekst(int k) const {
     }
 }
 
+std::optional<QByteArrayView> OdczytSilnika::bajtyTekstu(int k) const {
+    if (k < 0 || sqlite3_column_type(m_st, k) != SQLITE_TEXT) return std::nullopt;
+    const auto* z = reinterpret_cast<const char*>(sqlite3_column_text(m_st, k));
+    return QByteArrayView(z, z ? sqlite3_column_bytes(m_st, k) : 0);
+}
+
+QString OdczytSilnika::tekstPowtarzany(int k) {
+    const std::optional<QByteArrayView> b = bajtyTekstu(k);
+    if (!b) return tekst(k);
+    // The key is looked up without a copy and copied only when it is new.
+    const auto it = m_powtarzane.constFind(QByteArray::fromRawData(b->data(), b->size()));
+    if (it != m_powtarzane.cend()) return *it;
+    return *m_powtarzane.insert(b->toByteArray(), QString::fromUtf8(*b));
+}
+
 qint64 OdczytSilnika::calkowita(int k) const {
     return k < 0 ? 0 : sqlite3_column_int64(m_st, k);
 }

@@ -2,9 +2,12 @@
 // A statement whose rows are read straight from the engine. Qt's driver turns every value of a
 // row into a QVariant before the reader asks for one; with tens of thousands of rows that costs
 // more than the query itself, so the long readers (the list, the reminder check) read here.
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -35,8 +38,14 @@ public:
     QString tekst(int k) const;
     qint64 calkowita(int k) const;
     double rzeczywista(int k) const;
+    // The UTF-8 bytes of a text value, valid until the next row; nullopt for a value of another class.
+    std::optional<QByteArrayView> bajtyTekstu(int k) const;
+    // tekst() of a column of few distinct values (kinds, flags, times of day): each distinct text is
+    // made once and shared, so a long result neither allocates nor keeps a copy per row for them.
+    QString tekstPowtarzany(int k);
 
 private:
+    QHash<QByteArray, QString> m_powtarzane;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_st = nullptr;
 };
