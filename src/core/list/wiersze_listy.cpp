@@ -8,7 +8,10 @@
 #include "zapytanie_listy.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
+#include <numeric>
+#include <vector>
 
 namespace kt {
 
@@ -157,7 +160,8 @@ QString tekstZaDni(const QVariant& dni) {
     return QString::number(n);
 }
 
-WynikListy wypelnijListe(OdczytSilnika& wynik, const QDate& dzis, qsizetype wierszy) {
+WynikListy wypelnijListe(OdczytSilnika& wynik, const QDate& dzis, qsizetype wierszy,
+                         std::optional<PorzadekListy> porzadek) {
     WynikListy w;
     w.wiersze.reserve(wierszy);
     const int kDni = wynik.kolumna("dni"), kOpis = wynik.kolumna("opis"), kOpis2 = wynik.kolumna("opis2"),
@@ -167,9 +171,43 @@ WynikListy wypelnijListe(OdczytSilnika& wynik, const QDate& dzis, qsizetype wier
               kUsun = wynik.kolumna("usun"), kId = wynik.kolumna("id"), kZapas1 = wynik.kolumna("zapas1"),
               kZapas2 = wynik.kolumna("zapas2");
     WspolneTeksty wspolne;
+    // The sort key of each listed row: the ORDER BY column, upper() folding only a-z as the engine's does.
+    std::vector<WartoscDoPorzadku> klucze;
+    int kKlucza = -1;
+    if (porzadek) {
+        klucze.reserve(wierszy);
+        switch (porzadek->kolumna) {
+        case KolumnaPorzadku::Dni:
+            kKlucza = kDni;
+            break;
+        case KolumnaPorzadku::Opis:
+            kKlucza = kOpis;
+            break;
+        case KolumnaPorzadku::Rodzaj:
+            kKlucza = kRodzaj;
+            break;
+        case KolumnaPorzadku::DataDodania:
+            kKlucza = wynik.kolumna("data_dodania");
+            break;
+        }
+    }
+    const bool wielkie = porzadek && (porzadek->kolumna == KolumnaPorzadku::Opis ||
+                                      porzadek->kolumna == KolumnaPorzadku::Rodzaj);
 
     while (wynik.nastepny()) {
         ++w.razem;
+        // Read first, before a text read of the row could change how the engine holds the value.
+        WartoscDoPorzadku klucz;
+        if (porzadek) {
+            klucz = wynik.wartoscDoPorzadku(kKlucza);
+            if (wielkie && klucz.klasa != WartoscDoPorzadku::Pusta) {
+                // upper() gives text, of a blob too, and of a number the text of the number.
+                if (klucz.klasa == WartoscDoPorzadku::Liczba) klucz.bajty = wynik.tekstSilnika(kKlucza);
+                klucz.klasa = WartoscDoPorzadku::Tekst;
+                for (char& c : klucz.bajty)
+                    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            }
+        }
         const QString rodzaj = wynik.tekstPowtarzany(kRodzaj);
         const std::optional<Rodzaj> rr = rodzajZTekstu(rodzaj);
         const std::optional<QByteArrayView> bajtyDaty = wynik.bajtyTekstu(kData);
@@ -197,6 +235,21 @@ WynikListy wypelnijListe(OdczytSilnika& wynik, const QDate& dzis, qsizetype wier
         wiersz.kolor = wspolne.kolor(wiersz.rodzaj);
         wiersz.seria = powtarzanie == Powtarzanie::Wygenerowane ? wynik.tekst(kZapas2) : wiersz.id;
         w.wiersze.append(std::move(wiersz));
+        if (porzadek) klucze.push_back(std::move(klucz));
+    }
+    if (porzadek) {
+        std::vector<qsizetype> kolejnosc(std::size_t(w.wiersze.size()));
+        std::iota(kolejnosc.begin(), kolejnosc.end(), 0);
+        const bool rosnaco = porzadek->rosnaco;
+        std::stable_sort(kolejnosc.begin(), kolejnosc.end(), [&](qsizetype a, qsizetype b) {
+            const int c = porownajJakSilnik(klucze[std::size_t(a)], klucze[std::size_t(b)]);
+            return rosnaco ? c < 0 : c > 0;
+        });
+        QVector<WierszListy> posortowane;
+        posortowane.reserve(w.wiersze.size());
+        for (const qsizetype i : kolejnosc)
+            posortowane.append(std::move(w.wiersze[i]));
+        w.wiersze = std::move(posortowane);
     }
     // A filtered list keeps no room for the whole table while it is shown.
     if (w.wiersze.capacity() > 2 * w.wiersze.size() + 1024) w.wiersze.squeeze();
@@ -204,12 +257,13 @@ WynikListy wypelnijListe(OdczytSilnika& wynik, const QDate& dzis, qsizetype wier
 }
 
 WynikListy pobierzListe(BazaDanych& baza, const ZapytanieListy& zapytanie) {
-    const ZapytanieSql z = zapytanie.zapytanie();
+    // Sorted here: the engine's sort would carry every column of every row through its sorter.
+    const ZapytanieSql z = zapytanie.zapytanieBezPorzadku();
     // The list holds at most every row of the table: room for them at once, so that a long list
     // is not moved to fresh memory again and again while it grows.
     const qsizetype wierszy = baza.wartosc(QStringLiteral("SELECT count(*) FROM zyga")).toLongLong();
     OdczytSilnika wynik(baza, z.sql, z.parametry);
-    return wypelnijListe(wynik, Zegar::dzisiaj(), wierszy);
+    return wypelnijListe(wynik, Zegar::dzisiaj(), wierszy, zapytanie.porzadekListy());
 }
 
 WynikListy otworzListe(BazaDanych& baza, const ZapytanieListy& zapytanie) {

@@ -1,6 +1,7 @@
 #pragma once
 // The rows of the list page, made from one result of the list query in one pass.
 #include "entries/rodzaje.h"
+#include "zapytanie_listy.h"
 
 #include <QDate>
 #include <QString>
@@ -43,8 +44,10 @@ QString tekstZaDni(const QVariant& dni);
 
 // wypelnijListe: the rows of an open result of the list query, read once. Past occurrences of
 // cyclic reminders are left out but counted. `dzis` is the date the anniversaries count from;
-// `wierszy`, when known, bounds the number of rows.
-WynikListy wypelnijListe(OdczytSilnika& wynik, const QDate& dzis, qsizetype wierszy = 0);
+// `wierszy`, when known, bounds the number of rows. With `porzadek` the rows of a result without
+// ORDER BY are sorted here as that ORDER BY sorts them, rows of equal keys in the order read.
+WynikListy wypelnijListe(OdczytSilnika& wynik, const QDate& dzis, qsizetype wierszy = 0,
+                         std::optional<PorzadekListy> porzadek = std::nullopt);
 
 // The list as the page shows it: runs the current list query and makes its rows.
 WynikListy pobierzListe(BazaDanych& baza, const ZapytanieListy& zapytanie);

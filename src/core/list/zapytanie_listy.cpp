@@ -32,6 +32,7 @@ const std::array<ElementRodzaju, 11> kRodzaje = {{
 }};
 constexpr int kDodanePrzezeMnie = 10;
 
+// In the order of KolumnaPorzadku.
 struct ElementSortowania {
     const char* tekst;
     const char* sort;
@@ -70,10 +71,20 @@ ZapytanieListy::ZapytanieListy(const QString& zapytanieListy, const QString& zap
       m_porzadek(QString::fromLatin1(kSortowania[0].sort)), m_kierunek(kRosnaco) {}
 
 ZapytanieSql ZapytanieListy::zapytanie() const {
-    ZapytanieSql z{m_podstawa + m_warunek + m_warunekSzukania + m_porzadek + m_kierunek, m_parametryWarunku};
+    ZapytanieSql z = zapytanieBezPorzadku();
+    z.sql += m_porzadek + m_kierunek;
+    return z;
+}
+
+ZapytanieSql ZapytanieListy::zapytanieBezPorzadku() const {
+    ZapytanieSql z{m_podstawa + m_warunek + m_warunekSzukania, m_parametryWarunku};
     // The patterns are bound again on every run, so a search stays in force until it is emptied.
     z.parametry.insert(m_parametrySzukania);
     return z;
+}
+
+PorzadekListy ZapytanieListy::porzadekListy() const {
+    return {static_cast<KolumnaPorzadku>(m_k.sortuj), m_k.rosnaco};
 }
 
 QStringList ZapytanieListy::elementyRodzaju() {

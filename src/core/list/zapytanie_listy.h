@@ -38,6 +38,15 @@ struct ZapytanieSql {
     QVariantMap parametry;
 };
 
+// The column of the sort items, in their order: "Za ile dni", "Opisie", "Rodzaju", "Według porządku
+// dodawania" (dni, upper(opis), upper(rodzaj), data_dodania).
+enum class KolumnaPorzadku { Dni, Opis, Rodzaj, DataDodania };
+
+struct PorzadekListy {
+    KolumnaPorzadku kolumna = KolumnaPorzadku::Dni;
+    bool rosnaco = true;
+};
+
 class ZapytanieListy {
 public:
     // The statements of "lista.sql" and "lista2.sql".
@@ -45,6 +54,10 @@ public:
 
     // The list query with its bound values.
     ZapytanieSql zapytanie() const;
+    // The same without its ORDER BY, and the order that ORDER BY asks for: the page sorts the rows
+    // itself, in the same order (the engine's sort keeps rows of equal keys in the order it read them).
+    ZapytanieSql zapytanieBezPorzadku() const;
+    PorzadekListy porzadekListy() const;
     const QString& podstawa() const { return m_podstawa; }
     const QString& warunek() const { return m_warunek; }
     const QString& warunekSzukania() const { return m_warunekSzukania; }

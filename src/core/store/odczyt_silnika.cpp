@@ -136,6 +136,58 @@ QString OdczytSilnika::tekstPowtarzany(int k) {
     return *m_powtarzane.insert(b->toByteArray(), QString::fromUtf8(*b));
 }
 
+WartoscDoPorzadku OdczytSilnika::wartoscDoPorzadku(int k) const {
+    WartoscDoPorzadku w;
+    if (k < 0) return w;
+    switch (sqlite3_column_type(m_st, k)) {
+    case SQLITE_INTEGER:
+        w.klasa = WartoscDoPorzadku::Liczba;
+        w.calkowita = true;
+        w.i = sqlite3_column_int64(m_st, k);
+        break;
+    case SQLITE_FLOAT:
+        w.klasa = WartoscDoPorzadku::Liczba;
+        w.d = sqlite3_column_double(m_st, k);
+        break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        const bool tekst = sqlite3_column_type(m_st, k) == SQLITE_TEXT;
+        w.klasa = tekst ? WartoscDoPorzadku::Tekst : WartoscDoPorzadku::Blob;
+        const auto* z = static_cast<const char*>(tekst ? static_cast<const void*>(sqlite3_column_text(m_st, k))
+                                                       : sqlite3_column_blob(m_st, k));
+        if (z) w.bajty.assign(z, std::size_t(sqlite3_column_bytes(m_st, k)));
+        break;
+    }
+    default:
+        break;
+    }
+    return w;
+}
+
+std::string OdczytSilnika::tekstSilnika(int k) const {
+    if (k < 0) return {};
+    const auto* z = reinterpret_cast<const char*>(sqlite3_column_text(m_st, k));
+    return z ? std::string(z, std::size_t(sqlite3_column_bytes(m_st, k))) : std::string();
+}
+
+int porownajJakSilnik(const WartoscDoPorzadku& a, const WartoscDoPorzadku& b) {
+    if (a.klasa != b.klasa) return a.klasa < b.klasa ? -1 : 1;
+    switch (a.klasa) {
+    case WartoscDoPorzadku::Pusta:
+        return 0;
+    case WartoscDoPorzadku::Liczba: {
+        if (a.calkowita && b.calkowita) return a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
+        // An integer against a real as the engine compares them: exactly, in the wider type.
+        const long double x = a.calkowita ? static_cast<long double>(a.i) : a.d;
+        const long double y = b.calkowita ? static_cast<long double>(b.i) : b.d;
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    default:
+        const int c = a.bajty.compare(b.bajty);
+        return c < 0 ? -1 : c > 0;
+    }
+}
+
 qint64 OdczytSilnika::calkowita(int k) const {
     return k < 0 ? 0 : sqlite3_column_int64(m_st, k);
 }

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <optional>
+#include <string>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -15,6 +16,18 @@ struct sqlite3_stmt;
 namespace kt {
 
 class BazaDanych;
+
+// A value as the engine's ORDER BY compares it under the BINARY collation: NULL first, then numbers
+// by value (integers and reals together), then texts and then blobs by their bytes.
+struct WartoscDoPorzadku {
+    enum Klasa { Pusta, Liczba, Tekst, Blob } klasa = Pusta;
+    bool calkowita = false;
+    qint64 i = 0;
+    double d = 0;
+    std::string bajty;
+};
+// Negative, zero or positive as `a` sorts before, with or after `b`.
+int porownajJakSilnik(const WartoscDoPorzadku& a, const WartoscDoPorzadku& b);
 
 class OdczytSilnika {
 public:
@@ -43,6 +56,9 @@ public:
     // tekst() of a column of few distinct values (kinds, flags, times of day): each distinct text is
     // made once and shared, so a long result neither allocates nor keeps a copy per row for them.
     QString tekstPowtarzany(int k);
+    WartoscDoPorzadku wartoscDoPorzadku(int k) const;
+    // The engine's own text of a value ("1.0e+20" where tekst() gives "1e+20"), as SQL functions see it.
+    std::string tekstSilnika(int k) const;
 
 private:
     QHash<QByteArray, QString> m_powtarzane;

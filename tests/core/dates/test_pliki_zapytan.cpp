@@ -5,6 +5,7 @@
 #include "entries/cykle.h"
 #include "list/wiersze_listy.h"
 #include "list/zapytanie_listy.h"
+#include "store/odczyt_silnika.h"
 #include "store/pliki_tekstowe.h"
 
 #include <QRandomGenerator>
@@ -205,6 +206,64 @@ TEST_F(PlikiZapytan, SameRowsAsThePlainTextsUnderEveryAppendedCondition) {
         EXPECT_FALSE(n.wiersze.isEmpty());
         EXPECT_EQ(n.wiersze, s.wiersze);
         EXPECT_EQ(n.dni, s.dni);
+    }
+}
+
+// The list page runs the query without its ORDER BY and sorts the rows itself: the same rows in the
+// same order as the engine's ORDER BY gives them, equal keys included, under every condition, sort
+// item and direction.
+TEST_F(PlikiZapytan, ListSortedByTheProgramComesInTheOrderOfTheOrderBy) {
+    const QString lista = plik("lista.sql"), lista2 = plik("lista2.sql");
+    const QDate dni[] = {{2025, 3, 11}, {2026, 1, 1}};
+    int runda = 0;
+    for (const QDate& dzis : dni) {
+        SCOPED_TRACE(dzis.toString(Qt::ISODate).toStdString());
+        ZegarTestowy::ustaw(dzis, QTime(10, 0));
+        baza = std::make_unique<BazaDanych>(test::kopiaBazyWzorcowej());
+        QRandomGenerator los(91 + runda++);
+        Transakcja t(*baza);
+        wypelnijLosowo(los, dzis);
+        // Descriptions equal but for the letter case, which upper() folds for a-z only, and every
+        // class of value in the column of the order of adding.
+        const QVariantList opisy = {"abc", "ABC", "Abc", "ąbc", "Ąbc", QVariant(), "", "abc ", "ab"};
+        const QVariantList dodane = {QVariant(), qlonglong(20250101),    20250101.5,   "2025-01-01 12:00:00",
+                                     "",         QByteArray("\x01b", 2), qlonglong(-3)};
+        for (int i = 0; i < opisy.size() * 3; ++i)
+            test::wstawWiersz(*baza, {{"opis", opisy[i % opisy.size()]},
+                                      {"data", dzis.addDays(i % 4).toString(Qt::ISODate)},
+                                      {"rodzaj", i % 2 ? "Urodziny" : "urodziny"},
+                                      {"rok", QString::number(2000 + i)},
+                                      {"przyp", "tak"},
+                                      {"data_dodania", dodane[i % dodane.size()]}});
+        t.zatwierdz();
+        for (const bool powtorzenia : {false, true}) {
+            for (const auto& [nazwa, filtr] : filtry()) {
+                for (const bool odwrotnie : {false, true}) {
+                    SCOPED_TRACE(std::string(nazwa) + (powtorzenia ? ", wszystkie powtorzenia" : "") +
+                                 (odwrotnie ? ", odwrotnie" : ""));
+                    ZapytanieListy z(lista, lista2);
+                    z.pokazPowtorzenia(powtorzenia);
+                    filtr(z);
+                    if (odwrotnie) z.odwrocKierunek();
+                    const ZapytanieSql pelne = z.zapytanie();
+                    OdczytSilnika zapytanie(*baza, pelne.sql, pelne.parametry);
+                    const WynikListy silnik = wypelnijListe(zapytanie, dzis),
+                                     program = pobierzListe(*baza, z);
+                    auto teksty = [](const WynikListy& w) {
+                        QStringList l;
+                        for (const WierszListy& r : w.wiersze)
+                            l << QStringList{r.id,     r.zaDni,
+                                             r.opis,   r.data,
+                                             r.rodzaj, r.godzina,
+                                             r.seria,  QString::number(r.kolor ? int(*r.kolor) : -1)}
+                                     .join('|');
+                        return l;
+                    };
+                    EXPECT_EQ(teksty(program), teksty(silnik));
+                    EXPECT_EQ(program.razem, silnik.razem);
+                }
+            }
+        }
     }
 }
 
