@@ -4,14 +4,14 @@
 -- is two or more days past (-1 on the day after). 29 February falls on 28 February in a common
 -- year, and on 1 January an entry of 31 December is one of yesterday (-1).
 -- The values of today are computed once (kt_dzis): kt_1sty is 1 on 1 January. For a plain
--- "yyyy-mm-dd" date the program function kt_dni counts the days by the same rules in one call: of
--- most rows of the list hold such dates.
+-- "yyyy-mm-dd" date the program function kt_dni counts the days by the same rules in one call; it
+-- gives NULL for any other value, so only those rows (few) go on to the long expression.
 -- Comments here hold no apostrophe: the program binds values into this text.
 WITH kt_dzis AS MATERIALIZED (SELECT date("now","localtime") AS kt_d, JULIANDAY(date("now","localtime")) AS kt_t,
  strftime("%Y",date("now","localtime")) AS kt_y,
  strftime("%m-%d",date("now","localtime"))="01-01" AS kt_1sty)
 SELECT * FROM (SELECT id, opis, opis2, data, rodzaj, rodzaj2, rok, miesiac, dzien, przyp, data_dodania, usun, zapas1, zapas2,
- (CASE WHEN data GLOB "[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]" THEN kt_dni(data, kt_d)
+ coalesce(kt_dni(data, kt_d), CASE WHEN data GLOB "[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]" THEN NULL
  ELSE
   (CASE WHEN (JULIANDAY(data)-kt_t+0>0) THEN
    JULIANDAY(data)-kt_t+0

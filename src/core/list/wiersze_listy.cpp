@@ -108,6 +108,10 @@ public:
     std::optional<Rodzaj> kolor(const QString& rodzaj) {
         return raz(m_kolory, rodzaj, [&] { return rodzajKoloruListy(rodzaj); });
     }
+    // Many rows share a date: a hundred years of birthdays fall on some 36,000 days.
+    QString data(const QDate& d) {
+        return raz(m_daty, d.toJulianDay(), [&] { return tekstDatyEkranowej(d); });
+    }
     QString dzienRoku(const QString& dzien, const QString& miesiac) {
         return raz(m_dniRoku, std::pair(dzien, miesiac),
                    [&] { return dzien + QLatin1Char(' ') + nazwaMiesiaca(miesiac); });
@@ -120,7 +124,7 @@ private:
         if (it == m.cend()) it = m.insert(k, tworz());
         return *it;
     }
-    QHash<qint64, QString> m_zaDni;
+    QHash<qint64, QString> m_zaDni, m_daty;
     QHash<std::pair<QString, qint64>, QString> m_rodzaje;
     QHash<QString, std::optional<Rodzaj>> m_kolory;
     QHash<std::pair<QString, QString>, QString> m_dniRoku;
@@ -227,7 +231,7 @@ WynikListy wypelnijListe(OdczytSilnika& wynik, const QDate& dzis, qsizetype wier
         if (!maPelnaDate(rr) && !ruchome)
             wiersz.data = wspolne.dzienRoku(wynik.tekstPowtarzany(kDzien), wynik.tekstPowtarzany(kMiesiac));
         else
-            wiersz.data = data.isValid() ? tekstDatyEkranowej(data) : wynik.tekst(kData);
+            wiersz.data = data.isValid() ? wspolne.data(data) : wynik.tekst(kData);
         wiersz.rodzaj =
             wspolne.rodzaj(tekstRodzajuListy(rodzaj, rr, ruchome, wynik.wartosc(kRocznica), dni, dzis));
         wiersz.id = wynik.tekst(kId);
