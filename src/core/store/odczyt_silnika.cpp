@@ -149,12 +149,15 @@ WartoscDoPorzadku OdczytSilnika::wartoscDoPorzadku(int k) const {
         w.klasa = WartoscDoPorzadku::Liczba;
         w.d = sqlite3_column_double(m_st, k);
         break;
-    case SQLITE_TEXT:
+    case SQLITE_TEXT: {
+        w.klasa = WartoscDoPorzadku::Tekst;
+        const auto* z = reinterpret_cast<const char*>(sqlite3_column_text(m_st, k));
+        if (z) w.bajty.assign(z, std::size_t(sqlite3_column_bytes(m_st, k)));
+        break;
+    }
     case SQLITE_BLOB: {
-        const bool tekst = sqlite3_column_type(m_st, k) == SQLITE_TEXT;
-        w.klasa = tekst ? WartoscDoPorzadku::Tekst : WartoscDoPorzadku::Blob;
-        const auto* z = static_cast<const char*>(tekst ? static_cast<const void*>(sqlite3_column_text(m_st, k))
-                                                       : sqlite3_column_blob(m_st, k));
+        w.klasa = WartoscDoPorzadku::Blob;
+        const auto* z = static_cast<const char*>(sqlite3_column_blob(m_st, k));
         if (z) w.bajty.assign(z, std::size_t(sqlite3_column_bytes(m_st, k)));
         break;
     }
