@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace kt {
@@ -249,11 +250,20 @@ WynikListy wypelnijListe(OdczytSilnika& wynik, const QDate& dzis, qsizetype wier
             const int c = porownajJakSilnik(klucze[std::size_t(a)], klucze[std::size_t(b)]);
             return rosnaco ? c < 0 : c > 0;
         });
-        QVector<WierszListy> posortowane;
-        posortowane.reserve(w.wiersze.size());
-        for (const qsizetype i : kolejnosc)
-            posortowane.append(std::move(w.wiersze[i]));
-        w.wiersze = std::move(posortowane);
+        // Rows moved into their places in place, cycle by cycle: a second list of 100,000 rows
+        // would cost more than the sort.
+        for (qsizetype i = 0; i < w.wiersze.size(); ++i) {
+            if (kolejnosc[std::size_t(i)] == i) continue;
+            WierszListy pierwszy = std::move(w.wiersze[i]);
+            qsizetype j = i;
+            for (;;) {
+                const qsizetype skad = std::exchange(kolejnosc[std::size_t(j)], j);
+                if (skad == i) break;
+                w.wiersze[j] = std::move(w.wiersze[skad]);
+                j = skad;
+            }
+            w.wiersze[j] = std::move(pierwszy);
+        }
     }
     // A filtered list keeps no room for the whole table while it is shown.
     if (w.wiersze.capacity() > 2 * w.wiersze.size() + 1024) w.wiersze.squeeze();
