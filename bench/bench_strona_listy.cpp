@@ -53,6 +53,16 @@ void BM_OdswiezenieStrony(benchmark::State& state) {
     state.counters["wiersze"] = s.strona->liczbaWierszy();
 }
 
+// Opening the page from another one: the regeneration from today (skipped when nothing changed
+// since the last one), the query, the rows and the painted page.
+void BM_OtwarcieStrony(benchmark::State& state) {
+    Strona s(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        s.strona->otworz();
+        s.strona->repaint();
+    }
+}
+
 // Scrolling by a page and painting the rows brought into view, through the whole list.
 void BM_PrzewijanieStrony(benchmark::State& state) {
     Strona s(static_cast<int>(state.range(0)));
@@ -79,6 +89,7 @@ void BM_WysrodkowanieWiersza(benchmark::State& state) {
 #define KT_ROZMIARY                                                                                          \
     ->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)
 BENCHMARK(BM_OdswiezenieStrony) KT_ROZMIARY;
+BENCHMARK(BM_OtwarcieStrony) KT_ROZMIARY;
 BENCHMARK(BM_PrzewijanieStrony) KT_ROZMIARY;
 BENCHMARK(BM_WysrodkowanieWiersza) KT_ROZMIARY;
 
