@@ -2,6 +2,7 @@
 // The benchmarks' databases: private copies of the template baza.db filled with reproducible
 // entries. Needs KT_PROGRAM_DIR (the program folder laid out by the build).
 #include "entries/cykle.h"
+#include "glowna.h"
 #include "store/baza_danych.h"
 #include "store/pliki_tekstowe.h"
 
@@ -192,6 +193,7 @@ inline QString plikZapytania(const char* nazwa) {
 // the entries cyclic, their occurrences generated from today.
 inline BazaPomiarowa& bazaListy(int wpisy) {
     static std::map<int, std::unique_ptr<BazaPomiarowa>> gotowe;
+    if (gotowe.empty()) przedKoncem().push_back([] { gotowe.clear(); });
     auto& b = gotowe[wpisy];
     if (!b) {
         b = std::make_unique<BazaPomiarowa>(wpisy, wpisy / 10);
