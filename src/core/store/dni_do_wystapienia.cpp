@@ -1,8 +1,9 @@
 #include "dni_do_wystapienia.h"
 
+#include "funkcje_sql.h"
+
 #include <cstdint>
 #include <optional>
-#include <sqlite3.h>
 
 namespace kt {
 
@@ -71,12 +72,7 @@ void dni(sqlite3_context* kontekst, int, sqlite3_value** argumenty) {
 } // namespace
 
 bool zarejestrujDniDoWystapienia(sqlite3* db) {
-    int flagi = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-#ifdef SQLITE_INNOCUOUS
-    flagi |= SQLITE_INNOCUOUS;
-#endif
-    return db && sqlite3_create_function_v2(db, kFunkcjaDni, 2, flagi, nullptr, dni, nullptr, nullptr,
-                                            nullptr) == SQLITE_OK;
+    return zarejestrujFunkcjeSql(db, kFunkcjaDni, 2, dni);
 }
 
 } // namespace kt

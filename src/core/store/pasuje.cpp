@@ -1,8 +1,9 @@
 #include "pasuje.h"
 
+#include "funkcje_sql.h"
+
 #include <QChar>
 #include <memory>
-#include <sqlite3.h>
 #include <string>
 
 namespace kt {
@@ -99,12 +100,7 @@ void funkcja(sqlite3_context* kontekst, int, sqlite3_value** argumenty) {
 } // namespace
 
 bool zarejestrujPasuje(sqlite3* db) {
-    int flagi = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-#ifdef SQLITE_INNOCUOUS
-    flagi |= SQLITE_INNOCUOUS;
-#endif
-    return db && sqlite3_create_function_v2(db, kFunkcjaPasuje, 2, flagi, nullptr, funkcja, nullptr, nullptr,
-                                            nullptr) == SQLITE_OK;
+    return zarejestrujFunkcjeSql(db, kFunkcjaPasuje, 2, funkcja);
 }
 
 } // namespace kt
