@@ -131,6 +131,44 @@ private:
     QHash<std::pair<QString, QString>, QString> m_dniRoku;
 };
 
+// The value a row is sorted by; `wielkie` for upper(column), which folds only a-z, as the engine's does.
+WartoscDoPorzadku kluczPorzadku(const OdczytSilnika& wynik, int k, bool wielkie) {
+    WartoscDoPorzadku klucz = wynik.wartoscDoPorzadku(k);
+    if (!wielkie || klucz.klasa == WartoscDoPorzadku::Pusta) return klucz;
+    // upper() gives text, of a blob too, and of a number the text of the number.
+    if (klucz.klasa == WartoscDoPorzadku::Liczba) klucz.bajty = wynik.tekstSilnika(k);
+    klucz.klasa = WartoscDoPorzadku::Tekst;
+    for (char& c : klucz.bajty)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return klucz;
+}
+
+// Sorts the rows by their keys as the engine's ORDER BY does: a stable sort, so that rows of equal
+// keys keep the order read, in either direction.
+void ulozWedlugKluczy(QVector<WierszListy>& wiersze, const std::vector<WartoscDoPorzadku>& klucze,
+                      bool rosnaco) {
+    std::vector<qsizetype> kolejnosc(std::size_t(wiersze.size()));
+    std::iota(kolejnosc.begin(), kolejnosc.end(), 0);
+    std::stable_sort(kolejnosc.begin(), kolejnosc.end(), [&](qsizetype a, qsizetype b) {
+        const int c = porownajJakSilnik(klucze[std::size_t(a)], klucze[std::size_t(b)]);
+        return rosnaco ? c < 0 : c > 0;
+    });
+    // Rows moved into their places in place, cycle by cycle: a second list of 100,000 rows would
+    // cost more than the sort.
+    for (qsizetype i = 0; i < wiersze.size(); ++i) {
+        if (kolejnosc[std::size_t(i)] == i) continue;
+        WierszListy pierwszy = std::move(wiersze[i]);
+        qsizetype j = i;
+        for (;;) {
+            const qsizetype skad = std::exchange(kolejnosc[std::size_t(j)], j);
+            if (skad == i) break;
+            wiersze[j] = std::move(wiersze[skad]);
+            j = skad;
+        }
+        wiersze[j] = std::move(pierwszy);
+    }
+}
+
 } // namespace
 
 QString WynikListy::tekstRazem() const {
@@ -176,43 +214,17 @@ WynikListy wypelnijListe(OdczytSilnika& wynik, const QDate& dzis, qsizetype wier
               kUsun = wynik.kolumna("usun"), kId = wynik.kolumna("id"), kZapas1 = wynik.kolumna("zapas1"),
               kZapas2 = wynik.kolumna("zapas2");
     WspolneTeksty wspolne;
-    // The sort key of each listed row: the ORDER BY column, upper() folding only a-z as the engine's does.
+    // The sort key of each listed row.
     std::vector<WartoscDoPorzadku> klucze;
-    int kKlucza = -1;
-    if (porzadek) {
-        klucze.reserve(wierszy);
-        switch (porzadek->kolumna) {
-        case KolumnaPorzadku::Dni:
-            kKlucza = kDni;
-            break;
-        case KolumnaPorzadku::Opis:
-            kKlucza = kOpis;
-            break;
-        case KolumnaPorzadku::Rodzaj:
-            kKlucza = kRodzaj;
-            break;
-        case KolumnaPorzadku::DataDodania:
-            kKlucza = wynik.kolumna("data_dodania");
-            break;
-        }
-    }
+    const int kKlucza = porzadek ? wynik.kolumna(kolumnaPorzadku(porzadek->kolumna)) : -1;
+    if (porzadek) klucze.reserve(wierszy);
     const bool wielkie = porzadek && (porzadek->kolumna == KolumnaPorzadku::Opis ||
                                       porzadek->kolumna == KolumnaPorzadku::Rodzaj);
 
     while (wynik.nastepny()) {
         ++w.razem;
         // Read first, before a text read of the row could change how the engine holds the value.
-        WartoscDoPorzadku klucz;
-        if (porzadek) {
-            klucz = wynik.wartoscDoPorzadku(kKlucza);
-            if (wielkie && klucz.klasa != WartoscDoPorzadku::Pusta) {
-                // upper() gives text, of a blob too, and of a number the text of the number.
-                if (klucz.klasa == WartoscDoPorzadku::Liczba) klucz.bajty = wynik.tekstSilnika(kKlucza);
-                klucz.klasa = WartoscDoPorzadku::Tekst;
-                for (char& c : klucz.bajty)
-                    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            }
-        }
+        WartoscDoPorzadku klucz = porzadek ? kluczPorzadku(wynik, kKlucza, wielkie) : WartoscDoPorzadku();
         const QString rodzaj = wynik.tekstPowtarzany(kRodzaj);
         const std::optional<Rodzaj> rr = rodzajZTekstu(rodzaj);
         const std::optional<QByteArrayView> bajtyDaty = wynik.bajtyTekstu(kData);
@@ -242,29 +254,7 @@ WynikListy wypelnijListe(OdczytSilnika& wynik, const QDate& dzis, qsizetype wier
         w.wiersze.append(std::move(wiersz));
         if (porzadek) klucze.push_back(std::move(klucz));
     }
-    if (porzadek) {
-        std::vector<qsizetype> kolejnosc(std::size_t(w.wiersze.size()));
-        std::iota(kolejnosc.begin(), kolejnosc.end(), 0);
-        const bool rosnaco = porzadek->rosnaco;
-        std::stable_sort(kolejnosc.begin(), kolejnosc.end(), [&](qsizetype a, qsizetype b) {
-            const int c = porownajJakSilnik(klucze[std::size_t(a)], klucze[std::size_t(b)]);
-            return rosnaco ? c < 0 : c > 0;
-        });
-        // Rows moved into their places in place, cycle by cycle: a second list of 100,000 rows
-        // would cost more than the sort.
-        for (qsizetype i = 0; i < w.wiersze.size(); ++i) {
-            if (kolejnosc[std::size_t(i)] == i) continue;
-            WierszListy pierwszy = std::move(w.wiersze[i]);
-            qsizetype j = i;
-            for (;;) {
-                const qsizetype skad = std::exchange(kolejnosc[std::size_t(j)], j);
-                if (skad == i) break;
-                w.wiersze[j] = std::move(w.wiersze[skad]);
-                j = skad;
-            }
-            w.wiersze[j] = std::move(pierwszy);
-        }
-    }
+    if (porzadek) ulozWedlugKluczy(w.wiersze, klucze, porzadek->rosnaco);
     // A filtered list keeps no room for the whole table while it is shown.
     if (w.wiersze.capacity() > 2 * w.wiersze.size() + 1024) w.wiersze.squeeze();
     return w;
@@ -277,7 +267,14 @@ WynikListy pobierzListe(BazaDanych& baza, const ZapytanieListy& zapytanie) {
     // is not moved to fresh memory again and again while it grows.
     const qsizetype wierszy = baza.wartosc(QStringLiteral("SELECT count(*) FROM zyga")).toLongLong();
     OdczytSilnika wynik(baza, z.sql, z.parametry);
-    return wypelnijListe(wynik, Zegar::dzisiaj(), wierszy, zapytanie.porzadekListy());
+    const PorzadekListy porzadek = zapytanie.porzadekListy();
+    if (wynik.kolumna(kolumnaPorzadku(porzadek.kolumna)) < 0) {
+        // A query file without the column: the engine sorts, and says what is missing.
+        const ZapytanieSql pelne = zapytanie.zapytanie();
+        OdczytSilnika posortowany(baza, pelne.sql, pelne.parametry);
+        return wypelnijListe(posortowany, Zegar::dzisiaj(), wierszy);
+    }
+    return wypelnijListe(wynik, Zegar::dzisiaj(), wierszy, porzadek);
 }
 
 WynikListy otworzListe(BazaDanych& baza, const ZapytanieListy& zapytanie) {

@@ -54,6 +54,20 @@ const char* const kWarunekPorzadku =
 
 } // namespace
 
+const char* kolumnaPorzadku(KolumnaPorzadku k) {
+    switch (k) {
+    case KolumnaPorzadku::Opis:
+        return "opis";
+    case KolumnaPorzadku::Rodzaj:
+        return "rodzaj";
+    case KolumnaPorzadku::DataDodania:
+        return "data_dodania";
+    case KolumnaPorzadku::Dni:
+        break;
+    }
+    return "dni";
+}
+
 QString KontrolkiListy::tekstKierunku() const {
     return rosnaco ? QStringLiteral("Rosnąco") : QStringLiteral("Malejąco");
 }

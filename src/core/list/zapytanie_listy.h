@@ -42,6 +42,9 @@ struct ZapytanieSql {
 // dodawania" (dni, upper(opis), upper(rodzaj), data_dodania).
 enum class KolumnaPorzadku { Dni, Opis, Rodzaj, DataDodania };
 
+// The name of the result column the sort item orders by.
+const char* kolumnaPorzadku(KolumnaPorzadku k);
+
 struct PorzadekListy {
     KolumnaPorzadku kolumna = KolumnaPorzadku::Dni;
     bool rosnaco = true;

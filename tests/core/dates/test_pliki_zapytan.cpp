@@ -265,6 +265,11 @@ TEST_F(PlikiZapytan, ListSortedByTheProgramComesInTheOrderOfTheOrderBy) {
             }
         }
     }
+    // A query file without the column sorted by fails as the engine's ORDER BY fails.
+    ZapytanieListy bezDni("SELECT id, opis FROM zyga", "SELECT id, opis FROM zyga");
+    EXPECT_THROW(pobierzListe(*baza, bezDni), BladBazy);
+    bezDni.sortuj(1);
+    EXPECT_NO_THROW(pobierzListe(*baza, bezDni));
 }
 
 // After the calendar page wrote a whole year of occurrences, a series is listed by its first
