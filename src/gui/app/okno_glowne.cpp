@@ -140,7 +140,7 @@ QColor OknoGlowne::kolorPrzycisku(const QPushButton* b) {
 OknoGlowne::OknoGlowne(Foldery foldery, QStringList argumenty, QWidget* parent)
     : QMainWindow(parent), m_argumenty(std::move(argumenty)), m_foldery(std::move(foldery)) {
     setWindowTitle(kTytul);
-    setObjectName(QStringLiteral("form1"));
+    setObjectName(QStringLiteral("oknoGlowne"));
     Wiadomosci::rodzic() = this;
     // Single border, system menu and minimise only; the client area is fixed.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -205,13 +205,13 @@ OknoGlowne::OknoGlowne(Foldery foldery, QStringList argumenty, QWidget* parent)
     m_menuZasobnika = new QMenu(this);
     m_menuZasobnika->setObjectName(QStringLiteral("menu"));
     m_menuZasobnika->addAction(QStringLiteral("Zakończ"), this, &OknoGlowne::zamknijZMenu)
-        ->setObjectName("Zakocz1");
+        ->setObjectName("zakonczZZasobnika");
     m_menuZasobnika->addAction(QStringLiteral("Otwórz"), this, &OknoGlowne::otworzZMenu)
-        ->setObjectName("Otwrz1");
+        ->setObjectName("otworzZZasobnika");
     m_menuZasobnika->addAction(QStringLiteral("Ustawienia"), this, &OknoGlowne::pokazUstawieniaZMenu)
-        ->setObjectName("Ustawienia1");
+        ->setObjectName("ustawieniaZZasobnika");
     m_menuZasobnika->addAction(QStringLiteral("O programie"), this, &OknoGlowne::pokazInfoZMenu)
-        ->setObjectName("Oprogramie1");
+        ->setObjectName("oProgramieZZasobnika");
     m_ikonaZasobnika->setContextMenu(m_menuZasobnika);
     connect(m_ikonaZasobnika, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick) otworzZZasobnika();
@@ -267,13 +267,14 @@ QWidget* OknoGlowne::zbudujPanelBoczny() {
         uklad->addWidget(b);
         return b;
     };
-    m_przyciskKalendarza = nowyPrzycisk("btn1", QStringLiteral("Kalendarz"), "kalendarz.png");
-    m_przyciskListy = nowyPrzycisk("btn2", QStringLiteral("Lista"), "lista.png");
-    m_przyciskUstawien = nowyPrzycisk("btn3", QStringLiteral("Ustawienia"), "ustawienia.png");
-    m_przyciskImienin = nowyPrzycisk("btn4", QStringLiteral("Imieniny"), "imieniny.png");
-    m_przyciskKalkulatora = nowyPrzycisk("btn6", QStringLiteral("Kalkulator"), "kalkulator.png");
-    m_przyciskKopii = nowyPrzycisk("btn5", QStringLiteral("Kopia zapas."), "kopia.png");
-    m_przyciskInfo = nowyPrzycisk("BitBtnInfo", QStringLiteral("O programie"), "info.png");
+    m_przyciskKalendarza = nowyPrzycisk("przyciskKalendarza", QStringLiteral("Kalendarz"), "kalendarz.png");
+    m_przyciskListy = nowyPrzycisk("przyciskListy", QStringLiteral("Lista"), "lista.png");
+    m_przyciskUstawien = nowyPrzycisk("przyciskUstawien", QStringLiteral("Ustawienia"), "ustawienia.png");
+    m_przyciskImienin = nowyPrzycisk("przyciskImienin", QStringLiteral("Imieniny"), "imieniny.png");
+    m_przyciskKalkulatora =
+        nowyPrzycisk("przyciskKalkulatora", QStringLiteral("Kalkulator"), "kalkulator.png");
+    m_przyciskKopii = nowyPrzycisk("przyciskKopii", QStringLiteral("Kopia zapas."), "kopia.png");
+    m_przyciskInfo = nowyPrzycisk("przyciskInfo", QStringLiteral("O programie"), "info.png");
     uklad->addStretch();
 
     auto* logo = new QLabel;
@@ -492,8 +493,8 @@ OknoGlowne::Start OknoGlowne::uruchom() {
     // Side buttons.
     for (QPushButton* b : przyciskiBoczne())
         pomaluj(b, m_kolorPrzycisku);
-    wybranyPrzycisk = QStringLiteral("btn1");
-    zaznaczPrzycisk(QStringLiteral("btn1"), m_przyciskKalendarza);
+    wybranyPrzycisk = QStringLiteral("przyciskKalendarza");
+    zaznaczPrzycisk(QStringLiteral("przyciskKalendarza"), m_przyciskKalendarza);
 
     bool zmieniona = false;
     naKrawedzi(QStringLiteral("Baza danych"), [&] { zmieniona = m_baza->utrzymanieSchematu(); });
@@ -937,13 +938,13 @@ void OknoGlowne::ustawStrone(QWidget* strona) {
 void OknoGlowne::pokazStroneKalendarza(QObject* nadawca) {
     ustawStrone(m_kalendarz);
     odswiezRok();
-    wybranyPrzycisk = QStringLiteral("btn1");
-    zaznaczPrzycisk(QStringLiteral("btn1"), nadawca);
+    wybranyPrzycisk = QStringLiteral("przyciskKalendarza");
+    zaznaczPrzycisk(QStringLiteral("przyciskKalendarza"), nadawca);
 }
 
 void OknoGlowne::pokazStroneListy(QObject* nadawca) {
-    zaznaczPrzycisk(QStringLiteral("btn2"), nadawca);
-    wybranyPrzycisk = QStringLiteral("btn2");
+    zaznaczPrzycisk(QStringLiteral("przyciskListy"), nadawca);
+    wybranyPrzycisk = QStringLiteral("przyciskListy");
     StronaListy* l = lista();
     if (!l) return;
     // Filled before it is shown, so the showing finds it up to date.
@@ -952,33 +953,33 @@ void OknoGlowne::pokazStroneListy(QObject* nadawca) {
 }
 
 void OknoGlowne::pokazStroneUstawien(QObject* nadawca) {
-    zaznaczPrzycisk(QStringLiteral("btn3"), nadawca);
-    wybranyPrzycisk = QStringLiteral("btn3");
+    zaznaczPrzycisk(QStringLiteral("przyciskUstawien"), nadawca);
+    wybranyPrzycisk = QStringLiteral("przyciskUstawien");
     ustawStrone(ustawienia());
     m_ustawienia->pokazGodziny();
 }
 
 void OknoGlowne::pokazStroneImienin(QObject* nadawca) {
     ustawStrone(imieniny());
-    wybranyPrzycisk = QStringLiteral("btn4");
+    wybranyPrzycisk = QStringLiteral("przyciskImienin");
     zaznaczPrzycisk(wybranyPrzycisk, nadawca);
 }
 
 void OknoGlowne::pokazStroneKopii(QObject* nadawca) {
     ustawStrone(kopia());
-    wybranyPrzycisk = QStringLiteral("btn5");
+    wybranyPrzycisk = QStringLiteral("przyciskKopii");
     zaznaczPrzycisk(wybranyPrzycisk, nadawca);
 }
 
 void OknoGlowne::pokazStroneKalkulatora(QObject* nadawca) {
     ustawStrone(kalkulator());
-    wybranyPrzycisk = QStringLiteral("btn6");
+    wybranyPrzycisk = QStringLiteral("przyciskKalkulatora");
     zaznaczPrzycisk(wybranyPrzycisk, nadawca);
 }
 
 void OknoGlowne::pokazStroneInfo(QObject* nadawca) {
     ustawStrone(info());
-    wybranyPrzycisk = QStringLiteral("BitBtnInfo");
+    wybranyPrzycisk = QStringLiteral("przyciskInfo");
     zaznaczPrzycisk(wybranyPrzycisk, nadawca);
 }
 
@@ -1037,8 +1038,8 @@ void OknoGlowne::otworzZZasobnika() {
     moznaZakonczyc = false;
     ustawStrone(m_kalendarz);
     odswiezRok();
-    wybranyPrzycisk = QStringLiteral("btn1");
-    zaznaczPrzycisk(QStringLiteral("btn1"), m_przyciskKalendarza);
+    wybranyPrzycisk = QStringLiteral("przyciskKalendarza");
+    zaznaczPrzycisk(QStringLiteral("przyciskKalendarza"), m_przyciskKalendarza);
     m_kalendarz->pokazDzisiaj();
 }
 

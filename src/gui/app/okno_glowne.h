@@ -81,8 +81,8 @@ public:
 
     // When true, the next close request ends the program; when false, it hides the window.
     bool moznaZakonczyc = false;
-    // Name of the selected side button ("btn1" ... "btn6", "BitBtnInfo").
-    QString wybranyPrzycisk = QStringLiteral("btn1");
+    // Name of the selected side button ("przyciskKalendarza" ... "przyciskKalkulatora", "przyciskInfo").
+    QString wybranyPrzycisk = QStringLiteral("przyciskKalendarza");
     // Pixels per inch used with skaluj.
     int dpi = 96;
 

@@ -203,7 +203,7 @@ StronaKalendarza::StronaKalendarza(BazaDanych& baza, Ustawienia& ust, QString fo
 
     m_przyciskDzisiaj =
         new PrzyciskKolorowy(QStringLiteral("Ustaw na dzisiaj"), kKolorAkcji, kKolorAkcjiNajechany, this);
-    m_przyciskDzisiaj->setObjectName(QStringLiteral("Button1"));
+    m_przyciskDzisiaj->setObjectName(QStringLiteral("przyciskDzisiaj"));
     m_przyciskDzisiaj->setGeometry(12, 508, 314, 34);
 
     zbudujPanelDnia();
@@ -308,7 +308,7 @@ void StronaKalendarza::zbudujTabele() {
     m_przyciskPokaz = new PrzyciskKolorowy(QStringLiteral("Pokaż"), kKolorAkcji, kKolorAkcjiNajechany, ramka);
     m_przyciskPokaz->setObjectName(QStringLiteral("BitBtnPokaz"));
     m_przyciskDodaj = new PrzyciskKolorowy(QStringLiteral("Dodaj"), kKolorAkcji, kKolorAkcjiNajechany, ramka);
-    m_przyciskDodaj->setObjectName(QStringLiteral("BitBtnDodajClick"));
+    m_przyciskDodaj->setObjectName(QStringLiteral("przyciskDodaj"));
     m_przyciskEdytuj =
         new PrzyciskKolorowy(QStringLiteral("Edytuj"), kKolorAkcji, kKolorAkcjiNajechany, ramka);
     m_przyciskEdytuj->setObjectName(QStringLiteral("BitBtnEdytuj"));

@@ -107,7 +107,7 @@ OknoSzczegolow::OknoSzczegolow(QWidget* parent) : QDialog(parent, kFlagiOknaPodr
     wierszPrzycisku = new QWidget(this);
     przyciskZamknij = new PrzyciskKolorowy(QStringLiteral("Zamknij"), QColor(QStringLiteral("#8DB2E3")),
                                            QColor(QStringLiteral("#5E91D7")), wierszPrzycisku);
-    przyciskZamknij->setObjectName(QStringLiteral("BitBtn1"));
+    przyciskZamknij->setObjectName(QStringLiteral("zamknijSzczegoly"));
     przyciskZamknij->setDefault(true);
 
     for (QWidget* w :

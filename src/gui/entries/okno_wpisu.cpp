@@ -162,7 +162,7 @@ OknoWpisu::OknoWpisu(BazaDanych& baza, Foldery foldery, QWidget* parent)
     m_przyciskOpisow = new PrzyciskKolorowy(QString(), QColor(QStringLiteral("#A6CAF0")), kPodMysza, this);
     m_przyciskOpisow->setIcon(ikonaListy());
     m_przyciskOpisow->setIconSize(QSize(16, 16));
-    m_przyciskOpisow->setObjectName(QStringLiteral("btn2"));
+    m_przyciskOpisow->setObjectName(QStringLiteral("przyciskOpisow"));
     m_przyciskOpisow->setToolTip(QStringLiteral("Edytuj Szybkie Opisy"));
     // A picture only: a screen reader says what it opens.
     m_przyciskOpisow->setAccessibleName(QStringLiteral("Szybkie opisy"));
@@ -225,12 +225,12 @@ OknoWpisu::OknoWpisu(BazaDanych& baza, Foldery foldery, QWidget* parent)
     wRamka->addLayout(wGodzina);
     m_jednorazowe =
         new QRadioButton(QStringLiteral("Przypomnienie jednorazowe (usuń po przypomnieniu)"), ramka);
-    m_jednorazowe->setObjectName(QStringLiteral("RadioButton1"));
+    m_jednorazowe->setObjectName(QStringLiteral("jednorazowe"));
     m_jednorazowe->setChecked(true);
     wRamka->addWidget(m_jednorazowe);
     auto* wCykl = new QHBoxLayout;
     m_cykliczne = new QRadioButton(QStringLiteral("Przypomnienie cykliczne\nPowtarzaj co:"), ramka);
-    m_cykliczne->setObjectName(QStringLiteral("RadioButton2"));
+    m_cykliczne->setObjectName(QStringLiteral("cykliczne"));
     m_powtarzaj = new QComboBox(ramka);
     m_powtarzaj->setObjectName(QStringLiteral("ComboPowtarzaj"));
     m_powtarzaj->addItems(powtorzeniaDialogu());

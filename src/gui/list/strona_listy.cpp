@@ -264,7 +264,7 @@ void StronaListy::zbudujFiltry() {
     m_wgZdarzenia->setChecked(true);
     m_wgDodania = new QRadioButton(QStringLiteral("Dodane (wpisane)"), gZakres);
     m_wgDodania->setObjectName(QStringLiteral("RadioButtonDodane"));
-    m_filtrujZakres = przyciskAkcji(QStringLiteral("Filtruj"), "Button6", gZakres);
+    m_filtrujZakres = przyciskAkcji(QStringLiteral("Filtruj"), "filtrujZakres", gZakres);
     m_anulujZakres = przyciskAkcji(QStringLiteral("Anuluj filtr"), "AnulujZakres", gZakres);
     m_powtorzenia =
         new QCheckBox(QStringLiteral("Pokaż wszystkie powtórzenia przypomnień cyklicznych"), gZakres);

@@ -38,7 +38,7 @@ StronaImienin::StronaImienin(const Foldery& foldery, const Ustawienia& ust, QWid
     m_imie->setClearButtonEnabled(true);
     napis->setBuddy(m_imie);
     m_szukaj = new PrzyciskKolorowy(QStringLiteral("Szukaj"));
-    m_szukaj->setObjectName(QStringLiteral("SpeedButton1"));
+    m_szukaj->setObjectName(QStringLiteral("szukajImienia"));
     m_szukaj->setFixedSize(130, 32);
     wnetrze->addWidget(napis, 0, 0);
     wnetrze->addWidget(m_imie, 0, 1);

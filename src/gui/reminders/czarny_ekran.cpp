@@ -25,23 +25,23 @@ QLabel* napis(QWidget* rodzic, const char* nazwa, int piksele, bool gruby) {
 } // namespace
 
 CzarnyEkran::CzarnyEkran(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("Tczarny"));
+    setObjectName(QStringLiteral("czarnyEkran"));
     setWindowTitle(QStringLiteral("czarny"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#Tczarny{background:black;}"));
+    setStyleSheet(QStringLiteral("QWidget#czarnyEkran{background:black;}"));
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);
 
-    m_czas = napis(this, "Label1", 64, false);
-    m_podpowiedz = napis(this, "Label2", 16, false);
+    m_czas = napis(this, "zegar", 64, false);
+    m_podpowiedz = napis(this, "podpowiedz", 16, false);
     m_podpowiedz->setText(QStringLiteral("Klawisz ESC - wyjście"));
     m_podpowiedz->adjustSize();
     m_podpowiedz->move(10, 6);
-    m_zamknij = napis(this, "Label3", 19, true);
+    m_zamknij = napis(this, "zamknij", 19, true);
     m_zamknij->setText(QStringLiteral("X"));
     m_zamknij->adjustSize();
     m_zamknij->setCursor(Qt::PointingHandCursor);

@@ -81,12 +81,12 @@ private:
 
 OknoPrzypomnien::OknoPrzypomnien(PlikIni& ini, const QString& plikLupy, QWidget* parent)
     : QDialog(parent, kFlagiOknaPodrzednego), m_ini(ini), m_lupa(plikLupy) {
-    setObjectName(QStringLiteral("Tkomunikat"));
+    setObjectName(QStringLiteral("oknoPrzypomnien"));
     setWindowTitle(QStringLiteral("Kalendarz. & Terminolik - Przypomnienie"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setAttribute(Qt::WA_StyledBackground);
     // A dark desktop keeps its own colours; the kind cells keep theirs, with dark text.
-    if (!ciemnyMotyw()) setStyleSheet(QStringLiteral("QWidget#Tkomunikat{background:#C7D8ED;}"));
+    if (!ciemnyMotyw()) setStyleSheet(QStringLiteral("QWidget#oknoPrzypomnien{background:#C7D8ED;}"));
     QFont f = font();
     f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
     f.setPixelSize(13);

@@ -60,7 +60,7 @@ OknoAktualizacji::OknoAktualizacji(const Foldery& foldery, QWidget* parent)
     m_pobierz->setObjectName(QStringLiteral("AutoPobierz"));
     m_stanPobierania = etykieta(kPostepPobierania, "LabelPobieranie", oferta);
     m_postep = new QProgressBar(oferta);
-    m_postep->setObjectName(QStringLiteral("ProgressBar1"));
+    m_postep->setObjectName(QStringLiteral("postepPobierania"));
     m_postep->setRange(0, Pobieranie::kSkalaPaska);
     m_postep->setValue(0);
     m_postep->setTextVisible(false);
@@ -78,7 +78,7 @@ OknoAktualizacji::OknoAktualizacji(const Foldery& foldery, QWidget* parent)
     m_karty->setCurrentIndex(1);
 
     m_obrazek = new QLabel(this);
-    m_obrazek->setObjectName(QStringLiteral("Image1"));
+    m_obrazek->setObjectName(QStringLiteral("obrazekAktualizacji"));
     m_obrazek->setPixmap(QPixmap(foldery.programu(QStringLiteral("icons/logo.png"))));
     m_obrazek->setScaledContents(true);
     m_zamknij = new PrzyciskKolorowy(kZamknij, kKolorAkcji, kKolorAkcjiNajechany, this);

@@ -293,7 +293,7 @@ TEST_F(Maniery, EscapeZamykaKazdeOkno) {
 
 TEST_F(Maniery, CtrlTabPrzelaczaStronyZKazdegoPola) {
     QTabWidget* strony = okno->karty();
-    okno->pokazStroneListy(okno->przyciskBoczny("btn2"));
+    okno->pokazStroneListy(okno->przyciskBoczny("przyciskListy"));
     ASSERT_EQ(strony->currentWidget(), okno->lista());
     auto* od = test::kontrolka<QDateEdit>(okno->lista(), "dataWpisOd");
     const QDate przed = od->date();
@@ -304,14 +304,14 @@ TEST_F(Maniery, CtrlTabPrzelaczaStronyZKazdegoPola) {
     QTest::keyClick(od, Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(strony->currentIndex(), 2);
     EXPECT_EQ(od->date(), przed);
-    EXPECT_EQ(okno->wybranyPrzycisk, "btn3") << "the side button follows, as a picked tab does";
+    EXPECT_EQ(okno->wybranyPrzycisk, "przyciskUstawien") << "the side button follows, as a picked tab does";
 
-    okno->pokazStroneListy(okno->przyciskBoczny("btn2"));
+    okno->pokazStroneListy(okno->przyciskBoczny("przyciskListy"));
     od->setFocus();
     QTest::keyClick(od, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(strony->currentIndex(), 2);
 
-    okno->pokazStroneListy(okno->przyciskBoczny("btn2"));
+    okno->pokazStroneListy(okno->przyciskBoczny("przyciskListy"));
     auto* szukaj = test::kontrolka<QLineEdit>(okno->lista(), "wyszukaj");
     szukaj->setFocus();
     QTest::keyClick(szukaj, Qt::Key_PageUp, Qt::ControlModifier);
@@ -326,7 +326,7 @@ TEST_F(Maniery, TabulacjaIdzieJakCzytanie) {
     auto* rodzaj = test::kontrolka<QComboBox>(&w->oknoWpisu(), "rodzaj");
     rodzaj->setCurrentIndex(rodzaj->findText("Przypomnienie"));
     emit rodzaj->activated(rodzaj->currentIndex());
-    test::kontrolka<QWidget>(&w->oknoWpisu(), "RadioButton2")->setProperty("checked", true);
+    test::kontrolka<QWidget>(&w->oknoWpisu(), "cykliczne")->setProperty("checked", true);
     for (const Okno& o : oknaPodrzedne()) {
         SCOPED_TRACE(o.nazwa);
         if (o.okno == &okno->przypomnienia()->czarny()) continue;
@@ -336,13 +336,13 @@ TEST_F(Maniery, TabulacjaIdzieJakCzytanie) {
     }
     {
         SCOPED_TRACE("lista");
-        okno->pokazStroneListy(okno->przyciskBoczny("btn2"));
+        okno->pokazStroneListy(okno->przyciskBoczny("przyciskListy"));
         QTest::mouseClick(test::kontrolka<QPushButton>(okno->lista(), "pokazFiltr"), Qt::LeftButton);
         oczekujKolejnosciCzytania(okno.get(), okno->lista());
     }
     {
         SCOPED_TRACE("kalendarz");
-        okno->pokazStroneKalendarza(okno->przyciskBoczny("btn1"));
+        okno->pokazStroneKalendarza(okno->przyciskBoczny("przyciskKalendarza"));
         oczekujKolejnosciCzytania(okno.get(), okno->karty()->currentWidget());
     }
 }
@@ -381,7 +381,7 @@ TEST_F(Maniery, DeleteWOknieKomunikatuUsuwaPoPytaniu) {
 // 10,545 entries: the count, the dates and the kinds stand whole; "Opis" takes the room left; the
 // sort box shows its longest item whole.
 TEST_F(Maniery, ListaPokazujeCaleLiczbyIDaty) {
-    okno->pokazStroneListy(okno->przyciskBoczny("btn2"));
+    okno->pokazStroneListy(okno->przyciskBoczny("przyciskListy"));
     const int n = 10545 - okno->lista()->liczbaWierszy();
     okno->baza().wykonaj(
         QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
@@ -389,7 +389,7 @@ TEST_F(Maniery, ListaPokazujeCaleLiczbyIDaty) {
                 "zapas1) SELECT 'Imieniny ' || i, '', '1604-10-14', 'Imieniny', '2024', '10', "
                 "'14', 'tak', '', '' FROM n")
             .arg(n));
-    okno->pokazStroneListy(okno->przyciskBoczny("btn2"));
+    okno->pokazStroneListy(okno->przyciskBoczny("przyciskListy"));
     StronaListy* lista = okno->lista();
     ASSERT_EQ(lista->liczbaWierszy(), 10545);
     auto* razem = test::kontrolka<QLabel>(lista, "razem");
@@ -420,7 +420,7 @@ TEST_F(Maniery, ListaPokazujeCaleLiczbyIDaty) {
 
 // A button that takes the focus changes no size: nothing on the page moves.
 TEST_F(Maniery, StronaListyNieDrgaGdyPrzyciskBierzeFokus) {
-    okno->pokazStroneListy(okno->przyciskBoczny("btn2"));
+    okno->pokazStroneListy(okno->przyciskBoczny("przyciskListy"));
     StronaListy* lista = okno->lista();
     QApplication::processEvents();
     // Measured and laid out anew, as when a button's text changes ("Rosnąco" to "Malejąco").

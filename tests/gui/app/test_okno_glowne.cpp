@@ -80,9 +80,9 @@ TEST_F(OknoGlowneTest, PierwszyWidokKalendarza) {
     EXPECT_EQ(grid->korektaWysokosci(), OknoGlowne::skaluj(12, okno->dpi));
     EXPECT_EQ(grid->height(), 7 * grid->szerokoscKolumny() + grid->korektaWysokosci());
 
-    EXPECT_EQ(okno->wybranyPrzycisk, "btn1");
-    EXPECT_EQ(OknoGlowne::kolorPrzycisku(okno->przyciskBoczny("btn1")), kNajechany);
-    EXPECT_EQ(OknoGlowne::kolorPrzycisku(okno->przyciskBoczny("btn2")), kSpoczynek);
+    EXPECT_EQ(okno->wybranyPrzycisk, "przyciskKalendarza");
+    EXPECT_EQ(OknoGlowne::kolorPrzycisku(okno->przyciskBoczny("przyciskKalendarza")), kNajechany);
+    EXPECT_EQ(OknoGlowne::kolorPrzycisku(okno->przyciskBoczny("przyciskListy")), kSpoczynek);
 }
 
 TEST_F(OknoGlowneTest, Skalowanie) {
@@ -98,25 +98,25 @@ TEST_F(OknoGlowneTest, KartyIPrzyciskiBoczne) {
     uruchom();
     // Picking a tab acts as the page's side button.
     okno->karty()->setCurrentIndex(2);
-    EXPECT_EQ(okno->wybranyPrzycisk, "btn3");
-    EXPECT_EQ(OknoGlowne::kolorPrzycisku(okno->przyciskBoczny("btn3")), kNajechany);
-    EXPECT_EQ(OknoGlowne::kolorPrzycisku(okno->przyciskBoczny("btn1")), kSpoczynek);
+    EXPECT_EQ(okno->wybranyPrzycisk, "przyciskUstawien");
+    EXPECT_EQ(OknoGlowne::kolorPrzycisku(okno->przyciskBoczny("przyciskUstawien")), kNajechany);
+    EXPECT_EQ(OknoGlowne::kolorPrzycisku(okno->przyciskBoczny("przyciskKalendarza")), kSpoczynek);
 
-    QTest::mouseClick(okno->przyciskBoczny("BitBtnInfo"), Qt::LeftButton);
+    QTest::mouseClick(okno->przyciskBoczny("przyciskInfo"), Qt::LeftButton);
     EXPECT_EQ(okno->karty()->currentWidget(), okno->info());
-    EXPECT_EQ(okno->wybranyPrzycisk, "BitBtnInfo");
+    EXPECT_EQ(okno->wybranyPrzycisk, "przyciskInfo");
 
     // Hover: the selected button keeps its colour when the mouse leaves it, the others return.
-    wejdz(okno->przyciskBoczny("btn4"));
-    EXPECT_EQ(OknoGlowne::kolorPrzycisku(okno->przyciskBoczny("btn4")), kNajechany);
-    wyjdz(okno->przyciskBoczny("btn4"));
-    EXPECT_EQ(OknoGlowne::kolorPrzycisku(okno->przyciskBoczny("btn4")), kSpoczynek);
-    wejdz(okno->przyciskBoczny("BitBtnInfo"));
-    wyjdz(okno->przyciskBoczny("BitBtnInfo"));
-    EXPECT_EQ(OknoGlowne::kolorPrzycisku(okno->przyciskBoczny("BitBtnInfo")), kNajechany);
+    wejdz(okno->przyciskBoczny("przyciskImienin"));
+    EXPECT_EQ(OknoGlowne::kolorPrzycisku(okno->przyciskBoczny("przyciskImienin")), kNajechany);
+    wyjdz(okno->przyciskBoczny("przyciskImienin"));
+    EXPECT_EQ(OknoGlowne::kolorPrzycisku(okno->przyciskBoczny("przyciskImienin")), kSpoczynek);
+    wejdz(okno->przyciskBoczny("przyciskInfo"));
+    wyjdz(okno->przyciskBoczny("przyciskInfo"));
+    EXPECT_EQ(OknoGlowne::kolorPrzycisku(okno->przyciskBoczny("przyciskInfo")), kNajechany);
 
     // Action buttons.
-    auto* dzisiaj = test::kontrolka<PrzyciskKolorowy>(okno->kalendarz(), "Button1");
+    auto* dzisiaj = test::kontrolka<PrzyciskKolorowy>(okno->kalendarz(), "przyciskDzisiaj");
     EXPECT_EQ(dzisiaj->kolor(), QColor(0x8D, 0xB2, 0xE3));
     wejdz(dzisiaj);
     EXPECT_EQ(dzisiaj->kolor(), QColor(0x5E, 0x91, 0xD7));
@@ -125,7 +125,7 @@ TEST_F(OknoGlowneTest, KartyIPrzyciskiBoczne) {
 
     // The calendar's side button refreshes the shown year.
     QSignalSpy regeneracja(okno->kalendarz(), &StronaKalendarza::rokZmieniony);
-    QTest::mouseClick(okno->przyciskBoczny("btn1"), Qt::LeftButton);
+    QTest::mouseClick(okno->przyciskBoczny("przyciskKalendarza"), Qt::LeftButton);
     EXPECT_EQ(okno->karty()->currentWidget(), okno->kalendarz());
     EXPECT_EQ(regeneracja.count(), 1);
 }
@@ -146,7 +146,7 @@ TEST_F(OknoGlowneTest, ZamkniecieChowaZakonczKonczy) {
     okno->close();
     EXPECT_EQ(koniec->count(), 0);
 
-    okno->menuZasobnika()->findChild<QAction*>("Zakocz1")->trigger();
+    okno->menuZasobnika()->findChild<QAction*>("zakonczZZasobnika")->trigger();
     EXPECT_EQ(koniec->count(), 1);
 }
 
@@ -154,10 +154,10 @@ TEST_F(OknoGlowneTest, PoUkrytymStarciePierwszeZakonczTylkoUzbraja) {
     uruchom({"/ukryj"});
     ASSERT_TRUE(okno->ukrytyStart());
     EXPECT_TRUE(okno->ikonaZasobnika()->isVisible());
-    okno->menuZasobnika()->findChild<QAction*>("Zakocz1")->trigger();
+    okno->menuZasobnika()->findChild<QAction*>("zakonczZZasobnika")->trigger();
     EXPECT_EQ(koniec->count(), 0);
     EXPECT_TRUE(okno->moznaZakonczyc);
-    okno->menuZasobnika()->findChild<QAction*>("Zakocz1")->trigger();
+    okno->menuZasobnika()->findChild<QAction*>("zakonczZZasobnika")->trigger();
     EXPECT_EQ(koniec->count(), 1);
 }
 
@@ -204,7 +204,7 @@ TEST_F(OknoGlowneTest, StronaOProgramie) {
     EXPECT_EQ(test::kontrolka<Odnosnik>(info, "email1")->adres().scheme(), "mailto");
     EXPECT_EQ(test::kontrolka<Odnosnik>(info, "email2")->adres().scheme(), "mailto");
 
-    okno->pokazStroneInfo(okno->przyciskBoczny("BitBtnInfo"));
+    okno->pokazStroneInfo(okno->przyciskBoczny("przyciskInfo"));
     QSignalSpy otwarte(test::kontrolka<Odnosnik>(info, "email1"), &Odnosnik::otwarto);
     wejdz(test::kontrolka<Odnosnik>(info, "email1"));
     EXPECT_EQ(test::kontrolka<Odnosnik>(info, "email1")->palette().color(QPalette::WindowText),

@@ -184,7 +184,7 @@ protected:
                                              {"zapas1", ""}});
         okno->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
-        okno->pokazStroneKalendarza(okno->przyciskBoczny("btn1"));
+        okno->pokazStroneKalendarza(okno->przyciskBoczny("przyciskKalendarza"));
     }
     void zapiszZrzut(const QString& nazwa) {
         QString folder = qEnvironmentVariable("KT_ZRZUTY");
@@ -207,7 +207,7 @@ TEST_F(Wyglad, CiemnaPaletaCzytelnaIZrzuty) {
     }
     {
         SCOPED_TRACE("lista");
-        okno->pokazStroneListy(okno->przyciskBoczny("btn2"));
+        okno->pokazStroneListy(okno->przyciskBoczny("przyciskListy"));
         oczekujCzytelnosci(okno->lista());
         zapiszZrzut("lista_ciemna.png");
     }
@@ -299,9 +299,9 @@ TEST_F(Wyglad, NazwyDlaCzytnikaEkranu) {
     Wpisy* w = okno->wpisy();
     w->dodajDlaDnia(QDate(2024, 12, 24));
     oczekujNazwPrzyciskow(&w->oknoWpisu());
-    EXPECT_EQ(nazwa(test::kontrolka<QWidget>(&w->oknoWpisu(), "btn2")), "Szybkie opisy");
+    EXPECT_EQ(nazwa(test::kontrolka<QWidget>(&w->oknoWpisu(), "przyciskOpisow")), "Szybkie opisy");
     oczekujNazwPrzyciskow(okno->kalendarz());
-    okno->pokazStroneListy(okno->przyciskBoczny("btn2"));
+    okno->pokazStroneListy(okno->przyciskBoczny("przyciskListy"));
     oczekujNazwPrzyciskow(okno->lista());
 
     // The reminder window: the magnifier cell says "Pokaż", the kind cell its text.

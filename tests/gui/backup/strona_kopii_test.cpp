@@ -332,7 +332,7 @@ TEST(OknoGlowneKopia, StronaNaSwoimMiejscuAResetKonczyProgram) {
         EXPECT_EQ(okno.karty()->indexOf(okno.kopia()), 5);
         EXPECT_EQ(okno.karty()->tabText(5), "Kopia zapasowa");
         EXPECT_EQ(okno.kopia()->objectName(), "TabKopia");
-        QTest::mouseClick(okno.przyciskBoczny("btn5"), Qt::LeftButton);
+        QTest::mouseClick(okno.przyciskBoczny("przyciskKopii"), Qt::LeftButton);
         EXPECT_EQ(okno.karty()->currentWidget(), okno.kopia());
 
         QTest::mouseClick(test::kontrolka<QPushButton>(okno.info(), "odinstalujBit"), Qt::LeftButton);

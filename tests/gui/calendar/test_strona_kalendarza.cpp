@@ -250,7 +250,7 @@ TEST_F(StronaKalendarzaTest, WyborDnia) {
                       el<SiatkaMiesiaca>("ZygaKalendarz")->prostokatKomorki(0, 6).center());
     EXPECT_EQ(wybrany(), "20");
 
-    QTest::mouseClick(el<QPushButton>("Button1"), Qt::LeftButton);
+    QTest::mouseClick(el<QPushButton>("przyciskDzisiaj"), Qt::LeftButton);
     EXPECT_EQ(el<QSpinBox>("rok_e")->value(), 2024);
     EXPECT_EQ(el<QComboBox>("miesiac_e")->currentIndex(), 5);
     EXPECT_EQ(wybrany(), "15");
@@ -289,7 +289,7 @@ TEST_F(StronaKalendarzaTest, MenuPodPrawymPrzyciskiem) {
     menuTabeli->hide();
 
     QSignalSpy dodawanie(strona.get(), &StronaKalendarza::dodajZadany);
-    QTest::mouseClick(el<QPushButton>("BitBtnDodajClick"), Qt::LeftButton);
+    QTest::mouseClick(el<QPushButton>("przyciskDodaj"), Qt::LeftButton);
     EXPECT_EQ(dodawanie.count(), 1);
 }
 

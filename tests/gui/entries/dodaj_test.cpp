@@ -70,7 +70,7 @@ TEST_F(DialogDodawania, JednorazoweWczorajOdrzuconeCykliczneZapisane) {
         "lub \"rocznic\" lub \"przypomnień cyklicznych\".");
     EXPECT_EQ(ile("opis = \"Czynsz\""), 0);
 
-    k<QRadioButton>("RadioButton2")->click();
+    k<QRadioButton>("cykliczne")->click();
     EXPECT_FALSE(k<QComboBox>("ComboPowtarzaj")->isHidden());
     EXPECT_EQ(k<QComboBox>("ComboPowtarzaj")->currentText(), "miesiąc");
     kliknij(dodajbtt());
@@ -81,7 +81,7 @@ TEST_F(DialogDodawania, PowtarzanieCoRokuToNie) {
     otworz(dzis.addDays(-30));
     wybierzRodzaj("Przypomnienie");
     opis()->setEditText("Przegląd");
-    k<QRadioButton>("RadioButton2")->click();
+    k<QRadioButton>("cykliczne")->click();
     wybierzZListy(k<QComboBox>("ComboPowtarzaj"), "roku");
     kliknij(dodajbtt());
     EXPECT_EQ(pole("opis = \"Przegląd\"", "usun"), "nie");
@@ -194,7 +194,7 @@ TEST_F(DialogDodawania, UstawieniaPoczatkoweIWidocznoscKontrolek) {
     EXPECT_FALSE(dodajbtt()->isEnabled());
     EXPECT_TRUE(k<QCheckBox>("CheckPrzypomnij")->isChecked());
     EXPECT_TRUE(k<QCheckBox>("CheckBoxGodzina")->isChecked());
-    EXPECT_TRUE(k<QRadioButton>("RadioButton1")->isChecked());
+    EXPECT_TRUE(k<QRadioButton>("jednorazowe")->isChecked());
     EXPECT_EQ(k<QDateEdit>("data")->date(), dzis);
 
     struct Przypadek {
@@ -212,7 +212,7 @@ TEST_F(DialogDodawania, UstawieniaPoczatkoweIWidocznoscKontrolek) {
         EXPECT_EQ(rodzaj()->palette().color(QPalette::Button).name(), p.kolor) << r;
         EXPECT_EQ(!k<QDateEdit>("data")->isHidden(), p.data) << r;
         EXPECT_EQ(!k<QComboBox>("miesiac")->isHidden(), p.miesiac) << r;
-        EXPECT_EQ(!k<QRadioButton>("RadioButton1")->isHidden(), p.przypomnienie) << r;
+        EXPECT_EQ(!k<QRadioButton>("jednorazowe")->isHidden(), p.przypomnienie) << r;
         EXPECT_EQ(!k<QTimeEdit>("Godzina")->isHidden(), p.przypomnienie) << r;
         EXPECT_TRUE(k<QComboBox>("ComboPowtarzaj")->isHidden()) << r;
     }

@@ -119,7 +119,7 @@ TEST_F(SzybkieOpisyOkno, ZatwierdzZapisujeListeIWybranyOpisTrafiaDoDialogu) {
     otworz(QDate(2000, 1, 1));
     wybierzRodzaj("Urodziny");
     opis()->setEditText("łódź");
-    kliknij(k<PrzyciskKolorowy>("btn2"));
+    kliknij(k<PrzyciskKolorowy>("przyciskOpisow"));
     ASSERT_TRUE(o().isVisible());
     EXPECT_EQ(ko<QLineEdit>("opis")->text(), "łódź");
 

@@ -105,7 +105,7 @@ TEST_F(PoleceniaWpisow, EdycjaWystapieniaZapisujeRodzica) {
     EXPECT_EQ(wpisy->wiersz(), rodzic);
     EXPECT_EQ(rodzaj()->currentText(), "Przypomnienie");
     EXPECT_EQ(k<QDateEdit>("data")->date(), QDate(2025, 1, 15));
-    EXPECT_TRUE(k<QRadioButton>("RadioButton2")->isChecked());
+    EXPECT_TRUE(k<QRadioButton>("cykliczne")->isChecked());
     EXPECT_EQ(k<QComboBox>("ComboPowtarzaj")->currentText(), "miesiąc");
     EXPECT_FALSE(k<QComboBox>("ComboPowtarzaj")->isHidden());
 
@@ -163,7 +163,7 @@ TEST_F(PoleceniaWpisow, PowtarzanieNieznaneDialogowiZostajeINiePrzechodziDalej) 
     const QString jednorazowy = wpis("Przypomnienie", "2025-07-01", "tak", "Wizyta");
 
     edytujWybrany(siatka({roczny}, 1));
-    EXPECT_TRUE(k<QRadioButton>("RadioButton2")->isChecked());
+    EXPECT_TRUE(k<QRadioButton>("cykliczne")->isChecked());
     kliknij(dodajbtt());
     EXPECT_EQ(pole("id = " + roczny, "usun"), "n12");
 
@@ -176,7 +176,7 @@ TEST_F(PoleceniaWpisow, PowtarzanieNieznaneDialogowiZostajeINiePrzechodziDalej) 
     EXPECT_EQ(k<QComboBox>("ComboPowtarzaj")->currentText(), "pół roku");
     kliknij(k<PrzyciskKolorowy>("anulujbtt"));
     edytujWybrany(siatka({jednorazowy}, 1));
-    EXPECT_TRUE(k<QRadioButton>("RadioButton1")->isChecked());
+    EXPECT_TRUE(k<QRadioButton>("jednorazowe")->isChecked());
     kliknij(dodajbtt());
     EXPECT_EQ(pole("id = " + jednorazowy, "usun"), "tak");
 }

@@ -37,7 +37,7 @@ TEST_F(ZrzutyWpisow, OknoDodawania) {
         "Przychodnia na Kwiatowej 12, gabinet 4.\nZabrać kartę pacjenta.");
     k<QCheckBox>("CheckBoxGodzina")->click();
     k<QTimeEdit>("Godzina")->setTime(QTime(9, 5));
-    k<QRadioButton>("RadioButton2")->click();
+    k<QRadioButton>("cykliczne")->click();
     wybierzZListy(k<QComboBox>("ComboPowtarzaj"), "pół roku");
     zapisz(d(), "dodaj.png");
 }

@@ -95,15 +95,15 @@ TEST_F(ListaWOknie, KartaIPrzyciskOtwierajaListeZRegeneracja) {
     okno->baza().wykonaj("DELETE FROM zyga WHERE rodzaj2=\"ruchome\" OR rodzaj=\"niedziela handlowa\"");
     okno->karty()->setCurrentIndex(1);
     EXPECT_EQ(okno->karty()->currentWidget(), strona());
-    EXPECT_EQ(okno->wybranyPrzycisk, "btn2");
+    EXPECT_EQ(okno->wybranyPrzycisk, "przyciskListy");
     EXPECT_EQ(strona()->objectName(), "lista_page");
     EXPECT_TRUE(kolumna(ModelListy::Opis).contains("Boże Ciało"));
     EXPECT_TRUE(kolumna(ModelListy::RodzajKolumna).contains("Niedziela Handlowa"));
 
     // A filter chosen earlier still applies when the page is opened again.
     szukaj("Boże");
-    QTest::mouseClick(okno->przyciskBoczny("btn1"), Qt::LeftButton);
-    QTest::mouseClick(okno->przyciskBoczny("btn2"), Qt::LeftButton);
+    QTest::mouseClick(okno->przyciskBoczny("przyciskKalendarza"), Qt::LeftButton);
+    QTest::mouseClick(okno->przyciskBoczny("przyciskListy"), Qt::LeftButton);
     EXPECT_EQ(okno->karty()->currentWidget(), strona());
     for (const QString& opis : kolumna(ModelListy::Opis))
         EXPECT_TRUE(opis.contains("Boże")) << opis.toStdString();
@@ -114,7 +114,7 @@ TEST_F(ListaWOknie, PokazEdycjaIUsuniecieDzialajaNaWybranymWpisie) {
     const QString ola = wpis("Ola", "Urodziny", "1991-06-11");
     wpis("Ela", "Urodziny", "1992-06-12");
     okno->kalendarz()->pokazDzisiaj();
-    QTest::mouseClick(okno->przyciskBoczny("btn2"), Qt::LeftButton);
+    QTest::mouseClick(okno->przyciskBoczny("przyciskListy"), Qt::LeftButton);
 
     wybierz("Ola");
     kliknij("pokaz");
@@ -152,7 +152,7 @@ TEST_F(ListaWOknie, PokazEdycjaIUsuniecieDzialajaNaWybranymWpisie) {
 TEST_F(ListaWOknie, UsuniecieOstatniegoWybieraNowyOstatni) {
     for (const char* imie : {"Kasia A", "Kasia B", "Kasia C"})
         wpis(imie, "Imieniny", "1604-11-25");
-    QTest::mouseClick(okno->przyciskBoczny("btn2"), Qt::LeftButton);
+    QTest::mouseClick(okno->przyciskBoczny("przyciskListy"), Qt::LeftButton);
     szukaj("Kasia");
     ASSERT_EQ(strona()->liczbaWierszy(), 3);
     wybierz(kolumna(ModelListy::Opis).last());
@@ -167,7 +167,7 @@ TEST_F(ListaWOknie, UsuniecieOstatniegoWybieraNowyOstatni) {
 // selects the series' row again.
 TEST_F(ListaWOknie, EdycjaPowtorzeniaZaznaczaSwojaSerie) {
     const QString rodzic = wpis("Rata", "Przypomnienie", "2025-05-04", "n01");
-    QTest::mouseClick(okno->przyciskBoczny("btn2"), Qt::LeftButton);
+    QTest::mouseClick(okno->przyciskBoczny("przyciskListy"), Qt::LeftButton);
     szukaj("Rata");
     ASSERT_EQ(kolumna(ModelListy::Data), QStringList{"04.07.2025"});
     wybierz("Rata");
@@ -184,11 +184,11 @@ TEST_F(ListaWOknie, EdycjaPowtorzeniaZaznaczaSwojaSerie) {
 
 TEST_F(ListaWOknie, UsuniecieWKalendarzuPokazujeListeBezFiltrow) {
     wpis("Ania", "Urodziny", "1990-06-10");
-    QTest::mouseClick(okno->przyciskBoczny("btn2"), Qt::LeftButton);
+    QTest::mouseClick(okno->przyciskBoczny("przyciskListy"), Qt::LeftButton);
     szukaj("Boże");
     ASSERT_EQ(el<QLabel>("LabelFiltr")->text(), "Filtr włączony");
 
-    QTest::mouseClick(okno->przyciskBoczny("btn1"), Qt::LeftButton);
+    QTest::mouseClick(okno->przyciskBoczny("przyciskKalendarza"), Qt::LeftButton);
     okno->kalendarz()->pokazDzisiaj();
     auto* t = test::kontrolka<QTableWidget>(okno->kalendarz(), "listagrid");
     ASSERT_EQ(wpisyDnia(), QStringList{"Ania"});
@@ -199,16 +199,16 @@ TEST_F(ListaWOknie, UsuniecieWKalendarzuPokazujeListeBezFiltrow) {
 
     EXPECT_EQ(el<QLabel>("LabelFiltr")->text(), "Filtr wyłączony");
     EXPECT_TRUE(el<QLineEdit>("wyszukaj")->text().isEmpty());
-    QTest::mouseClick(okno->przyciskBoczny("btn2"), Qt::LeftButton);
+    QTest::mouseClick(okno->przyciskBoczny("przyciskListy"), Qt::LeftButton);
     EXPECT_EQ(strona()->liczbaWierszy(), okno->baza().wartosc("SELECT count(*) FROM zyga").toInt());
 }
 
 // A save made while the list is hidden reaches the list when it is shown, also without its
 // side button (the page picked from the program).
 TEST_F(ListaWOknie, UkrytaListaOdswiezaSiePrzyPokazaniu) {
-    QTest::mouseClick(okno->przyciskBoczny("btn2"), Qt::LeftButton);
+    QTest::mouseClick(okno->przyciskBoczny("przyciskListy"), Qt::LeftButton);
     const int przed = strona()->liczbaWierszy();
-    QTest::mouseClick(okno->przyciskBoczny("btn1"), Qt::LeftButton);
+    QTest::mouseClick(okno->przyciskBoczny("przyciskKalendarza"), Qt::LeftButton);
     wpis("Nowy", "Urodziny", "1990-01-02");
     emit okno->wpisy()->zapisano(QString(), ZrodloEdycji::Brak, 0);
     EXPECT_EQ(strona()->liczbaWierszy(), przed); // not read while hidden

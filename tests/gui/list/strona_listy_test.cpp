@@ -320,7 +320,7 @@ TEST_F(StronaListyTest, ZakresGrudniaNaZdarzeniu) {
     strona->otworz();
     el<QDateEdit>("dataWpisOd")->setDate(QDate(2024, 12, 1));
     el<QDateEdit>("dataWpisDo")->setDate(QDate(2024, 12, 31));
-    kliknij("Button6");
+    kliknij("filtrujZakres");
     EXPECT_EQ(opisy(), QSet<QString>({"Początek", "Koniec"}));
     EXPECT_TRUE(filtrWlaczony());
 }

@@ -53,7 +53,7 @@ TEST(ZrzutListy, StronaListyZFiltremMiesiaca) {
         }
         okno.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
-        QTest::mouseClick(okno.przyciskBoczny("btn2"), Qt::LeftButton);
+        QTest::mouseClick(okno.przyciskBoczny("przyciskListy"), Qt::LeftButton);
         StronaListy* strona = okno.lista();
         QTest::mouseClick(test::kontrolka<QPushButton>(strona, "pokazFiltr"), Qt::LeftButton);
         auto* miesiac = test::kontrolka<QComboBox>(strona, "ComboMiesiac");

@@ -89,7 +89,7 @@ TEST_F(ImieninyKalendarza, KazdaDrogaWyboruDniaOdswiezaImiona) {
     EXPECT_EQ(imiona(), "3/15");
     el<QSpinBox>("rok_e")->setValue(2023); // the 1st of March 2023
     EXPECT_EQ(imiona(), "3/1");
-    QTest::mouseClick(el<QPushButton>("Button1"), Qt::LeftButton);
+    QTest::mouseClick(el<QPushButton>("przyciskDzisiaj"), Qt::LeftButton);
     EXPECT_EQ(imiona(), "6/15");
 
     // The base is read at every call: base 3 from its own files.

@@ -91,27 +91,27 @@ TEST_F(StronaImieninTest, SzukaBezWielkosciLiterTakzePolskichIWlaczaDodaj) {
     // Emptying the box disables "Dodaj" at once; searching then lists nothing.
     s<QLineEdit>("WpiszImie")->clear();
     EXPECT_FALSE(dodajWlaczone());
-    QTest::mouseClick(s<QPushButton>("SpeedButton1"), Qt::LeftButton);
+    QTest::mouseClick(s<QPushButton>("szukajImienia"), Qt::LeftButton);
     EXPECT_TRUE(wyniki().isEmpty());
     EXPECT_FALSE(dodajWlaczone());
 
     // Polish letters are found in either case.
     wpisz("łukasz");
-    QTest::mouseClick(s<QPushButton>("SpeedButton1"), Qt::LeftButton);
+    QTest::mouseClick(s<QPushButton>("szukajImienia"), Qt::LeftButton);
     EXPECT_EQ(wyniki(), QStringList{"18 Październik"});
     EXPECT_TRUE(dodajWlaczone());
 
     // The search reads the base of its own buttons.
     QTest::mouseClick(s<QRadioButton>("szukaj_baza2"), Qt::LeftButton);
     wpisz("tomasza");
-    QTest::mouseClick(s<QPushButton>("SpeedButton1"), Qt::LeftButton);
+    QTest::mouseClick(s<QPushButton>("szukajImienia"), Qt::LeftButton);
     EXPECT_EQ(wyniki(), QStringList{"21 Grudzień"});
     EXPECT_TRUE(Wiadomosci::historia().empty());
 }
 
 TEST_F(StronaImieninTest, DodajOtwieraDialogImieninWybranegoDnia) {
     wpisz("Maria");
-    QTest::mouseClick(s<QPushButton>("SpeedButton1"), Qt::LeftButton);
+    QTest::mouseClick(s<QPushButton>("szukajImienia"), Qt::LeftButton);
     ASSERT_EQ(wyniki(), QStringList{"3 Maj"});
     QTest::mouseClick(s<QPushButton>("BitBtnDodajImie"), Qt::LeftButton);
 
@@ -130,7 +130,7 @@ TEST_F(StronaImieninTest, DodajOtwieraDialogImieninWybranegoDnia) {
 TEST_F(StronaImieninTest, BrakPlikuBazyToJednaWiadomoscBezWynikow) {
     QFile::remove(bazy.folderProgramu + "imieniny/7.inc");
     wpisz("Tomasz");
-    QTest::mouseClick(s<QPushButton>("SpeedButton1"), Qt::LeftButton);
+    QTest::mouseClick(s<QPushButton>("szukajImienia"), Qt::LeftButton);
     EXPECT_TRUE(wyniki().isEmpty());
     EXPECT_FALSE(dodajWlaczone());
     ASSERT_EQ(Wiadomosci::historia().size(), 1u);

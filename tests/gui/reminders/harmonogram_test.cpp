@@ -38,7 +38,7 @@ TEST_F(Harmonogram, KolejneTykniecieWPierwszejMinucieGodzinyDzialaRaz) {
 
     EXPECT_EQ(dzwieki, QStringList({"13.mp3"}));
     EXPECT_TRUE(p->czarny().isVisible());
-    EXPECT_EQ(napis("Label1")->text(), "Godzina: 13:00");
+    EXPECT_EQ(napis("zegar")->text(), "Godzina: 13:00");
     EXPECT_EQ(ustawienie("licznik"), "1");
     EXPECT_EQ(ustawienie("data_razy"), "10.06.2025");
     ASSERT_TRUE(widac());
@@ -64,7 +64,7 @@ TEST_F(Harmonogram, StartWTrakcieGodzinyDajeSygnalDopieroONastepnej) {
     EXPECT_FALSE(p->czarny().isVisible());
     tyknij(o(D, 14, 0, 5));
     EXPECT_EQ(dzwieki, QStringList({"14.mp3"}));
-    EXPECT_EQ(napis("Label1")->text(), "Godzina: 14:00");
+    EXPECT_EQ(napis("zegar")->text(), "Godzina: 14:00");
     // No user hour, not midnight: no check.
     EXPECT_EQ(ustawienie("licznik"), "0");
 }
@@ -179,16 +179,16 @@ TEST_F(Harmonogram, CzarnyEkranZakrywaEkranIZamykaGoEscX) {
     EXPECT_EQ(c.geometry(), QGuiApplication::primaryScreen()->geometry());
     EXPECT_TRUE(c.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(c.windowFlags() & Qt::FramelessWindowHint);
-    QLabel* l1 = napis("Label1");
+    QLabel* l1 = napis("zegar");
     EXPECT_LE(std::abs(l1->geometry().center().x() - c.width() / 2), 1);
     EXPECT_LE(std::abs(l1->geometry().center().y() - c.height() / 2), 1);
-    EXPECT_EQ(napis("Label3")->geometry().right() + 1, c.width() - 10);
-    EXPECT_EQ(napis("Label2")->text(), "Klawisz ESC - wyjście");
+    EXPECT_EQ(napis("zamknij")->geometry().right() + 1, c.width() - 10);
+    EXPECT_EQ(napis("podpowiedz")->text(), "Klawisz ESC - wyjście");
 
     QTest::keyClick(&c, Qt::Key_Escape);
     EXPECT_FALSE(c.isVisible());
     c.pokaz("Godzina: 9:00");
-    QTest::mouseClick(napis("Label3"), Qt::LeftButton);
+    QTest::mouseClick(napis("zamknij"), Qt::LeftButton);
     EXPECT_FALSE(c.isVisible());
     // The timer closing an already hidden screen changes nothing.
     p->zegarCzarnegoEkranu()->start();
@@ -207,7 +207,7 @@ TEST_F(Harmonogram, PodgladMimoWylaczonychSygnalow) {
     p->pokazPodgladCzarnegoEkranu();
     EXPECT_EQ(dzwieki, QStringList({"15.mp3"}));
     EXPECT_TRUE(p->czarny().isVisible());
-    EXPECT_EQ(napis("Label1")->text(), "Godzina: 15:00");
+    EXPECT_EQ(napis("zegar")->text(), "Godzina: 15:00");
     EXPECT_TRUE(p->zegarPodgladuCzarnegoEkranu()->isActive());
     EXPECT_EQ(p->zegarPodgladuCzarnegoEkranu()->interval(), 1500);
     p->zamknijPodgladCzarnegoEkranu();

@@ -71,7 +71,7 @@ protected:
     void oczekujWysokosci(int okna, int panelu, int dolu) {
         EXPECT_EQ(okno->height(), S(okna));
         EXPECT_EQ(k<QStackedWidget>("karty")->height(), S(panelu));
-        EXPECT_EQ(k<QLabel>("Image1")->y(), S(dolu));
+        EXPECT_EQ(k<QLabel>("obrazekAktualizacji")->y(), S(dolu));
         EXPECT_EQ(k<QPushButton>("BitOK")->y(), S(dolu));
     }
 
@@ -194,7 +194,7 @@ TEST_F(PobieranieWOknieTest, PrzyciskWylaczonyWTrakciePobierania) {
         zakonczonych = 0;
         QPushButton* przycisk = k<QPushButton>("AutoPobierz");
         QLabel* etykieta = k<QLabel>("LabelPobieranie");
-        QProgressBar* pasek = k<QProgressBar>("ProgressBar1");
+        QProgressBar* pasek = k<QProgressBar>("postepPobierania");
         QTest::mouseClick(przycisk, Qt::LeftButton);
         if (bezDlugosci) {
             ASSERT_TRUE(czekaj([&] { return pasek->maximum() == 0; }));
