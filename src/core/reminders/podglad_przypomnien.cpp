@@ -87,147 +87,80 @@ std::string_view kolumna(sqlite3_stmt* st, int k) {
              : std::string_view();
 }
 
-// Texts joined with their lengths: equal strings exactly for equal sequences of texts.
-void dopisz(std::string& s, std::string_view t) {
-    const auto n = static_cast<std::uint32_t>(t.size());
-    s.append(reinterpret_cast<const char*>(&n), sizeof n);
-    s.append(t);
-}
-
-std::string kluczWystapienia(const WystapienieCyklu& w) {
-    std::string k;
-    for (const std::string* t : {&w.opis, &w.rok, &w.miesiac, &w.dzien})
-        dopisz(k, *t);
-    return k;
-}
-
-std::string tekstWystapienia(const WystapienieCyklu& w) {
-    std::string k = kluczWystapienia(w);
-    for (const std::string* t : {&w.usun, &w.zapas2, &w.data, &w.rodzaj, &w.zapas1, &w.przyp, &w.opis2})
-        dopisz(k, *t);
-    return k;
-}
-
-// The key (opis, rok, miesiac, dzien) of each row the statement gives in its first four columns,
-// when all four are texts: a value of another class or NULL equals no text the generator writes.
-void dodajKlucze(sqlite3* db, const std::string& sql, std::unordered_set<std::string>& klucze) {
-    polecenia::Polecenie q(db, sql);
-    while (q.krok()) {
-        std::string k;
-        bool teksty = true;
-        for (int i = 0; i < 4 && teksty; ++i) {
-            teksty = sqlite3_column_type(q.stmt(), i) == SQLITE_TEXT;
-            dopisz(k, kolumna(q.stmt(), i));
-        }
-        if (teksty) klucze.insert(std::move(k));
-    }
-}
-
 // The generated occurrence of each cyclic parent that the list query lists after a regeneration
-// from today, with the id it has there, when it can fall due within `dni` days; written into
-// temp.zyga, which holds no other generated row. The regeneration writes by difference (see
-// ZapisRoznicy): the generated rows equal to a wanted row keep their ids, the others go, and the
-// missing wanted rows are inserted in order, numbered after the largest id left, unless a row
-// outside the generated ones holds their key (those are all in `klucze`). Of the rows of one parent
-// the query lists the earliest from today on, else the earliest.
-void wystapieniaDoKopii(BazaDanych& kopia, sqlite3* db, const QDate& dzis, int dni) {
-    // The generated rows as the generators of feasts and Sundays leave them, by their texts; a
-    // row that matches no wanted row is deleted by the regeneration.
-    std::unordered_map<std::string, long long> istniejace;
-    const std::string kolumny =
-        "id, opis, rok, miesiac, dzien, usun, zapas2, data, rodzaj, zapas1, przyp, opis2, "
-        "rodzaj2, data_dodania";
+// from today, when it can fall due within `dni` days; written into temp.zyga, which holds no other
+// generated row. Returns the id from which the rows written here are numbered anew.
+//
+// The regeneration writes by difference (see ZapisRoznicy): a generated row equal to a wanted row
+// keeps its id, the others go, and the missing wanted rows are inserted in order, numbered after
+// every id left, unless a row outside the generated ones holds their key under the unique index. Of
+// the rows of one parent the query lists the earliest from today on: the first that stays or gets
+// in, as a series runs forward from today. So only the occurrences within the look-ahead are asked
+// about, each by its key, and a new row is numbered after every id of the file in the order of the
+// regeneration: it lands where the regeneration puts it among rows of the same day, under a number
+// the file does not give it yet.
+long long wystapieniaDoKopii(BazaDanych& kopia, sqlite3* db, const QDate& dzis, int dni) {
+    const std::string kolumny = "id, usun = 'gen', rodzaj2 IS NULL AND data_dodania IS NULL, opis, rok, "
+                                "miesiac, dzien, usun, zapas2, data, rodzaj, zapas1, przyp, opis2";
+    const std::string klucz = " WHERE opis = ?1 AND rok = ?2 AND miesiac = ?3 AND dzien = ?4 AND ";
     const std::string publiczne = std::string("coalesce(") + kPubliczne + ", 0)";
-    // The descriptions of the parents, as the generator reads them.
-    const std::string opisyRodzicow =
-        std::string("(SELECT coalesce(CAST(opis AS TEXT), '') FROM main.zyga WHERE ") + kWarunekSerii +
-        " UNION ALL SELECT coalesce(CAST(opis AS TEXT), '') FROM " + "temp.zyga WHERE (" + kWarunekSerii +
-        ") AND " + publiczne + ")";
-    // The keys that refuse an occurrence: rows besides the generated ones with a parent's
-    // description, the feasts and Sundays as their generators left them.
-    std::unordered_set<std::string> klucze;
-    {
-        // Only a row with a parent's description can equal a wanted one or refuse it: found
-        // through the unique index, not by reading the table.
-        polecenia::Polecenie q(db, "SELECT " + kolumny + ", usun = 'gen' FROM main.zyga WHERE opis IN " +
-                                       opisyRodzicow + " AND NOT " + publiczne + " UNION ALL SELECT " +
-                                       kolumny + ", 1 FROM temp.zyga WHERE usun = 'gen' AND " + publiczne);
-        sqlite3_stmt* st = q.stmt();
-        while (q.krok()) {
-            if (sqlite3_column_int(st, 14) != 1) {
-                std::string k;
-                bool teksty = true;
-                for (int i = 1; i <= 4 && teksty; ++i) {
-                    teksty = sqlite3_column_type(st, i) == SQLITE_TEXT;
-                    dopisz(k, kolumna(st, i));
-                }
-                if (teksty) klucze.insert(std::move(k));
-                continue;
-            }
-            bool rowny =
-                sqlite3_column_type(st, 12) == SQLITE_NULL && sqlite3_column_type(st, 13) == SQLITE_NULL;
-            std::string t;
-            for (int k = 1; k <= 11 && rowny; ++k) {
-                rowny = sqlite3_column_type(st, k) == SQLITE_TEXT;
-                dopisz(t, kolumna(st, k));
-            }
-            if (rowny) istniejace.emplace(std::move(t), sqlite3_column_int64(st, 0));
-        }
-    }
     // Only the unique index refuses a row: without it (a damaged file) every missing row gets in.
     const bool kluczUnikalny =
         kopia
             .wartosc(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'index' AND name = "
                                     "'idx_unikalny_cykl' AND tbl_name = 'zyga'"))
             .toInt() > 0;
-    // The copy took some for the generators above; the query gets the computed ones alone.
+
+    // The copy took some for the generators above; the query gets the computed ones alone. Those
+    // among the feasts and Sundays are kept or go as the others do, as the generators left them.
+    kopia.wykonaj(QStringLiteral("CREATE TEMP TABLE kt_publiczne_gen AS SELECT * FROM temp.zyga WHERE usun = "
+                                 "'gen' AND ") +
+                  QLatin1String(kPubliczne));
     kopia.wykonaj(QStringLiteral("DELETE FROM temp.zyga WHERE usun = 'gen'"));
-    const long long najwiekszeId =
-        kopia.wartosc(QStringLiteral("SELECT coalesce(max(id), 0) FROM temp.zyga")).toLongLong();
-    dodajKlucze(db, std::string("SELECT opis, rok, miesiac, dzien FROM temp.zyga WHERE ") + kPubliczne,
-                klucze);
-
-    // Of each parent (its rows come together) the earliest row that stays or gets in; a new row's
-    // id is known once the largest id left is, so it is counted among the new ones first.
-    struct Wybrany {
-        WystapienieCyklu w;
-        long long id = 0; // for a new row, its place among the new rows
-        bool nowy = false;
-        std::string min;
-    };
-    std::vector<Wybrany> wybrane;
-    const std::string dzisiaj = dzis.toString(Qt::ISODate).toStdString();
-    std::unordered_set<std::string> chciane;
-    long long najwiekszeZachowane = najwiekszeId, nowe = 0;
-    // The parents as the generators of feasts and Sundays leave them.
-    const std::string rodzice = std::string("(SELECT * FROM main.zyga WHERE (") + kWarunekSerii +
-                                ") AND NOT " + publiczne + " UNION ALL SELECT * FROM temp.zyga WHERE " +
-                                publiczne + ")";
-    wystapieniaOdDzisiaj(db, rodzice.c_str(), [&](const WystapienieCyklu& w) {
-        std::string klucz = kluczWystapienia(w);
-        // Of rows that share a key only the first is wanted.
-        if (!chciane.insert(klucz).second) return;
-        long long id;
-        bool nowy = false;
-        const auto it = istniejace.find(tekstWystapienia(w));
-        if (it != istniejace.end()) {
-            id = it->second;
-            najwiekszeZachowane = std::max(najwiekszeZachowane, id);
-        } else if (!kluczUnikalny || !klucze.count(klucz)) {
-            id = ++nowe;
-            nowy = true;
-        } else {
-            return;
+    // The rows of a key: those of the file besides the feasts and Sundays, and these as their
+    // generators left them.
+    polecenia::Polecenie rowne(db, "SELECT " + kolumny + " FROM main.zyga" + klucz + "NOT " + publiczne +
+                                       " UNION ALL SELECT " + kolumny + " FROM temp.zyga" + klucz +
+                                       publiczne + " UNION ALL SELECT " + kolumny +
+                                       " FROM temp.kt_publiczne_gen" + klucz + "1");
+    enum class Los { Zostaje, Nowy, Odrzucony };
+    // What the regeneration does with a wanted row: keeps an equal generated one (its id in `id`),
+    // inserts it, or has it refused by a row outside the generated ones that holds its key.
+    const auto los = [&](const WystapienieCyklu& w, long long& id) {
+        const std::string* klucze[] = {&w.opis, &w.rok, &w.miesiac, &w.dzien};
+        for (int i = 0; i < 4; ++i)
+            rowne.tekst(i + 1, *klucze[i]);
+        const std::string* teksty[] = {&w.opis, &w.rok,    &w.miesiac, &w.dzien, &w.usun, &w.zapas2,
+                                       &w.data, &w.rodzaj, &w.zapas1,  &w.przyp, &w.opis2};
+        sqlite3_stmt* st = rowne.stmt();
+        bool zostaje = false, zajety = false;
+        while (rowne.krok()) {
+            if (sqlite3_column_int(st, 1) != 1) {
+                zajety = true;
+                continue;
+            }
+            if (zostaje || sqlite3_column_int(st, 2) != 1) continue;
+            bool rowny = true;
+            for (int k = 0; k < 11 && rowny; ++k)
+                rowny = sqlite3_column_type(st, k + 3) == SQLITE_TEXT && kolumna(st, k + 3) == *teksty[k];
+            if (rowny) {
+                zostaje = true;
+                id = sqlite3_column_int64(st, 0);
+            }
         }
-        std::string min = (w.data >= dzisiaj ? "0" : "1") + w.data;
-        if (wybrane.empty() || wybrane.back().w.zapas2 != w.zapas2)
-            wybrane.push_back({w, id, nowy, std::move(min)});
-        else if (min < wybrane.back().min)
-            wybrane.back() = {w, id, nowy, std::move(min)};
-    });
-    for (Wybrany& w : wybrane)
-        if (w.nowy) w.id += najwiekszeZachowane;
+        sqlite3_reset(st);
+        return zostaje ? Los::Zostaje : kluczUnikalny && zajety ? Los::Odrzucony : Los::Nowy;
+    };
 
+    const long long noweOd =
+        std::max(kopia.wartosc(QStringLiteral("SELECT coalesce(max(id), 0) FROM main.zyga")).toLongLong(),
+                 kopia.wartosc(QStringLiteral("SELECT coalesce(max(id), 0) FROM temp.zyga")).toLongLong()) +
+        1;
+
+    // A later occurrence has days to go beyond the look-ahead; the query decides the rest.
+    const QDate ostatni = dni <= 400 ? dzis.addDays(std::max(dni, 0) + 1) : QDate();
+    const std::string granica =
+        ostatni.isValid() ? ostatni.toString(Qt::ISODate).toStdString() : std::string();
     polecenia::Polecenie zachowany(db, "INSERT INTO temp.zyga SELECT * FROM main.zyga WHERE id = ?");
     polecenia::Polecenie nowy(db,
                               "INSERT INTO temp.zyga (id, opis, rok, miesiac, dzien, usun, zapas2, data, "
@@ -241,23 +174,57 @@ void wystapieniaDoKopii(BazaDanych& kopia, sqlite3* db, const QDate& dzis, int d
         else
             nowy.tekst(nr, t);
     };
-    for (const Wybrany& w : wybrane) {
-        // A later occurrence has days to go beyond the look-ahead; the query decides the rest.
-        const QDate d = QDate::fromString(QString::fromStdString(w.w.data), Qt::ISODate);
-        if (dni <= 400 && d.isValid() && dzis.daysTo(d) > std::max(dni, 0) + 1) continue;
-        if (!w.nowy) {
-            zachowany.liczba(1, w.id);
-            zachowany.wykonaj();
-            continue;
+    // Of rows that share a key only the first is wanted; a key holds its date, so only keys within
+    // the look-ahead are kept.
+    std::unordered_set<std::string> chciane;
+    // The parents as the generators of feasts and Sundays leave them.
+    const std::string rodzice = std::string("(SELECT * FROM main.zyga WHERE (") + kWarunekSerii +
+                                ") AND NOT " + publiczne + " UNION ALL SELECT * FROM temp.zyga WHERE " +
+                                publiczne + ")";
+    std::string rodzic; // the parent (zapas2) whose rows come now
+    bool wybrany = false, poOknie = false;
+    long long kolejny = 0;
+    const auto poza = [&](const std::string& data) {
+        // Dates as the generator writes them, yyyy-mm-dd: compared as texts while the year has four
+        // digits; any other goes in, as the query decides.
+        return !granica.empty() && data.size() == 10 && data > granica;
+    };
+    wystapieniaOdDzisiaj(db, rodzice.c_str(), [&](const WystapienieCyklu& w) {
+        const long long numer = kolejny++;
+        if (w.zapas2 != rodzic) {
+            rodzic = w.zapas2;
+            wybrany = poOknie = false;
         }
-        nowy.liczba(1, w.id);
-        const std::string* wartosci[] = {&w.w.opis,   &w.w.rok,    &w.w.miesiac, &w.w.dzien,
-                                         &w.w.usun,   &w.w.zapas2, &w.w.data,    &w.w.rodzaj,
-                                         &w.w.zapas1, &w.w.przyp,  &w.w.opis2};
-        for (int i = 0; i < 11; ++i)
-            wiaz(i + 2, *wartosci[i], i == 1 || i == 5);
-        nowy.wykonaj();
-    }
+        // A series runs forward: past the look-ahead, the rest of it is too.
+        if (poOknie || (poOknie = poza(w.data))) return;
+        std::string k;
+        for (const std::string* t : {&w.opis, &w.rok, &w.miesiac, &w.dzien}) {
+            const auto n = static_cast<std::uint32_t>(t->size());
+            k.append(reinterpret_cast<const char*>(&n), sizeof n);
+            k.append(*t);
+        }
+        if (!chciane.insert(std::move(k)).second || wybrany) return;
+        long long id = 0;
+        switch (los(w, id)) {
+        case Los::Odrzucony:
+            return;
+        case Los::Zostaje:
+            zachowany.liczba(1, id);
+            zachowany.wykonaj();
+            break;
+        case Los::Nowy: {
+            nowy.liczba(1, noweOd + numer);
+            const std::string* wartosci[] = {&w.opis, &w.rok,    &w.miesiac, &w.dzien, &w.usun, &w.zapas2,
+                                             &w.data, &w.rodzaj, &w.zapas1,  &w.przyp, &w.opis2};
+            for (int i = 0; i < 11; ++i)
+                wiaz(i + 2, *wartosci[i], i == 1 || i == 5);
+            nowy.wykonaj();
+            break;
+        }
+        }
+        wybrany = true;
+    });
+    return noweOd;
 }
 
 QString listaTekstow(const QStringList& wartosci) {
@@ -286,11 +253,13 @@ void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanieList
     BazaDanych kopia(sciezkaBazy);
     kopia.polaczenie().setConnectOptions(
         QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(czekajMs));
+    // The statements below visit thousands of pages scattered over the file: it is read once.
+    kopia.czytajZPamieci();
     kopia.otworz();
     kopia.wykonaj(QStringLiteral("PRAGMA main.mmap_size = 268435456"));
-    const QStringList indeksy = utworzKopie(kopia, sciezkaBazy);
     sqlite3* db = uchwytSqlite(kopia);
     if (!db) zglos(sciezkaBazy, QStringLiteral("połączenie nie jest połączeniem SQLite"));
+    const QStringList indeksy = utworzKopie(kopia, sciezkaBazy);
 
     // One read transaction: every row read comes from one state of the live file.
     Transakcja t(kopia);
@@ -374,10 +343,13 @@ void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanieList
     regenerujNajblizszeNiedziele(kopia);
 
     // The generated rows are computed, not copied.
-    wystapieniaDoKopii(kopia, db, dzis, dni);
+    const long long noweOd = wystapieniaDoKopii(kopia, db, dzis, dni);
 
     // The copy holds little besides the rows that can fall due: the query reads it whole.
-    wierszePrzypomnienPelne(kopia, zapytanieListy, u, dni, odbiorca);
+    wierszePrzypomnienPelne(kopia, zapytanieListy, u, dni, [&](WierszPrzypomnienia&& w) {
+        if (w.id.toLongLong() >= noweOd) w.id.clear();
+        odbiorca(std::move(w));
+    });
     t.zatwierdz();
 }
 

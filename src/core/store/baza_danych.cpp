@@ -2,6 +2,7 @@
 
 #include "clock/zegar.h"
 #include "dni_do_wystapienia.h"
+#include "obraz_bazy.h"
 #include "pasuje.h"
 #include "pliki_bezpieczne.h"
 #include "schemat_bazy.h"
@@ -288,6 +289,16 @@ void BazaDanych::otworz() {
         }
         throw BladBazy(rodzaj, komunikat.arg(m_sciezka), tekstSilnika);
     };
+    m_obraz.reset();
+    if (m_zPamieci && h) {
+        auto obraz = std::make_unique<ObrazBazy>();
+        QString tekst;
+        if (const int kod = obraz->wczytaj(h, &tekst); kod != SQLITE_OK) {
+            const RodzajBleduBazy rodzaj = rodzajBleduSqlite(kod, tekst);
+            odrzuc(rodzaj == RodzajBleduBazy::Inny ? RodzajBleduBazy::Uszkodzona : rodzaj, tekst);
+        }
+        if (obraz->podstaw(h)) m_obraz = std::move(obraz);
+    }
     // Nothing of the file's own SQL may run inside the program's statements: a trigger, a view or
     // an expression that the program does not make refuses the file.
     if (h) {

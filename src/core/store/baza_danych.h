@@ -16,6 +16,8 @@ struct sqlite3;
 
 namespace kt {
 
+class ObrazBazy;
+
 // What went wrong in the engine, as far as the user can act on it.
 enum class RodzajBleduBazy {
     Zablokowana,    // another program holds the file (busy or locked)
@@ -84,6 +86,12 @@ public:
     void otworz();
     // How long a statement waits for another program's lock before it fails; from the next open.
     void ustawLimitBlokady(int milisekundy);
+    // For a reader that visits much of a large file once: from the next open, the file is read in
+    // one go, in one committed state, and the connection reads that copy in memory (read-only)
+    // instead of thousands of scattered pages of the file. A file too large for that is read where
+    // it lies.
+    void czytajZPamieci() { m_zPamieci = true; }
+    bool wPamieci() const { return m_obraz != nullptr; }
     // Reads every page (PRAGMA quick_check): the problems found, empty for a sound file. Damaged
     // pages can pass the open check, so start-up asks for this unless the file is as a clean end
     // of the program left it. A lock still throws.
@@ -154,6 +162,9 @@ private:
 
     QString m_sciezka;
     QString m_nazwa;
+    // Declared before the queries and freed after the connection closes (in the destructor).
+    std::unique_ptr<ObrazBazy> m_obraz;
+    bool m_zPamieci = false;
     std::unique_ptr<QSqlQuery> m_baza, m_bazaInsert;
     int m_otwarcia = 0;
 };

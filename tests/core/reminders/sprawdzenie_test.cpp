@@ -152,6 +152,27 @@ std::string zId(const std::vector<WierszPrzypomnienia>& wiersze) {
     return t.join('\n').toStdString();
 }
 
+// Every row of the file by id.
+QHash<QString, QString> wierszeWgId(BazaDanych& baza) {
+    QHash<QString, QString> w;
+    QSqlQuery q = baza.zapytanie("SELECT id, quote(opis), quote(data), quote(usun), quote(zapas2) FROM zyga");
+    while (q.next())
+        w.insert(q.value(0).toString(), QStringList{q.value(1).toString(), q.value(2).toString(),
+                                                    q.value(3).toString(), q.value(4).toString()}
+                                            .join('|'));
+    return w;
+}
+
+// The rows as the preview gives them: without an id where the regeneration wrote an occurrence of
+// a cyclic parent anew (an id the file did not hold with that row before).
+std::vector<WierszPrzypomnienia> bezIdNowych(std::vector<WierszPrzypomnienia> wiersze,
+                                             const QHash<QString, QString>& przed,
+                                             const QHash<QString, QString>& po) {
+    for (WierszPrzypomnienia& w : wiersze)
+        if (po.value(w.id).contains("|'gen'|") && przed.value(w.id) != po.value(w.id)) w.id.clear();
+    return wiersze;
+}
+
 TEST(SprawdzenieLosowe, NarrowedQueryAndPreviewGiveTheRowsOfTheFullQuery) {
     const QDateTime dni[] = {
         {QDate(2025, 3, 11), QTime(12, 0)}, {QDate(2024, 12, 30), QTime(8, 0)},
@@ -162,6 +183,7 @@ TEST(SprawdzenieLosowe, NarrowedQueryAndPreviewGiveTheRowsOfTheFullQuery) {
     const int wyprzedzenia[] = {14, 0, 3, 30, -1, 500};
     const QString lista = zapytanieListy();
     int wierszy = 0;
+    long nowych = 0;
     for (quint32 ziarno = 1; ziarno <= 4; ++ziarno) {
         for (const QDateTime& teraz : dni) {
             ZegarTestowy::ustaw(teraz);
@@ -200,6 +222,7 @@ TEST(SprawdzenieLosowe, NarrowedQueryAndPreviewGiveTheRowsOfTheFullQuery) {
             }
             EXPECT_EQ(skrot(baza.sciezka()), przed) << gdzie;
 
+            const QHash<QString, QString> wierszePrzed = wierszeWgId(baza);
             try {
                 regenerujOdDzisiaj(baza);
             } catch (const BladBazy&) {
@@ -209,7 +232,10 @@ TEST(SprawdzenieLosowe, NarrowedQueryAndPreviewGiveTheRowsOfTheFullQuery) {
             }
             const auto pelne = wierszePrzypomnienPelne(baza, lista, u, dniNaprzod);
             wierszy += int(pelne.size());
-            EXPECT_EQ(podglad, zId(pelne)) << gdzie;
+            const auto jakPodglad = bezIdNowych(pelne, wierszePrzed, wierszeWgId(baza));
+            nowych += std::count_if(jakPodglad.begin(), jakPodglad.end(),
+                                    [](const WierszPrzypomnienia& w) { return w.id.isEmpty(); });
+            EXPECT_EQ(podglad, zId(jakPodglad)) << gdzie;
             EXPECT_EQ(zId(wierszePrzypomnien(baza, lista, u, dniNaprzod)), zId(pelne)) << gdzie;
             EXPECT_EQ(zId(pobierzPrzypomnienia(baza, lista, u, dniNaprzod)), zId(pelne)) << gdzie;
             // Once today's occurrences are in the file, the preview answers from it as it is.
@@ -225,6 +251,7 @@ TEST(SprawdzenieLosowe, NarrowedQueryAndPreviewGiveTheRowsOfTheFullQuery) {
     }
     ZegarTestowy::reset();
     EXPECT_GT(wierszy, 500); // the cases are not empty
+    EXPECT_GT(nowych, 20);   // nor without rows written anew
 }
 
 // ---- The preview beside a running program ----
@@ -268,6 +295,21 @@ TEST_F(Podglad, ReadsTheLastCommittedStateAndWaitsForAWriter) {
     inna.close();
     inna = QSqlDatabase();
     QSqlDatabase::removeDatabase("kt_inna");
+}
+
+TEST_F(Sprawdzenie, PreviewOfTwoSeriesOfOneDescriptionThatMeetKeepsTheFirst) {
+    // Both series reach 5 April; only the first parent's occurrence of that day is wanted, and the
+    // second series has no other within the look-ahead. The first shows 5 March, its earlier one.
+    ZegarTestowy::ustaw(QDate(2025, 3, 1), QTime(12, 0));
+    test::wstawWiersz(*baza, wpis("Czynsz", "Przypomnienie", QDate(2024, 12, 5), "tak", "n01"));
+    test::wstawWiersz(*baza, wpis("Czynsz", "Przypomnienie", QDate(2025, 2, 5), "tak", "n02"));
+    const QString sciezka = baza->sciezka();
+    const auto podglad = teksty(podgladPrzypomnien(sciezka, zapytanieListy(), Ustawienia(), 60));
+    regenerujOdDzisiaj(*baza);
+    const auto pelne = teksty(wierszePrzypomnienPelne(*baza, zapytanieListy(), Ustawienia(), 60));
+    EXPECT_EQ(podglad, pelne);
+    EXPECT_EQ(podglad.filter("05.04.2025").size(), 0) << podglad.join('\n').toStdString();
+    ZegarTestowy::reset();
 }
 
 TEST(PodgladBledy, MissingDamagedOrForeignFileIsAnErrorNamingIt) {

@@ -268,9 +268,11 @@ TEST(BazaZablokowana, BlokadaPrzyOtwarciuToBlokadaANieUszkodzenie) {
     sqlite3* inny = nullptr;
     ASSERT_EQ(sqlite3_open(sciezka.toUtf8().constData(), &inny), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(inny, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    {
+    // Read where it lies or copied into memory at the open: the same report.
+    for (const bool wPamieci : {false, true}) {
         BazaDanych b(sciezka);
         b.ustawLimitBlokady(50);
+        if (wPamieci) b.czytajZPamieci();
         try {
             b.otworz();
             ADD_FAILURE() << "expected BladBazy";
@@ -287,6 +289,32 @@ TEST(BazaZablokowana, BlokadaPrzyOtwarciuToBlokadaANieUszkodzenie) {
     // Free again: the same file opens.
     BazaDanych b(sciezka);
     EXPECT_NO_THROW(b.otworz());
+}
+
+TEST_F(BazaTest, CopyInMemoryIsOneStateOfTheFileAndNeverWritesIt) {
+    const qint64 id = dodaj("Przed", "2001-02-03");
+    baza->zamknij();
+    BazaDanych czytelnik(sciezka);
+    czytelnik.czytajZPamieci();
+    czytelnik.otworz();
+    ASSERT_TRUE(czytelnik.wPamieci());
+    const QString liczba = QStringLiteral("SELECT count(*) FROM zyga");
+    const int przed = czytelnik.wartosc(liczba).toInt();
+    // Table-valued pragmas read the copy's schema (the engine keeps them per schema).
+    EXPECT_GT(czytelnik.wartosc("SELECT count(*) FROM pragma_index_list('zyga', 'main')").toInt(), 0);
+
+    // A change of the file after the open is not seen; the copy is never written.
+    dodaj("Po", "2001-02-04");
+    EXPECT_EQ(czytelnik.wartosc(liczba).toInt(), przed);
+    EXPECT_EQ(czytelnik.wartosc("SELECT opis FROM zyga WHERE id = " + QString::number(id)).toString(),
+              "Przed");
+    EXPECT_THROW(czytelnik.wykonaj("DELETE FROM zyga"), BladBazy);
+    EXPECT_EQ(baza->wartosc(liczba).toInt(), przed + 1);
+
+    // Opened again, it reads the file as it is now.
+    czytelnik.zamknij();
+    czytelnik.otworz();
+    EXPECT_EQ(czytelnik.wartosc(liczba).toInt(), przed + 1);
 }
 
 TEST_F(BazaTest, BladSilnikaMowiCoSieStalo) {
