@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
 
         QStringList argumenty = app.arguments();
         argumenty.removeFirst();
+        kt::Wiadomosci::naStderr() = argumenty.contains(QStringLiteral("--zrzut"));
         kt::OknoGlowne oknoGlowne(kt::Foldery::dla(QCoreApplication::applicationDirPath()), argumenty);
         okno = &oknoGlowne;
         if (oknoGlowne.uruchom() == kt::OknoGlowne::Start::Koniec) return 1;

@@ -16,6 +16,8 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 namespace kt {
 
 QWidget*& Wiadomosci::rodzic() {
@@ -30,6 +32,11 @@ std::deque<QString>& Wiadomosci::kolejka() {
     static std::deque<QString> k;
     return k;
 }
+bool& Wiadomosci::naStderr() {
+    static bool w = false;
+    return w;
+}
+
 bool& Wiadomosci::testowy() {
     static bool t = false;
     return t;
@@ -204,6 +211,8 @@ bool pokaz(const QString& tytul, const QString& tresc, bool pytanie) {
         return o == QStringLiteral("Tak") || o == QStringLiteral("OK");
     }
 
+    if (Wiadomosci::naStderr())
+        std::fprintf(stderr, "datolik: %s: %s\n", qPrintable(tytul), qPrintable(tresc));
     std::unique_ptr<QDialog> d = Wiadomosci::zbuduj(tytul, tresc, pytanie);
     return d->exec() == QDialog::Accepted;
 }
