@@ -8,6 +8,7 @@
 #include "glowna.h"
 #include "store/baza_danych.h"
 #include "store/ustawienia.h"
+#include "wspolne/wiadomosc.h"
 #include "wspolne/zegar_testowy.h"
 
 #include <QApplication>
@@ -151,5 +152,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", (dom.path() + "/.config").toUtf8());
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // A message (a database error) is answered as in the tests and written out, not left waiting.
+    kt::Wiadomosci::trybTestowy(true);
+    kt::Wiadomosci::naStderr() = true;
     return kt::bench::uruchomPomiary(argc, argv);
 }

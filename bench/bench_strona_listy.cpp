@@ -7,6 +7,7 @@
 #include "glowna.h"
 #include "list/strona_listy.h"
 #include "store/pliki_tekstowe.h"
+#include "wspolne/wiadomosc.h"
 #include "wspolne/zegar_testowy.h"
 
 #include <QApplication>
@@ -98,5 +99,8 @@ BENCHMARK(BM_WysrodkowanieWiersza) KT_ROZMIARY;
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // A message (a database error) is answered as in the tests and written out, not left waiting.
+    kt::Wiadomosci::trybTestowy(true);
+    kt::Wiadomosci::naStderr() = true;
     return kt::bench::uruchomPomiary(argc, argv);
 }

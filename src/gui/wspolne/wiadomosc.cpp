@@ -202,6 +202,8 @@ namespace {
 
 bool pokaz(const QString& tytul, const QString& tresc, bool pytanie) {
     Wiadomosci::historia().push_back({tytul, tresc, pytanie, Wiadomosci::oknoNadrzedne()});
+    if (Wiadomosci::naStderr())
+        std::fprintf(stderr, "datolik: %s: %s\n", qPrintable(tytul), qPrintable(tresc));
     if (Wiadomosci::testowy()) {
         QString o = pytanie ? QStringLiteral("Nie") : QStringLiteral("OK");
         if (!Wiadomosci::kolejka().empty()) {
@@ -211,8 +213,6 @@ bool pokaz(const QString& tytul, const QString& tresc, bool pytanie) {
         return o == QStringLiteral("Tak") || o == QStringLiteral("OK");
     }
 
-    if (Wiadomosci::naStderr())
-        std::fprintf(stderr, "datolik: %s: %s\n", qPrintable(tytul), qPrintable(tresc));
     std::unique_ptr<QDialog> d = Wiadomosci::zbuduj(tytul, tresc, pytanie);
     return d->exec() == QDialog::Accepted;
 }

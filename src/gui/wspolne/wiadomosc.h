@@ -38,8 +38,9 @@ struct Wiadomosci {
     static void odpowiedz(const QStringList& odpowiedzi);
     static void trybTestowy(bool wlaczony);
     static std::vector<Wpis>& historia();
-    // A start that only takes a picture of the window (--zrzut) has no one to answer a dialog: each
-    // shown one is also written to stderr, so that a run that waits on it says why.
+    // A start that only takes a picture of the window (--zrzut) or a benchmark has no one to answer
+    // a dialog: each one asked for is also written to stderr, so that a run that waits on it, or
+    // goes on with a test answer, says why.
     static bool& naStderr();
     static std::deque<QString>& kolejka();
     static bool& testowy();
