@@ -4,6 +4,8 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 namespace kt {
 
@@ -15,7 +17,23 @@ std::size_t wDol(std::size_t n, std::size_t krok) {
     return n / krok * krok;
 }
 
+// Whether the system gives huge pages to memory that asks for them. Without them, copying the file
+// faults in one page per 4 KiB, which costs more than reading the pages the statements visit.
+bool duzeStrony() {
+    std::FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "re");
+    if (!f) return false;
+    char linia[128] = {};
+    const bool przeczytana = std::fgets(linia, sizeof linia, f) != nullptr;
+    std::fclose(f);
+    return przeczytana && std::strstr(linia, "[never]") == nullptr;
+}
+
 } // namespace
+
+bool ObrazBazy::mozliwy() {
+    static const bool tak = duzeStrony();
+    return tak;
+}
 
 ObrazBazy::~ObrazBazy() {
     zwolnij();
@@ -54,6 +72,7 @@ void ObrazBazy::kopiuj(sqlite3* h) {
     if (plik->pMethods->xFileSize(plik, &rozmiar) != SQLITE_OK || rozmiar <= 0 ||
         static_cast<std::uint64_t>(rozmiar) > kNajwiekszy)
         return;
+    if (!mozliwy()) return;
     const auto n = static_cast<std::size_t>(rozmiar);
     // Aligned to a huge page and offered for huge pages: the copy then touches a few pages of the
     // system's instead of one per 4 KiB.
@@ -64,7 +83,10 @@ void ObrazBazy::kopiuj(sqlite3* h) {
     m_dlugoscMapy = dlugosc;
     const auto adres = reinterpret_cast<std::uintptr_t>(mapa);
     m_dane = reinterpret_cast<unsigned char*>(wDol(adres + kDuzaStrona - 1, kDuzaStrona));
-    ::madvise(m_dane, wDol(n + kDuzaStrona - 1, kDuzaStrona), MADV_HUGEPAGE);
+    if (::madvise(m_dane, wDol(n + kDuzaStrona - 1, kDuzaStrona), MADV_HUGEPAGE) != 0) {
+        zwolnij();
+        return;
+    }
     // Through the engine's own descriptor: a second descriptor of ours, once closed, would drop the
     // engine's locks on the file.
     if (plik->pMethods->xRead(plik, m_dane, static_cast<int>(n), 0) != SQLITE_OK) {

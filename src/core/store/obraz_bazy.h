@@ -1,8 +1,8 @@
 #pragma once
 // A read-only copy in memory of a connection's main database, taken in one read and put in the
 // file's place on that connection. A reader that visits thousands of scattered pages of a large
-// file then pays for one copy of the file instead of a page fault or a read per page; the copy
-// lies on huge pages where the system offers them.
+// file then pays for one copy of the file instead of a page fault or a read per page. The copy
+// lies on huge pages; where the system offers none, the file is read where it lies.
 #include <QString>
 
 #include <cstddef>
@@ -24,10 +24,12 @@ public:
     // Copies the main database of `h` in one committed state: under a read transaction of its own,
     // which waits for a writer as any read does. An error of the engine (a lock held too long, a
     // file that is no database) is returned with its text in `blad`. SQLITE_OK otherwise, also
-    // when nothing was copied: a file larger than kNajwiekszy or one the system could not copy is
-    // then read where it lies.
+    // when nothing was copied: a file larger than kNajwiekszy, one the system could not copy or a
+    // system without huge pages, and the file is then read where it lies.
     int wczytaj(sqlite3* h, QString* blad);
     bool wczytany() const { return m_rozmiar > 0; }
+    // Whether this system gives the copy huge pages; without them nothing is copied.
+    static bool mozliwy();
     // Puts the copy in place of the connection's main database, read-only; the connection must not
     // be in a transaction, and its main database must not have been read by a table-valued pragma
     // function yet (the engine keeps a stale pointer to the schema it replaces). The copy must

@@ -1,5 +1,6 @@
 #include "clock/zegar.h"
 #include "store/baza_danych.h"
+#include "store/obraz_bazy.h"
 #include "store/pliki_tekstowe.h"
 #include "wspolne/srodowisko.h"
 #include "wspolne/zegar_testowy.h"
@@ -292,6 +293,7 @@ TEST(BazaZablokowana, BlokadaPrzyOtwarciuToBlokadaANieUszkodzenie) {
 }
 
 TEST_F(BazaTest, CopyInMemoryIsOneStateOfTheFileAndNeverWritesIt) {
+    if (!ObrazBazy::mozliwy()) GTEST_SKIP() << "no huge pages here: the file is read where it lies";
     const qint64 id = dodaj("Przed", "2001-02-03");
     baza->zamknij();
     BazaDanych czytelnik(sciezka);
