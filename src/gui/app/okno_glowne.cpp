@@ -18,6 +18,7 @@
 
 #include "clock/zegar.h"
 #include "dates/wielkanoc.h"
+#include "entries/cykle.h"
 #include "entries/opisy.h"
 #include "store/baza_danych.h"
 #include "store/plik_ini.h"
@@ -237,8 +238,19 @@ OknoGlowne::~OknoGlowne() {
     m_wpisy.reset();
     delete m_karty;
     m_karty = nullptr;
-    // A file found sound that this run ended with cleanly needs no check at the next start.
-    if (m_baza && m_bazaZdrowa) m_baza->zapiszCzystyKoniec();
+    if (m_baza && m_bazaZdrowa) {
+        // The next start shows this year's calendar and regenerates its rows; the list and the
+        // reminder checks left those from today, which late in the year barely overlap them. Done
+        // here, the next start finds nothing to write.
+        try {
+            if (m_baza->otwarta() && tylkoDoOdczytu().isEmpty())
+                regenerujRok(*m_baza, Zegar::dzisiaj().year());
+        } catch (const std::exception&) {
+            // The next start writes them, and reports what fails then.
+        }
+        // A file found sound that this run ended with cleanly needs no check at the next start.
+        m_baza->zapiszCzystyKoniec();
+    }
 }
 
 QWidget* OknoGlowne::zbudujPanelBoczny() {

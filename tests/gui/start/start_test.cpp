@@ -1,5 +1,6 @@
 #include "app/okno_glowne.h"
 #include "calendar/strona_kalendarza.h"
+#include "entries/cykle.h"
 #include "settings/strona_ustawien.h"
 #include "store/baza_danych.h"
 #include "wspolne/kontrolki.h"
@@ -77,6 +78,45 @@ TEST_F(StartTest, PierwszyStartTworzyFolderDanychZKopiami) {
     EXPECT_FALSE(f->zapytanieListy().isEmpty());
     EXPECT_FALSE(f->moznaZakonczyc);
     EXPECT_TRUE(Wiadomosci::historia().empty());
+}
+
+TEST_F(StartTest, CleanEndLeavesThisYearsRowsSoTheNextStartWritesNothing) {
+    // Mid-December: the occurrences from today and those of the year barely overlap.
+    ZegarTestowy::ustaw(QDate(2025, 12, 16), QTime(12, 0));
+    uruchom().reset();
+    ASSERT_EQ(wynik, OknoGlowne::Start::Dalej);
+    {
+        BazaDanych b(dane("baza.db"));
+        test::wstawWiersz(b, {{"opis", "Czynsz"},
+                              {"data", "2024-01-10"},
+                              {"rodzaj", "Przypomnienie"},
+                              {"rok", "2024"},
+                              {"miesiac", "01"},
+                              {"dzien", "10"},
+                              {"przyp", "tak"},
+                              {"usun", "n01"}});
+        // As the list and the reminder checks leave the file.
+        regenerujOdDzisiaj(b);
+        ASSERT_GT(b.wartosc("SELECT count(*) FROM zyga WHERE usun = 'gen' AND rok = '2026'").toInt(), 0);
+    }
+    {
+        // A run that ends on the list page, which regenerates from today.
+        auto f = uruchom();
+        ASSERT_EQ(wynik, OknoGlowne::Start::Dalej);
+        regenerujOdDzisiaj(f->baza());
+        ASSERT_GT(f->baza().wartosc("SELECT count(*) FROM zyga WHERE usun = 'gen' AND rok = '2026'").toInt(),
+                  0);
+    }
+
+    BazaDanych b(dane("baza.db"));
+    EXPECT_EQ(b.wartosc("SELECT count(*) FROM zyga WHERE usun = 'gen' AND rok <> '2025'").toInt(), 0);
+    EXPECT_EQ(b.wartosc("SELECT count(*) FROM zyga WHERE usun = 'gen' AND opis = 'Czynsz'").toInt(), 12);
+    // The next start's regeneration of the year finds it done.
+    const QByteArray przed = test::czytajPlik(dane("baza.db"));
+    regenerujRok(b, 2025);
+    b.zamknij();
+    EXPECT_EQ(test::czytajPlik(dane("baza.db")), przed);
+    ZegarTestowy::reset();
 }
 
 TEST_F(StartTest, PlikiWFolderzeDanychNigdyNieSaNadpisywane) {
