@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 namespace kt::polecenia {
@@ -186,38 +187,48 @@ void ZapisRoznicy::dodaj(std::initializer_list<std::string_view> wartosci, bool 
 
 namespace {
 
-// Whether the current row of `st` (id, then the columns in kPorzadek) holds the values of `t`.
-bool rowny(std::string_view t, sqlite3_stmt* st) {
+// The current row of a statement (id, then the columns in kPorzadek), each value read once: a row
+// is compared with several wanted rows, and each call into the engine costs more than a compare.
+// The texts live until the statement steps on.
+struct WierszTabeli {
+    int typ[kLiczbaKolumn];
+    const char* dane[kLiczbaKolumn];
+    std::uint32_t dlugosc[kLiczbaKolumn];
+
+    explicit WierszTabeli(sqlite3_stmt* st) {
+        for (int k = 0; k < kLiczbaKolumn; ++k) {
+            typ[k] = sqlite3_column_type(st, k + 1);
+            if (typ[k] == SQLITE_NULL) continue;
+            dane[k] = reinterpret_cast<const char*>(sqlite3_column_text(st, k + 1));
+            dlugosc[k] = static_cast<std::uint32_t>(sqlite3_column_bytes(st, k + 1));
+        }
+    }
+};
+
+// Whether a table row holds the values of `t`.
+bool rowny(std::string_view t, const WierszTabeli& w) {
     std::size_t p = 0;
-    for (int k = 1; k <= kLiczbaKolumn; ++k) {
-        const int typ = sqlite3_column_type(st, k);
+    for (int k = 0; k < kLiczbaKolumn; ++k) {
         if (t[p] == kNull) {
-            if (typ != SQLITE_NULL) return false;
+            if (w.typ[k] != SQLITE_NULL) return false;
             ++p;
             continue;
         }
-        if (typ != SQLITE_TEXT) return false;
+        if (w.typ[k] != SQLITE_TEXT) return false;
         ++p;
         const std::uint32_t n = dlugosc(t.data(), p);
-        const void* dane = sqlite3_column_text(st, k);
-        if (static_cast<std::uint32_t>(sqlite3_column_bytes(st, k)) != n ||
-            std::memcmp(dane, t.data() + p, n) != 0)
-            return false;
+        if (w.dlugosc[k] != n || std::memcmp(w.dane[k], t.data() + p, n) != 0) return false;
         p += n;
     }
     return true;
 }
 
-void dopiszWiersz(std::string& s, sqlite3_stmt* st) {
-    for (int k = 1; k <= kLiczbaKolumn; ++k) {
-        const int typ = sqlite3_column_type(st, k);
-        if (typ == SQLITE_NULL) {
+void dopiszWiersz(std::string& s, const WierszTabeli& w) {
+    for (int k = 0; k < kLiczbaKolumn; ++k) {
+        if (w.typ[k] == SQLITE_NULL)
             s.push_back(kNull);
-            continue;
-        }
-        const char* dane = reinterpret_cast<const char*>(sqlite3_column_text(st, k));
-        dopisz(s, typ == SQLITE_TEXT ? kTekst : kInny, dane,
-               static_cast<std::size_t>(sqlite3_column_bytes(st, k)));
+        else
+            dopisz(s, w.typ[k] == SQLITE_TEXT ? kTekst : kInny, w.dane[k], w.dlugosc[k]);
     }
 }
 
@@ -234,41 +245,31 @@ constexpr std::size_t kOkno = 16;
 
 } // namespace
 
-void ZapisRoznicy::usun(const std::vector<long long>& ids, const std::vector<long long>& zostaje) {
-    // A change of the calendar's year replaces nearly every row: one statement deletes them
-    // faster than one statement a row.
-    if (zostaje.empty()) {
-        Polecenie(m_db, "DELETE FROM zyga WHERE " + m_warunek).wykonaj();
-        m_usuniete += sqlite3_changes(m_db);
-        return;
-    }
-    if (ids.size() > 64 && zostaje.size() < ids.size()) {
-        // The rows that stay, as a JSON array bound as one value.
-        std::string zostajace = "[";
-        for (const long long id : zostaje) {
-            if (zostajace.size() > 1) zostajace += ',';
-            zostajace += std::to_string(id);
+void ZapisRoznicy::usun(std::vector<DoUsuniecia> wiersze) {
+    // A row's place among the generator's rows tells which rows lie next to each other: a run of
+    // them goes in one statement by its range of ids, which the condition keeps to the generator's
+    // rows. A change of year replaces whole series, so the runs are long and few.
+    std::sort(wiersze.begin(), wiersze.end(),
+              [](const DoUsuniecia& a, const DoUsuniecia& b) { return a.miejsce < b.miejsce; });
+    Polecenie jeden(m_db, "DELETE FROM zyga WHERE id = ?");
+    std::unique_ptr<Polecenie> zakres;
+    for (std::size_t i = 0; i < wiersze.size();) {
+        std::size_t k = i + 1;
+        while (k < wiersze.size() && wiersze[k].miejsce == wiersze[k - 1].miejsce + 1)
+            ++k;
+        if (k - i == 1) {
+            jeden.liczba(1, wiersze[i].id);
+            jeden.wykonaj();
+        } else {
+            if (!zakres)
+                zakres = std::make_unique<Polecenie>(m_db, "DELETE FROM zyga WHERE id BETWEEN ? AND ? AND (" +
+                                                               m_warunek + ")");
+            zakres->liczba(1, wiersze[i].id);
+            zakres->liczba(2, wiersze[k - 1].id);
+            zakres->wykonaj();
         }
-        zostajace += ']';
-        sqlite3_stmt* st = nullptr;
-        const std::string sql =
-            "DELETE FROM zyga WHERE " + m_warunek + " AND id NOT IN (SELECT value FROM json_each(?))";
-        // Without the engine's JSON functions the rows go one by one.
-        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_finalize(st);
-            Polecenie p(m_db, sql);
-            p.tekst(1, zostajace);
-            p.wykonaj();
-            m_usuniete += sqlite3_changes(m_db);
-            return;
-        }
-        sqlite3_finalize(st);
-    }
-    Polecenie p(m_db, "DELETE FROM zyga WHERE id = ?");
-    for (const long long id : ids) {
-        p.liczba(1, id);
-        p.wykonaj();
         m_usuniete += sqlite3_changes(m_db);
+        i = k;
     }
 }
 
@@ -280,12 +281,13 @@ void ZapisRoznicy::zapisz() {
     const std::size_t n = m_poczatki.size();
     std::vector<std::size_t> odlozoneChciane;
     std::string odlozone;
+    // About as long as the wanted rows when everything changed; grown once at most otherwise.
+    odlozone.reserve(m_chciane.size());
     struct Odlozony {
         std::size_t poczatek, dlugosc;
-        long long id;
+        DoUsuniecia wiersz;
     };
     std::vector<Odlozony> odlozoneIstniejace;
-    std::vector<long long> zachowane;
     {
         std::string sql = "SELECT id";
         for (const Kolumna k : kPorzadek)
@@ -297,14 +299,15 @@ void ZapisRoznicy::zapisz() {
         // After a long run of rows set aside the two sides have parted (everything changed, say):
         // each table row is then tried against the next wanted row alone until they meet again.
         std::size_t poza = 0;
-        while (q.krok()) {
+        std::size_t miejsce = 0;
+        for (; q.krok(); ++miejsce) {
+            const WierszTabeli wiersz(st);
             const std::size_t okno = poza > kOkno ? 0 : kOkno;
             std::size_t k = 0;
-            while (k <= okno && i + k < n && !rowny(chciany(i + k), st))
+            while (k <= okno && i + k < n && !rowny(chciany(i + k), wiersz))
                 ++k;
             if (k <= okno && i + k < n) {
                 poza = 0;
-                zachowane.push_back(sqlite3_column_int64(st, 0));
                 for (std::size_t j = i; j < i + k; ++j)
                     odlozoneChciane.push_back(j);
                 i += k + 1;
@@ -312,40 +315,41 @@ void ZapisRoznicy::zapisz() {
             }
             ++poza;
             const std::size_t poczatek = odlozone.size();
-            dopiszWiersz(odlozone, st);
-            odlozoneIstniejace.push_back({poczatek, odlozone.size() - poczatek, sqlite3_column_int64(st, 0)});
+            dopiszWiersz(odlozone, wiersz);
+            odlozoneIstniejace.push_back(
+                {poczatek, odlozone.size() - poczatek, {miejsce, sqlite3_column_int64(st, 0)}});
         }
         for (; i < n; ++i)
             odlozoneChciane.push_back(i);
     }
 
-    std::vector<long long> doUsuniecia;
+    std::vector<DoUsuniecia> doUsuniecia;
     std::vector<std::size_t> brakujace;
     if (odlozoneIstniejace.empty()) {
         brakujace = std::move(odlozoneChciane);
     } else {
-        std::unordered_map<std::string_view, long long> istniejace;
+        std::unordered_map<std::string_view, DoUsuniecia> istniejace;
         istniejace.reserve(odlozoneIstniejace.size());
         for (const Odlozony& o : odlozoneIstniejace) {
             // Equal rows are possible only without the unique index; one of them may stay.
-            if (!istniejace.emplace(std::string_view(odlozone).substr(o.poczatek, o.dlugosc), o.id).second)
-                doUsuniecia.push_back(o.id);
+            if (!istniejace.emplace(std::string_view(odlozone).substr(o.poczatek, o.dlugosc), o.wiersz)
+                     .second)
+                doUsuniecia.push_back(o.wiersz);
         }
         for (const std::size_t j : odlozoneChciane) {
             const auto it = istniejace.find(chciany(j));
             if (it == istniejace.end()) {
                 brakujace.push_back(j);
             } else {
-                zachowane.push_back(it->second);
                 istniejace.erase(it);
             }
         }
-        for (const auto& [tekst, id] : istniejace)
-            doUsuniecia.push_back(id);
+        for (const auto& [tekst, wiersz] : istniejace)
+            doUsuniecia.push_back(wiersz);
     }
 
     // Deletes first: a changed row may keep its key, which its replacement needs free.
-    if (!doUsuniecia.empty()) usun(doUsuniecia, zachowane);
+    if (!doUsuniecia.empty()) usun(std::move(doUsuniecia));
     if (brakujace.empty()) return;
 
     // Where a column stands in a row's text, and a row's value of column i of the INSERT bound at
@@ -388,19 +392,38 @@ void ZapisRoznicy::zapisz() {
         if (brakujace.empty()) return;
     }
 
-    std::string sql = "INSERT OR IGNORE INTO zyga (";
-    std::string miejsca;
-    for (std::size_t i = 0; i < m_kolumny.size(); ++i) {
-        sql += (i ? ", " : "") + std::string(nazwa(m_kolumny[i].kolumna));
-        miejsca += i ? ", ?" : "?";
-    }
-    sql += ") VALUES (" + miejsca + ")";
-    Polecenie wstaw(m_db, sql);
-    for (const std::size_t j : brakujace) {
-        const Wartosci w = rozloz(chciany(j));
-        for (std::size_t i = 0; i < m_kolumny.size(); ++i)
-            wiaz(wstaw, static_cast<int>(i) + 1, i, w);
-        wstaw.wykonaj();
+    // Several rows a statement: a change of year inserts tens of thousands, and each statement
+    // costs as much again as the row. The rows of one statement go in in their order, each refused
+    // or not on its own, as one statement a row would have them.
+    const std::size_t kolumn = m_kolumny.size();
+    auto wstawianie = [&](std::size_t wierszy) {
+        std::string sql = "INSERT OR IGNORE INTO zyga (";
+        std::string wiersz = "(";
+        for (std::size_t i = 0; i < kolumn; ++i) {
+            sql += (i ? ", " : "") + std::string(nazwa(m_kolumny[i].kolumna));
+            wiersz += i ? ", ?" : "?";
+        }
+        wiersz += ')';
+        sql += ") VALUES ";
+        for (std::size_t r = 0; r < wierszy; ++r)
+            sql += (r ? ", " : "") + wiersz;
+        return std::make_unique<Polecenie>(m_db, sql);
+    };
+    constexpr std::size_t kWierszyNaRaz = 32;
+    std::unique_ptr<Polecenie> wstaw;
+    std::size_t wierszyWstaw = 0;
+    for (std::size_t poczatek = 0; poczatek < brakujace.size(); poczatek += kWierszyNaRaz) {
+        const std::size_t wierszy = std::min(kWierszyNaRaz, brakujace.size() - poczatek);
+        if (wierszy != wierszyWstaw) {
+            wstaw = wstawianie(wierszy);
+            wierszyWstaw = wierszy;
+        }
+        for (std::size_t r = 0; r < wierszy; ++r) {
+            const Wartosci w = rozloz(chciany(brakujace[poczatek + r]));
+            for (std::size_t i = 0; i < kolumn; ++i)
+                wiaz(*wstaw, static_cast<int>(r * kolumn + i) + 1, i, w);
+        }
+        wstaw->wykonaj();
         m_wstawione += sqlite3_changes(m_db);
     }
 }

@@ -116,8 +116,13 @@ public:
 
 private:
     std::string_view chciany(std::size_t i) const;
-    // Deletes the rows `ids` of the generator; the rows `zostaje` are all it keeps.
-    void usun(const std::vector<long long>& ids, const std::vector<long long>& zostaje);
+    // A generator's row to delete: its id and its place among the generator's rows in the order of
+    // their ids.
+    struct DoUsuniecia {
+        std::size_t miejsce;
+        long long id;
+    };
+    void usun(std::vector<DoUsuniecia> wiersze);
 
     sqlite3* m_db;
     std::string m_warunek;
