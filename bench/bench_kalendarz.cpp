@@ -82,6 +82,9 @@ struct Strona {
         strona->show();
         QApplication::processEvents();
         strona->pokazDzisiaj();
+        // The window's start shows this year through the same regeneration; the first change of
+        // year then replaces those rows, as every later one does, instead of filling an empty table.
+        strona->odswiezRok();
         strona->repaint();
     }
     ~Strona() {
