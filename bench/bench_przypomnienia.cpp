@@ -46,6 +46,8 @@ QString zapytanieListy() {
 // One database per size, made at the first use: N entries, 1,000 of them cyclic.
 BazaPomiarowa& baza(int wpisy) {
     static std::map<int, std::unique_ptr<BazaPomiarowa>> bazy;
+    // They end before the application object does; at the exit of the program they would outlive Qt.
+    if (bazy.empty()) kt::bench::przedKoncem().push_back([] { bazy.clear(); });
     auto& b = bazy[wpisy];
     if (!b) b = std::make_unique<BazaPomiarowa>(kRodzice, wpisy - kRodzice);
     return *b;
