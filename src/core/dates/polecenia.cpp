@@ -281,8 +281,6 @@ void ZapisRoznicy::zapisz() {
     const std::size_t n = m_poczatki.size();
     std::vector<std::size_t> odlozoneChciane;
     std::string odlozone;
-    // About as long as the wanted rows when everything changed; grown once at most otherwise.
-    odlozone.reserve(m_chciane.size());
     struct Odlozony {
         std::size_t poczatek, dlugosc;
         DoUsuniecia wiersz;
@@ -314,6 +312,8 @@ void ZapisRoznicy::zapisz() {
                 continue;
             }
             ++poza;
+            // Once rows are set aside, as many may follow as the wanted rows hold (a change of year).
+            if (odlozone.empty()) odlozone.reserve(m_chciane.size());
             const std::size_t poczatek = odlozone.size();
             dopiszWiersz(odlozone, wiersz);
             odlozoneIstniejace.push_back(
