@@ -5,7 +5,8 @@
 -- year, and on 1 January an entry of 31 December is one of yesterday (-1).
 -- The values of today are computed once (kt_dzis): kt_1sty is 1 on 1 January. For a plain
 -- "yyyy-mm-dd" date the program function kt_dni counts the days by the same rules in one call; it
--- gives NULL for any other value, so only those rows (few) go on to the long expression.
+-- gives NULL for any other value, so only those rows (few) go on to the long expression. kt_lata
+-- likewise gives the years since such a date, without parsing it as a date.
 -- Comments here hold no apostrophe: the program binds values into this text.
 WITH kt_dzis AS MATERIALIZED (SELECT date("now","localtime") AS kt_d, JULIANDAY(date("now","localtime")) AS kt_t,
  strftime("%Y",date("now","localtime")) AS kt_y,
@@ -28,5 +29,5 @@ SELECT * FROM (SELECT id, opis, opis2, data, rodzaj, rodzaj2, rok, miesiac, dzie
    -kt_t+0
   END)
  END) AS dni,
- kt_y-strftime("%Y",data) AS rocznica
+ coalesce(kt_lata(data, kt_d), kt_y-strftime("%Y",data)) AS rocznica
  FROM zyga, kt_dzis) AS lista

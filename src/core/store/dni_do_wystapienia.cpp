@@ -69,10 +69,18 @@ void dni(sqlite3_context* kontekst, int, sqlite3_value** argumenty) {
     sqlite3_result_double(kontekst, *wNastepnym - (luty29 && rokZwykly(dzis->rok + 1) ? 1 : 0) - *t + 0);
 }
 
+// The year of a plain date is the year SQLite's strftime("%Y") gives: a day past its month's end
+// runs into the next month, never into the next year, as December has 31 days.
+void lata(sqlite3_context* kontekst, int, sqlite3_value** argumenty) {
+    const std::optional<Data> d = czytajDate(argumenty[0]), dzis = czytajDate(argumenty[1]);
+    if (!d || !dzis) return sqlite3_result_null(kontekst);
+    sqlite3_result_int64(kontekst, dzis->rok - d->rok);
+}
+
 } // namespace
 
 bool zarejestrujDniDoWystapienia(sqlite3* db) {
-    return zarejestrujFunkcjeSql(db, kFunkcjaDni, 2, dni);
+    return zarejestrujFunkcjeSql(db, kFunkcjaDni, 2, dni) && zarejestrujFunkcjeSql(db, kFunkcjaLata, 2, lata);
 }
 
 } // namespace kt
