@@ -231,9 +231,12 @@ std::vector<WierszPrzypomnienia> wierszeZawezone(BazaDanych& baza, const QString
     // Computing `dni` is most of the query's time, and only a few weeks of the year can be due.
     // The query reads `zyga` through a common table expression of the same name that passes on
     // the rows it can select. A row that is not generated stands alone in the list query, so
-    // one that cannot fall due (or lacks the flag or an enabled kind) may go. The generated rows
-    // of one parent (zapas2) pass together when one of them can fall due. A NULL in zapas2 or
-    // `data` keeps rows rather than drops them.
+    // one that cannot fall due (or lacks the flag or an enabled kind) may go. Of the generated
+    // rows of one parent (zapas2) the query lists the earliest from today on, or, when none lies
+    // ahead, the earliest. Where none is past, the listed row falls due only when it lies within
+    // the window, and then no row outside the window comes before it: the rows that can fall due
+    // are enough. A parent with a past row (or a NULL date, which counts as past) passes all its
+    // rows, as do the rows of no parent: the query picks among them as over the whole table.
     if (dni > 400) return wierszePrzypomnienPelne(baza, zapytanieListy, u, dni);
     FiltrOkna filtr(baza, dni);
     if (!filtr.ok()) return wierszePrzypomnienPelne(baza, zapytanieListy, u, dni);
@@ -255,8 +258,9 @@ std::vector<WierszPrzypomnienia> wierszeZawezone(BazaDanych& baza, const QString
         QStringLiteral(
             " zyga AS MATERIALIZED (SELECT * FROM main.zyga WHERE id IN (%1 AND %2 IN (%3) UNION ALL %1 AND "
             "%2 IS "
-            "NULL UNION ALL SELECT id FROM main.zyga WHERE usun = 'gen' AND (zapas2 IS NULL OR zapas2 "
-            "IN (SELECT zapas2 FROM main.zyga WHERE usun = 'gen' AND %4))))")
+            "NULL UNION ALL SELECT id FROM main.zyga WHERE usun = 'gen' AND (zapas2 IS NULL OR %4 OR zapas2 "
+            "IN (SELECT zapas2 FROM main.zyga WHERE usun = 'gen' AND NOT coalesce(data >= date('now', "
+            "'localtime'), 0)))))")
             .arg(wlasne, dzienRoku, dnie.join(QLatin1Char(',')), test);
     if (poRegeneracji)
         zawezenie.replace(

@@ -221,6 +221,10 @@ TEST(SprawdzenieLosowe, NarrowedQueryAndPreviewGiveTheRowsOfTheFullQuery) {
             } catch (const BladBazy&) {
             }
             EXPECT_EQ(skrot(baza.sciezka()), przed) << gdzie;
+            // The narrowing on the file as it is, with past occurrences beside coming ones.
+            EXPECT_EQ(zId(wierszePrzypomnien(baza, lista, u, dniNaprzod)),
+                      zId(wierszePrzypomnienPelne(baza, lista, u, dniNaprzod)))
+                << gdzie;
 
             const QHash<QString, QString> wierszePrzed = wierszeWgId(baza);
             try {
