@@ -131,6 +131,30 @@ QString tekstIleDni(const QDate& wybrana, const QDate& dzis) {
     return QStringLiteral("%1 dni temu").arg(n);
 }
 
+Liczebnik liczebnik(qint64 n) {
+    if (n < 0) n = -n;
+    if (n == 1) return Liczebnik::Jeden;
+    const qint64 d = n % 10, s = n % 100;
+    if (d >= 2 && d <= 4 && (s < 12 || s > 14)) return Liczebnik::Kilka;
+    return Liczebnik::Wiele;
+}
+
+QString formaMnoga(qint64 n, const QString& jeden, const QString& kilka, const QString& wiele) {
+    switch (liczebnik(n)) {
+    case Liczebnik::Jeden:
+        return jeden;
+    case Liczebnik::Kilka:
+        return kilka;
+    case Liczebnik::Wiele:
+        break;
+    }
+    return wiele;
+}
+
+QString liczbaZNazwa(qint64 n, const QString& jeden, const QString& kilka, const QString& wiele) {
+    return QString::number(n) + QLatin1Char(' ') + formaMnoga(n, jeden, kilka, wiele);
+}
+
 QString tekstDzienTygodnia(const QDate& wybrana) {
     return nazwaDniaTygodnia(wybrana);
 }

@@ -31,4 +31,12 @@ QString tekstDataDuza(const QString& dzien, const QString& miesiacTekst, const Q
 QString tekstTydzien(const QDate& wybrana);
 QString zodiak(int miesiac, int dzien);
 
+// Polish number forms: "1 wpis", "2 wpisy", "5 wpisów", "12 wpisów", "22 wpisy". The form for one
+// is taken only by 1 itself; 2-4 after the last digit but not 12-14 take the second form.
+enum class Liczebnik { Jeden, Kilka, Wiele };
+Liczebnik liczebnik(qint64 n);
+QString formaMnoga(qint64 n, const QString& jeden, const QString& kilka, const QString& wiele);
+// The number and its noun: liczbaZNazwa(3, "kalendarz", "kalendarze", "kalendarzy") -> "3 kalendarze".
+QString liczbaZNazwa(qint64 n, const QString& jeden, const QString& kilka, const QString& wiele);
+
 } // namespace kt

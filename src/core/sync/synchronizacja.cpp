@@ -1,6 +1,7 @@
 #include "synchronizacja.h"
 
 #include "clock/zegar.h"
+#include "dates/daty.h"
 #include "entries/cykle.h"
 #include "store/baza_danych.h"
 #include "sync/blokada.h"
@@ -19,13 +20,6 @@ namespace {
 
 QString xml(const QString& t) {
     return t.toHtmlEscaped();
-}
-
-QString formaMnoga(int n, const char* jeden, const char* kilka, const char* wiele) {
-    const int d = n % 10, s = n % 100;
-    if (n == 1) return QString::fromUtf8(jeden);
-    if (d >= 2 && d <= 4 && (s < 12 || s > 14)) return QString::fromUtf8(kilka);
-    return QString::fromUtf8(wiele);
 }
 
 // The file name of a new object: its UID where that is a safe name, else a digest of it.
@@ -776,7 +770,8 @@ QString Synchronizacja::tekstWyniku() const {
         const int n = int(m_wynik.pominiete.size());
         t += QStringLiteral(" Pominięto %1 %2 (na serwerze bez zmian): %3.")
                  .arg(n)
-                 .arg(formaMnoga(n, "wydarzenie", "wydarzenia", "wydarzeń"))
+                 .arg(formaMnoga(n, QStringLiteral("wydarzenie"), QStringLiteral("wydarzenia"),
+                                 QStringLiteral("wydarzeń")))
                  .arg(p.join(QStringLiteral(", ")));
     }
     return t;

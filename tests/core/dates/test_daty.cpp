@@ -121,3 +121,20 @@ TEST(Daty, ZodiacBorders) {
     EXPECT_EQ(zodiak(2, 30), "123");
     EXPECT_EQ(zodiak(13, 1), "123");
 }
+
+TEST(Daty, PolishNumberForms) {
+    const struct {
+        qint64 n;
+        const char* tekst;
+    } przypadki[] = {
+        {0, "0 kalendarzy"},       {1, "1 kalendarz"},    {2, "2 kalendarze"},     {4, "4 kalendarze"},
+        {5, "5 kalendarzy"},       {11, "11 kalendarzy"}, {12, "12 kalendarzy"},   {14, "14 kalendarzy"},
+        {21, "21 kalendarzy"},     {22, "22 kalendarze"}, {104, "104 kalendarze"}, {112, "112 kalendarzy"},
+        {1001, "1001 kalendarzy"}, {-3, "-3 kalendarze"},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(kt::liczbaZNazwa(p.n, QStringLiteral("kalendarz"), QStringLiteral("kalendarze"),
+                                   QStringLiteral("kalendarzy")),
+                  QString::fromUtf8(p.tekst))
+            << p.n;
+}
