@@ -108,7 +108,7 @@ OknoSzczegolow::OknoSzczegolow(QWidget* parent) : QDialog(parent, kFlagiOknaPodr
     przyciskZamknij = new PrzyciskKolorowy(QStringLiteral("Zamknij"), QColor(QStringLiteral("#8DB2E3")),
                                            QColor(QStringLiteral("#5E91D7")), wierszPrzycisku);
     przyciskZamknij->setObjectName(QStringLiteral("zamknijSzczegoly"));
-    przyciskZamknij->setDefault(true);
+    pilnujPrzyciskuDomyslnego(this, przyciskZamknij);
 
     for (QWidget* w :
          {wierszRodzaju, wierszOpisu, wierszDaty, wierszZdarzenia, wierszZaDni, wierszRocznicy, wierszGodziny,

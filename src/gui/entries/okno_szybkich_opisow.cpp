@@ -108,7 +108,7 @@ OknoSzybkichOpisow::OknoSzybkichOpisow(Foldery foldery, PlikIni& ini, QWidget* p
     });
     connect(m_lista, &QListWidget::itemClicked, this, &OknoSzybkichOpisow::pokazWybranyOpis);
     // Enter adds the typed text.
-    m_przyciskDodaj->setDefault(true);
+    pilnujPrzyciskuDomyslnego(this, m_przyciskDodaj);
     connect(m_przyciskDodaj, &QPushButton::clicked, this, &OknoSzybkichOpisow::dodajOpis);
     connect(m_przyciskUsun, &QPushButton::clicked, this, &OknoSzybkichOpisow::usunOpis);
     connect(m_przyciskZatwierdz, &QPushButton::clicked, this, &OknoSzybkichOpisow::zatwierdz);

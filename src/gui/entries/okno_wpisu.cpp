@@ -279,7 +279,7 @@ OknoWpisu::OknoWpisu(BazaDanych& baza, Foldery foldery, QWidget* parent)
     connect(m_przyciskOpisow, &QPushButton::clicked, this,
             [this] { emit opisyZadane(m_opis->currentText()); });
     // Enter anywhere in the dialog saves while the button may be pressed.
-    m_przyciskZapisu->setDefault(true);
+    pilnujPrzyciskuDomyslnego(this, m_przyciskZapisu);
     connect(m_przyciskZapisu, &QPushButton::clicked, this, &OknoWpisu::zatwierdz);
     connect(m_przyciskAnuluj, &QPushButton::clicked, this, &OknoWpisu::anuluj);
 

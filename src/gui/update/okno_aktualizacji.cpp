@@ -83,7 +83,7 @@ OknoAktualizacji::OknoAktualizacji(const Foldery& foldery, QWidget* parent)
     m_obrazek->setScaledContents(true);
     m_zamknij = new PrzyciskKolorowy(kZamknij, kKolorAkcji, kKolorAkcjiNajechany, this);
     m_zamknij->setObjectName(QStringLiteral("BitOK"));
-    m_zamknij->setDefault(true);
+    pilnujPrzyciskuDomyslnego(this, m_zamknij);
 
     connect(m_pobierz, &QPushButton::clicked, this, &OknoAktualizacji::pobierzIZainstaluj);
     connect(m_zamknij, &QPushButton::clicked, this, &OknoAktualizacji::zamknij);

@@ -265,6 +265,39 @@ TEST_F(DialogDodawania, EnterZapisujePrzyciskiemDomyslnym) {
     EXPECT_EQ(ile("opis = \"Ewa\""), 0);
 }
 
+// A mouse click on "Anuluj" leaves the keyboard focus on it when the dialog hides; the next opening
+// must not take that button as the one Enter presses.
+TEST_F(DialogDodawania, EnterZapisujePoAnulowaniuMysza) {
+    for (int proba = 0; proba < 2; ++proba) {
+        otworz(dzis);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d()));
+        kliknij(k<PrzyciskKolorowy>("anulujbtt"));
+        ASSERT_FALSE(d().isVisible());
+    }
+
+    otworz(dzis);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d()));
+    wybierzRodzaj("Urodziny");
+    opis()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(opis(), "Ola");
+    QTest::keyClick(opis(), Qt::Key_Return);
+    EXPECT_FALSE(d().isVisible());
+    EXPECT_EQ(ile("opis = \"Ola\""), 1);
+
+    // The edit dialog is the same window: Enter saves the change there too.
+    const QString id = pole("opis = \"Ola\"", "id");
+    wpisy->edytujWpis(id, ZrodloEdycji::Lista, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d()));
+    kliknij(k<PrzyciskKolorowy>("anulujbtt"));
+    wpisy->edytujWpis(id, ZrodloEdycji::Lista, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d()));
+    opis()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(opis(), "nka");
+    QTest::keyClick(opis(), Qt::Key_Return);
+    EXPECT_FALSE(d().isVisible());
+    EXPECT_EQ(ile("opis = \"Olanka\""), 1);
+}
+
 // Tab in "Uwagi" moves on instead of writing an invisible tab into the notes.
 TEST_F(DialogDodawania, TabWUwagachPrzechodziDoNastepnegoPola) {
     otworz(dzis);

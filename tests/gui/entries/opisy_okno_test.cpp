@@ -102,8 +102,13 @@ TEST_F(SzybkieOpisyOkno, DodawanieUsuwanieIAnuluj) {
     EXPECT_FALSE(lista().contains("Kawa"));
 }
 
-// Enter in the text field adds the typed text, as "Dodaj" does.
+// Enter in the text field adds the typed text, as "Dodaj" does, also after the window was last
+// closed with a click on another button.
 TEST_F(SzybkieOpisyOkno, EnterDodajeWpisanyTekst) {
+    wpisy->pokazSzybkieOpisy();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&o()));
+    kliknij(ko<PrzyciskKolorowy>("dataZatwierdz"));
+    ASSERT_FALSE(o().isVisible());
     wpisy->pokazSzybkieOpisy();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&o()));
     auto* pole = ko<QLineEdit>("opis");
