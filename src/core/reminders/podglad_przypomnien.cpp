@@ -119,7 +119,7 @@ long long wystapieniaDoKopii(BazaDanych& kopia, sqlite3* db, const QDate& dzis, 
     kopia.wykonaj(QStringLiteral("DELETE FROM temp.zyga WHERE usun = 'gen'"));
     // The rows of a key: those of the file besides the feasts and Sundays, and these as their
     // generators left them.
-    polecenia::Polecenie rowne(db, "SELECT " + kolumny + " FROM main.zyga" + klucz + "NOT " + publiczne +
+    polecenia::Polecenie rowne(db, "SELECT " + kolumny + " FROM temp.kt_plik" + klucz + "NOT " + publiczne +
                                        " UNION ALL SELECT " + kolumny + " FROM temp.zyga" + klucz +
                                        publiczne + " UNION ALL SELECT " + kolumny +
                                        " FROM temp.kt_publiczne_gen" + klucz + "1");
@@ -153,7 +153,7 @@ long long wystapieniaDoKopii(BazaDanych& kopia, sqlite3* db, const QDate& dzis, 
     };
 
     const long long noweOd =
-        std::max(kopia.wartosc(QStringLiteral("SELECT coalesce(max(id), 0) FROM main.zyga")).toLongLong(),
+        std::max(kopia.wartosc(QStringLiteral("SELECT coalesce(max(id), 0) FROM temp.kt_plik")).toLongLong(),
                  kopia.wartosc(QStringLiteral("SELECT coalesce(max(id), 0) FROM temp.zyga")).toLongLong()) +
         1;
 
@@ -161,7 +161,7 @@ long long wystapieniaDoKopii(BazaDanych& kopia, sqlite3* db, const QDate& dzis, 
     const QDate ostatni = dni <= 400 ? dzis.addDays(std::max(dni, 0) + 1) : QDate();
     const std::string granica =
         ostatni.isValid() ? ostatni.toString(Qt::ISODate).toStdString() : std::string();
-    polecenia::Polecenie zachowany(db, "INSERT INTO temp.zyga SELECT * FROM main.zyga WHERE id = ?");
+    polecenia::Polecenie zachowany(db, "INSERT INTO temp.zyga SELECT * FROM temp.kt_plik WHERE id = ?");
     polecenia::Polecenie nowy(db,
                               "INSERT INTO temp.zyga (id, opis, rok, miesiac, dzien, usun, zapas2, data, "
                               "rodzaj, zapas1, przyp, opis2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -178,7 +178,7 @@ long long wystapieniaDoKopii(BazaDanych& kopia, sqlite3* db, const QDate& dzis, 
     // the look-ahead are kept.
     std::unordered_set<std::string> chciane;
     // The parents as the generators of feasts and Sundays leave them.
-    const std::string rodzice = std::string("(SELECT * FROM main.zyga WHERE (") + kWarunekSerii +
+    const std::string rodzice = std::string("(SELECT * FROM temp.kt_plik WHERE (") + kWarunekSerii +
                                 ") AND NOT " + publiczne + " UNION ALL SELECT * FROM temp.zyga WHERE " +
                                 publiczne + ")";
     std::string rodzic; // the parent (zapas2) whose rows come now
@@ -265,12 +265,19 @@ void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanieList
     Transakcja t(kopia);
     const QDate dzis = QDate::fromString(
         kopia.wartosc(QStringLiteral("SELECT date('now','localtime')")).toString(), Qt::ISODate);
+    // The file as the window keeps it: it deletes the one-off reminders that are over at start and
+    // at every full hour, before any check of its own, so no check shows them. Every read of the
+    // file below goes through this view; the file itself stays as it is.
+    kopia.wykonaj(
+        QStringLiteral("CREATE TEMP VIEW kt_plik AS SELECT * FROM main.zyga WHERE NOT coalesce(rodzaj "
+                       "= 'Przypomnienie' AND usun = 'tak' AND data < '%1', 0)")
+            .arg(dzis.isValid() ? dzis.toString(Qt::ISODate) : QString()));
     const QString sqlRodzaje = listaTekstow(wlaczoneRodzaje(u));
     const QStringList dnie = dzis.isValid() ? dniRokuWOknie(dzis, dni) : QStringList();
     // The rows besides the generated ones that the query can select (the reminder flag, an enabled
     // kind, a date that can fall due), found through the index on the month and day.
     const QString wlasne =
-        QStringLiteral("SELECT * FROM main.zyga WHERE %1 AND przyp = 'tak' AND rodzaj IN (%2)")
+        QStringLiteral("SELECT * FROM temp.kt_plik WHERE %1 AND przyp = 'tak' AND rodzaj IN (%2)")
             .arg(QLatin1String(kWarunekIndeksuDniaRoku), sqlRodzaje);
     const QString dzienRoku = QStringLiteral("(") + QLatin1String(kWyrazenieDniaRoku) + QLatin1Char(')');
     if (dnie.isEmpty())
@@ -279,7 +286,7 @@ void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanieList
         kopia.wykonaj(QStringLiteral("INSERT INTO temp.zyga %1 AND %2 IN (%3) UNION ALL %1 AND %2 IS NULL")
                           .arg(wlasne, dzienRoku, listaTekstow(dnie)));
     // The feasts and trading Sundays, which their generators keep, delete or add to.
-    kopia.wykonaj(QStringLiteral("INSERT OR IGNORE INTO temp.zyga SELECT * FROM main.zyga WHERE ") +
+    kopia.wykonaj(QStringLiteral("INSERT OR IGNORE INTO temp.zyga SELECT * FROM temp.kt_plik WHERE ") +
                   QLatin1String(kPubliczne));
     // SQLite numbers a new row after the largest id: for each combination of the generators'
     // deletions (feasts, Sundays, generated rows), the last row by id that stays, so that the rows
@@ -287,9 +294,9 @@ void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanieList
     // by id). One walk down from the largest id finds them all.
     {
         polecenia::Polecenie q(db, "SELECT id, rodzaj2 IS 'ruchome', rodzaj IS 'niedziela handlowa', usun IS "
-                                   "'gen' FROM main.zyga ORDER BY id DESC");
-        polecenia::Polecenie kopiuj(db,
-                                    "INSERT OR IGNORE INTO temp.zyga SELECT * FROM main.zyga WHERE id = ?");
+                                   "'gen' FROM temp.kt_plik ORDER BY id DESC");
+        polecenia::Polecenie kopiuj(
+            db, "INSERT OR IGNORE INTO temp.zyga SELECT * FROM temp.kt_plik WHERE id = ?");
         bool znaleziony[8] = {};
         int brakuje = 8;
         while (brakuje > 0 && q.krok()) {
@@ -337,7 +344,7 @@ void podgladPrzypomnien(const QString& sciezkaBazy, const QString& zapytanieList
         kopia.wykonaj(QStringLiteral("INSERT INTO temp.kt_opisy VALUES (:opis)"),
                       {{QStringLiteral(":opis"), opis}});
     kopia.wykonaj(
-        QStringLiteral("INSERT OR IGNORE INTO temp.zyga SELECT * FROM main.zyga WHERE opis IN (SELECT "
+        QStringLiteral("INSERT OR IGNORE INTO temp.zyga SELECT * FROM temp.kt_plik WHERE opis IN (SELECT "
                        "opis FROM temp.kt_opisy)"));
     regenerujNajblizszeSwieta(kopia);
     regenerujNajblizszeNiedziele(kopia);

@@ -226,6 +226,9 @@ TEST(SprawdzenieLosowe, NarrowedQueryAndPreviewGiveTheRowsOfTheFullQuery) {
                       zId(wierszePrzypomnienPelne(baza, lista, u, dniNaprzod)))
                 << gdzie;
 
+            // A check in the window follows the deletion of the one-off reminders that are over (at
+            // start and at every full hour); the preview shows what it shows, without deleting them.
+            baza.usunPrzeterminowanePrzypomnienia();
             const QHash<QString, QString> wierszePrzed = wierszeWgId(baza);
             try {
                 regenerujOdDzisiaj(baza);
@@ -340,3 +343,19 @@ TEST(PodgladBledy, MissingDamagedOrForeignFileIsAnErrorNamingIt) {
 }
 
 } // namespace
+
+// The window deletes a one-off reminder the day after its date; the command line, which writes
+// nothing, must not bring it back at its next yearly date. A yearly one of the same day stays.
+TEST_F(Sprawdzenie, PreviewLeavesOutOneOffRemindersThatAreOverWithoutDeletingThem) {
+    ZegarTestowy::ustaw(QDate(2026, 12, 29), QTime(12, 0));
+    test::wstawWiersz(*baza, wpis("Jednorazowe", "Przypomnienie", QDate(2025, 12, 30), "tak", "tak"));
+    test::wstawWiersz(*baza, wpis("Coroczne", "Przypomnienie", QDate(2025, 12, 30), "tak", "nie"));
+    test::wstawWiersz(*baza, wpis("Jutrzejsze", "Przypomnienie", QDate(2026, 12, 30), "tak", "tak"));
+    const QString sciezka = baza->sciezka();
+    const auto podglad = teksty(podgladPrzypomnien(sciezka, zapytanieListy(), Ustawienia(), 14));
+    EXPECT_EQ(podglad.filter("Jednorazowe").size(), 0) << podglad.join('\n').toStdString();
+    EXPECT_EQ(podglad.filter("Coroczne").size(), 1) << podglad.join('\n').toStdString();
+    EXPECT_EQ(podglad.filter("Jutrzejsze").size(), 1) << podglad.join('\n').toStdString();
+    EXPECT_EQ(baza->wartosc("SELECT count(*) FROM zyga WHERE opis = 'Jednorazowe'").toInt(), 1);
+    ZegarTestowy::reset();
+}
