@@ -90,6 +90,12 @@ public:
         m_znacznik = kolor;
         update();
     }
+    // QLabel repaints only its contents when its text changes; the marker stands in the margin
+    // left of them, so it goes with the text and the whole label is repainted.
+    void wyczysc() {
+        clear();
+        ustawZnacznik(QColor());
+    }
 
 protected:
     void paintEvent(QPaintEvent* e) override {
@@ -500,7 +506,7 @@ void StronaKalendarza::wypelnijWpisyDnia() {
 void StronaKalendarza::pokazSwietaDnia() {
     QLabel* etykiety[] = {m_swieto1, m_swieto2, m_swieto3};
     for (QLabel* l : etykiety)
-        l->clear();
+        static_cast<EtykietaSwieta*>(l)->wyczysc();
     const QDate d = wybranaData();
     if (!d.isValid()) return;
     const auto swieta = swietaDnia(m_baza, m_ust, d.month(), d.day());
