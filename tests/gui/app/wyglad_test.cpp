@@ -34,6 +34,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
@@ -103,7 +105,11 @@ void oczekujCzytelnosci(QWidget* obszar) {
     QWidget* okno = obszar->window();
     QApplication::processEvents();
     const QImage obraz = okno->grab().toImage();
-    auto sprawdz = [&](const QWidget* w, const QRect& r, const QString& opis) {
+    auto sprawdz = [&](const QWidget* w, QRect r, const QString& opis) {
+        // Only texts in view from top to bottom: a page that scrolls hides part of them.
+        const QRect widoczne = r & w->visibleRegion().boundingRect();
+        if (widoczne.height() < r.height()) return;
+        r = widoczne;
         if (r.width() < 4 || r.height() < 4) return;
         const double k = kontrastTekstu(obraz, wOknie(w, r));
         EXPECT_GE(k, 4.5) << opis.toStdString() << " (" << w->metaObject()->className() << " "
@@ -210,6 +216,21 @@ TEST_F(Wyglad, CiemnaPaletaCzytelnaIZrzuty) {
         okno->pokazStroneListy(okno->przyciskBoczny("przyciskListy"));
         oczekujCzytelnosci(okno->lista());
         zapiszZrzut("lista_ciemna.png");
+    }
+    // The other pages, each as its tab opens it; the settings page also scrolled to its end.
+    for (int k = 2; k < okno->karty()->count(); ++k) {
+        const QString nazwa = okno->karty()->tabText(k);
+        SCOPED_TRACE(nazwa.toStdString());
+        okno->wybranoKarte(k);
+        QWidget* strona = okno->karty()->currentWidget();
+        ASSERT_EQ(okno->karty()->indexOf(strona), k);
+        oczekujCzytelnosci(strona);
+        zapiszZrzut(QStringLiteral("strona_%1_ciemna.png").arg(k));
+        if (auto* przewijanie = strona->findChild<QScrollArea*>()) {
+            przewijanie->verticalScrollBar()->setValue(przewijanie->verticalScrollBar()->maximum());
+            oczekujCzytelnosci(strona);
+            przewijanie->verticalScrollBar()->setValue(0);
+        }
     }
     Wpisy* w = okno->wpisy();
     {
