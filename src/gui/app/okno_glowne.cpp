@@ -17,6 +17,7 @@
 #include "wspolne/wyglad.h"
 
 #include "clock/zegar.h"
+#include "dates/daty.h"
 #include "dates/wielkanoc.h"
 #include "entries/cykle.h"
 #include "entries/opisy.h"
@@ -598,13 +599,9 @@ OknoGlowne::Start OknoGlowne::otworzBaze() {
         WiadomoscOK(
             QStringLiteral("Baza danych"),
             QStringLiteral("Plik bazy danych <b>%1</b> jest uszkodzony: sprawdzenie spójności znalazło "
-                           "%2 %3 w zapisanych danych.")
-                    .arg(plik)
-                    .arg(ile)
-                    .arg(ile == 1 ? QStringLiteral("błąd")
-                         : ile % 10 >= 2 && ile % 10 <= 4 && (ile % 100 < 12 || ile % 100 > 14)
-                             ? QStringLiteral("błędy")
-                             : QStringLiteral("błędów")) +
+                           "%2 w zapisanych danych.")
+                    .arg(plik, liczbaZNazwa(ile, QStringLiteral("błąd"), QStringLiteral("błędy"),
+                                            QStringLiteral("błędów"))) +
                 koniec);
         return Start::Koniec;
     }
