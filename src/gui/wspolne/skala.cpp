@@ -62,6 +62,10 @@ void przeskalujDrzewo(QWidget* korzen, double k, bool zKorzeniem) {
             else if (f.pointSizeF() > 0)
                 f.setPointSizeF(f.pointSizeF() * k);
             w->setFont(f);
+        } else if (w->testAttribute(Qt::WA_StyleSheet) && w != korzen && w->parentWidget()) {
+            // A widget with a style sheet takes no font change of a parent without one: it is
+            // given its parent's, grown already (parents come first).
+            w->setFont(w->parentWidget()->font());
         }
         const QSize min = w->minimumSize(), max = w->maximumSize();
         if (min.width() > 0) w->setMinimumWidth(s(min.width()));
