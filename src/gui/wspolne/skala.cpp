@@ -33,7 +33,7 @@ bool czescKontrolki(const QWidget* w) {
     return w->objectName().startsWith(QLatin1String("qt_"));
 }
 
-void przeskalujDrzewo(QWidget* korzen, double k, bool zKorzeniem) {
+void przeskalujDrzewo(QWidget* korzen, double k) {
     const auto s = [k](int v) { return static_cast<int>(std::lround(v * k)); };
     struct Stan {
         QWidget* w;
@@ -84,7 +84,8 @@ void przeskalujDrzewo(QWidget* korzen, double k, bool zKorzeniem) {
                     poziom->resizeSection(c, s(poziom->sectionSize(c)));
         }
         const QWidget* rodzic = w->parentWidget();
-        const bool sam = w == korzen ? zKorzeniem : rodzic && !wUkladzie(rodzic->layout(), w);
+        // The root keeps its place; a window places itself.
+        const bool sam = w != korzen && rodzic && !wUkladzie(rodzic->layout(), w);
         if (sam && !qobject_cast<const QAbstractScrollArea*>(rodzic) && !w->isWindow())
             w->setGeometry(
                 QRect(s(st.miejsce.x()), s(st.miejsce.y()), s(st.miejsce.width()), s(st.miejsce.height())));
@@ -101,7 +102,7 @@ double skalaCzcionki() {
 
 void przeskaluj(QWidget* korzen, double skala) {
     if (!korzen || skala <= 1.0) return;
-    przeskalujDrzewo(korzen, skala, false);
+    przeskalujDrzewo(korzen, skala);
 }
 
 } // namespace kt

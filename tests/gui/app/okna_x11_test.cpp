@@ -78,9 +78,11 @@ protected:
         dom = test::nowyFolder();
         // The server writes the number of the free display it took.
         xvfb.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
-        ASSERT_TRUE(xvfb.waitForStarted());
-        while (!xvfb.canReadLine() && xvfb.waitForReadyRead(10000)) {
-        }
+        ASSERT_TRUE(xvfb.waitForStarted(kCzekaj));
+        // On a loaded machine the server has been seen to take more than 10 s to say it.
+        const QDeadlineTimer doKiedy(kCzekaj);
+        while (!xvfb.canReadLine() && xvfb.state() == QProcess::Running && !doKiedy.hasExpired())
+            xvfb.waitForReadyRead(100);
         const QByteArray numer = xvfb.readLine().trimmed();
         ASSERT_FALSE(numer.isEmpty()) << xvfb.readAllStandardError().toStdString();
         ekran = ":" + QString::fromLatin1(numer);
@@ -99,7 +101,7 @@ protected:
             if (openbox.state() == QProcess::NotRunning) {
                 wyjscieMenedzera += openbox.readAll();
                 openbox.start("openbox", {"--sm-disable"});
-                ASSERT_TRUE(openbox.waitForStarted());
+                ASSERT_TRUE(openbox.waitForStarted(kCzekaj));
             }
             gotowy = test::czekajNa(
                 [&] {
@@ -185,7 +187,7 @@ TEST_F(OknaX11, DialogDodawaniaZostajeNadOknemGlownymAEscapeGoZamyka) {
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QCoreApplication::applicationFilePath(),
                   {"--gtest_filter=OknaX11Pomocnik.OknoGlowneIDialogDodawania"});
-    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(program.waitForStarted(kCzekaj));
     ASSERT_TRUE(wierszProgramu("GOTOWE")) << wyjscie.toStdString();
 
     const QString glowne = czekajNaOkno("Kalendarz & Terminolik");
