@@ -203,6 +203,8 @@ StronaKalendarza::StronaKalendarza(BazaDanych& baza, Ustawienia& ust, QString fo
         auto* kwadrat = new QLabel(legenda);
         kwadrat->setPixmap(znakLegendy(QColor(pozycje[size_t(i)].kolor), pozycje[size_t(i)].ramka));
         kwadrat->setGeometry(x, y, 16, 16);
+        // Grows with the legend when a larger desktop font makes the page larger.
+        kwadrat->setScaledContents(true);
         auto* opis = new QLabel(pozycje[size_t(i)].tekst, legenda);
         opis->setGeometry(x + 22, y - 1, 136, 18);
     }
