@@ -167,10 +167,12 @@ QString tekstDataDuza(const QString& dzien, const QString& miesiacTekst, const Q
 QString tekstTydzien(const QDate& wybrana) {
     if (!wybrana.isValid()) return {};
     const qint64 doKonca = wybrana.daysTo(QDate(wybrana.year(), 12, 31));
-    return QStringLiteral("%1 tydzień roku, %2 dzień roku, do końca roku pozostało %3 dni")
+    return QStringLiteral("%1 tydzień roku, %2 dzień roku, do końca roku %3 %4")
         .arg(wybrana.weekNumber())
         .arg(wybrana.dayOfYear())
-        .arg(doKonca);
+        .arg(formaMnoga(doKonca, QStringLiteral("pozostał"), QStringLiteral("pozostały"),
+                        QStringLiteral("pozostało")),
+             liczbaZNazwa(doKonca, QStringLiteral("dzień"), QStringLiteral("dni"), QStringLiteral("dni")));
 }
 
 QString zodiak(int miesiac, int dzien) {

@@ -18,6 +18,15 @@ namespace kt {
 
 namespace {
 
+// "z 1 wpisu", "z 10 wpisów", "z 1 zsynchronizowanego wpisu".
+QString zWpisow(qint64 n, bool zsynchronizowanych = false) {
+    if (zsynchronizowanych)
+        return liczbaZNazwa(n, QStringLiteral("zsynchronizowanego wpisu"),
+                            QStringLiteral("zsynchronizowanych wpisów"),
+                            QStringLiteral("zsynchronizowanych wpisów"));
+    return liczbaZNazwa(n, QStringLiteral("wpisu"), QStringLiteral("wpisów"), QStringLiteral("wpisów"));
+}
+
 QString xml(const QString& t) {
     return t.toHtmlEscaped();
 }
@@ -337,11 +346,11 @@ void Synchronizacja::zastosujPobrane() {
                 if (!odp) {
                     m_wynik.wstrzymana = true;
                     return blad(
-                        QStringLiteral("Synchronizację wstrzymano: na serwerze brakuje %1 z %2 wpisów, "
+                        QStringLiteral("Synchronizację wstrzymano: na serwerze brakuje %1 z %2, "
                                        "a nikt nie potwierdził ich usunięcia. Nic nie usunięto; uruchom "
                                        "synchronizację w programie, aby zdecydować.")
                             .arg(nazwy.size())
-                            .arg(polaczone.size()));
+                            .arg(zWpisow(polaczone.size())));
                 }
                 zachowajUsuniete = !*odp;
             }
@@ -577,12 +586,11 @@ void Synchronizacja::wyslijZmiany() {
                         : std::nullopt;
             if (!odp) {
                 m_wynik.wstrzymana = true;
-                return blad(
-                    QStringLiteral("Synchronizację wstrzymano: na tym komputerze brakuje %1 z %2 wpisów, a "
-                                   "nikt nie potwierdził ich usunięcia z serwera. Nic nie usunięto; "
-                                   "uruchom synchronizację w programie, aby zdecydować.")
-                        .arg(usuniete.size())
-                        .arg(polaczone));
+                return blad(QStringLiteral("Synchronizację wstrzymano: na tym komputerze brakuje %1 z %2, a "
+                                           "nikt nie potwierdził ich usunięcia z serwera. Nic nie usunięto; "
+                                           "uruchom synchronizację w programie, aby zdecydować.")
+                                .arg(usuniete.size())
+                                .arg(zWpisow(polaczone)));
             }
             przywroc = !*odp;
         }
@@ -737,17 +745,17 @@ QString Synchronizacja::pytanieOUsuniecie(int ile, int zIlu, const QStringList& 
     if (nazwy.size() > 5) przyklady << QStringLiteral("…");
     if (naSerwerze)
         return QStringLiteral(
-                   "Na tym komputerze usunięto %1 z %2 zsynchronizowanych wpisów (%3).\n\nUsunąć je "
+                   "Na tym komputerze usunięto %1 z %2 (%3).\n\nUsunąć je "
                    "także z kalendarza na serwerze?\n„Nie”: wpisy wrócą z serwera na ten komputer.")
             .arg(ile)
-            .arg(zIlu)
+            .arg(zWpisow(zIlu, true))
             .arg(przyklady.join(QStringLiteral(", ")));
     return QStringLiteral(
-               "Na serwerze brakuje %1 z %2 zsynchronizowanych wpisów (%3). Tak bywa po zmianie adresu "
+               "Na serwerze brakuje %1 z %2 (%3). Tak bywa po zmianie adresu "
                "kalendarza albo po opróżnieniu konta.\n\nUsunąć te wpisy także z tego komputera?\n„Nie”: "
                "wpisy zostaną tutaj i wrócą na serwer.")
         .arg(ile)
-        .arg(zIlu)
+        .arg(zWpisow(zIlu, true))
         .arg(przyklady.join(QStringLiteral(", ")));
 }
 

@@ -13,10 +13,12 @@
 #include "strona_info.h"
 #include "update/okno_aktualizacji.h"
 #include "wspolne/krawedz.h"
+#include "wspolne/skala.h"
 #include "wspolne/wiadomosc.h"
 #include "wspolne/wyglad.h"
 
 #include "clock/zegar.h"
+#include "dates/daty.h"
 #include "dates/wielkanoc.h"
 #include "entries/cykle.h"
 #include "entries/opisy.h"
@@ -67,9 +69,10 @@ const char* const kKolor = "kt_kolor";
 
 QString stylBoczny(const QColor& k) {
     return QStringLiteral("QPushButton{background-color:%1;border:1px solid #7DA0CF;border-radius:6px;"
-                          "color:#0F2A4A;font-weight:bold;font-size:13px;text-align:left;padding-left:10px;}"
+                          "color:#0F2A4A;font-weight:bold;font-size:%2px;text-align:left;padding-left:10px;}"
                           "QPushButton:focus{outline:none;}")
-        .arg(k.name());
+        .arg(k.name())
+        .arg(wSkali(13));
 }
 
 void pomaluj(QPushButton* b, const QColor& k) {
@@ -186,6 +189,8 @@ OknoGlowne::OknoGlowne(Foldery foldery, QStringList argumenty, QWidget* parent)
             if (n > 0) m_karty->setCurrentIndex((m_karty->currentIndex() + krok + n) % n);
         });
     };
+    // A larger desktop font makes the whole window larger, so that its texts keep their room.
+    przeskaluj(this);
     przelaczaj(QKeySequence(Qt::CTRL | Qt::Key_Tab), 1);
     przelaczaj(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
     przelaczaj(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1);
@@ -521,8 +526,8 @@ OknoGlowne::Start OknoGlowne::uruchom() {
     m_synchronizacja->start();
 
     dpi = screen() ? qRound(screen()->logicalDotsPerInch()) : 96;
-    m_kalendarz->ustawKorekty(skaluj(10, dpi), skaluj(12, dpi));
-    m_przypomnienia->ustawDpi(dpi);
+    m_kalendarz->ustawKorekty(wSkali(skaluj(10, dpi)), wSkali(skaluj(12, dpi)));
+    m_przypomnienia->ustawDpi(wSkali(dpi));
 
     // "--zrzut plik.png [strona]": render the shown window to a picture and end.
     const qsizetype z = m_argumenty.indexOf(QStringLiteral("--zrzut"));
@@ -598,13 +603,9 @@ OknoGlowne::Start OknoGlowne::otworzBaze() {
         WiadomoscOK(
             QStringLiteral("Baza danych"),
             QStringLiteral("Plik bazy danych <b>%1</b> jest uszkodzony: sprawdzenie spójności znalazło "
-                           "%2 %3 w zapisanych danych.")
-                    .arg(plik)
-                    .arg(ile)
-                    .arg(ile == 1 ? QStringLiteral("błąd")
-                         : ile % 10 >= 2 && ile % 10 <= 4 && (ile % 100 < 12 || ile % 100 > 14)
-                             ? QStringLiteral("błędy")
-                             : QStringLiteral("błędów")) +
+                           "%2 w zapisanych danych.")
+                    .arg(plik, liczbaZNazwa(ile, QStringLiteral("błąd"), QStringLiteral("błędy"),
+                                            QStringLiteral("błędów"))) +
                 koniec);
         return Start::Koniec;
     }
@@ -626,6 +627,7 @@ QString OknoGlowne::tylkoDoOdczytu() const {
 
 void OknoGlowne::zbudujStrony() {
     m_kalendarz = new StronaKalendarza(*m_baza, m_ust, m_foldery.folderProgramu);
+    przeskaluj(m_kalendarz);
     m_stronaZProgramu = true;
     QWidget* zaslepka = m_karty->widget(int(Karta::Kalendarz));
     m_karty->insertTab(int(Karta::Kalendarz), m_kalendarz, QStringLiteral("Kalendarz"));
@@ -744,6 +746,7 @@ QWidget* OknoGlowne::strona(Karta k) {
     }
     QWidget* nowa = zbudujStrone(k);
     if (!nowa) return nullptr;
+    przeskaluj(nowa);
     for (QGroupBox* g : nowa->findChildren<QGroupBox*>())
         g->setStyleSheet(stylGrup());
     // In the stand-in's place, under its caption; the tab stays the current one if it was.

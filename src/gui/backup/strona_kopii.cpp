@@ -4,6 +4,7 @@
 #include "wspolne/okna_plikow.h"
 #include "wspolne/przycisk_kolorowy.h"
 #include "wspolne/wiadomosc.h"
+#include "wspolne/wyglad.h"
 
 #include "backup/ics.h"
 #include "backup/kopia.h"
@@ -25,10 +26,16 @@ const QString StronaKopii::kDeinstalator = QStringLiteral("odinstaluj");
 
 namespace {
 
+// The page's dark blue text on a light desktop; a dark one keeps its own text colour, which
+// stays readable on its window colour.
+void kolorOpisu(QLabel* l) {
+    if (!ciemnyMotyw()) l->setStyleSheet(QStringLiteral("color:#23364F;"));
+}
+
 QLabel* opis(const QString& tekst) {
     auto* l = new QLabel(tekst);
     l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("color:#23364F;"));
+    kolorOpisu(l);
     return l;
 }
 
@@ -67,7 +74,7 @@ StronaKopii::StronaKopii(BazaDanych& baza, const Foldery& foldery, QWidget* pare
                                     .arg(bezpiecznyTekst(krotkaSciezka(m_foldery.folderDanych))));
     m_folderDanych->setObjectName(QStringLiteral("folderDanych"));
     m_folderDanych->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_folderDanych->setStyleSheet(QStringLiteral("color:#23364F;"));
+    kolorOpisu(m_folderDanych);
     lKopia->addWidget(m_folderDanych);
     m_eksportuj = przycisk(QStringLiteral("Eksportuj do pliku"), "ButtonEksportuj");
     m_importuj = przycisk(QStringLiteral("Importuj z pliku"), "ButtonImportuj");

@@ -90,6 +90,12 @@ public:
         m_znacznik = kolor;
         update();
     }
+    // QLabel repaints only its contents when its text changes; the marker stands in the margin
+    // left of them, so it goes with the text and the whole label is repainted.
+    void wyczysc() {
+        clear();
+        ustawZnacznik(QColor());
+    }
 
 protected:
     void paintEvent(QPaintEvent* e) override {
@@ -197,6 +203,8 @@ StronaKalendarza::StronaKalendarza(BazaDanych& baza, Ustawienia& ust, QString fo
         auto* kwadrat = new QLabel(legenda);
         kwadrat->setPixmap(znakLegendy(QColor(pozycje[size_t(i)].kolor), pozycje[size_t(i)].ramka));
         kwadrat->setGeometry(x, y, 16, 16);
+        // Grows with the legend when a larger desktop font makes the page larger.
+        kwadrat->setScaledContents(true);
         auto* opis = new QLabel(pozycje[size_t(i)].tekst, legenda);
         opis->setGeometry(x + 22, y - 1, 136, 18);
     }
@@ -500,7 +508,7 @@ void StronaKalendarza::wypelnijWpisyDnia() {
 void StronaKalendarza::pokazSwietaDnia() {
     QLabel* etykiety[] = {m_swieto1, m_swieto2, m_swieto3};
     for (QLabel* l : etykiety)
-        l->clear();
+        static_cast<EtykietaSwieta*>(l)->wyczysc();
     const QDate d = wybranaData();
     if (!d.isValid()) return;
     const auto swieta = swietaDnia(m_baza, m_ust, d.month(), d.day());

@@ -3,6 +3,7 @@
 #include "wspolne/okna.h"
 
 #include "wspolne/przycisk_kolorowy.h"
+#include "wspolne/skala.h"
 #include "wspolne/wyglad.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -49,8 +50,11 @@ OknoSzczegolow::OknoSzczegolow(QWidget* parent) : QDialog(parent, kFlagiOknaPodr
     setWindowTitle(QStringLiteral("Pokaż"));
     setAttribute(Qt::WA_QuitOnClose, false);
     tloOkna(this, kTloOkna);
-    setFont(QFont(QStringLiteral("Tahoma"), 10));
-    dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    QFont czcionka(QStringLiteral("Tahoma"));
+    czcionka.setPointSizeF(10 * skalaCzcionki());
+    setFont(czcionka);
+    // The rows and columns grow with a larger desktop font, as its texts do.
+    dpi = kt::wSkali(logicalDpiY() > 0 ? logicalDpiY() : 96);
 
     QFont pogrubiona = font();
     pogrubiona.setBold(true);
@@ -201,7 +205,8 @@ int OknoSzczegolow::liniiUwag() const {
 
 void OknoSzczegolow::wypelnij(const Szczegoly& s) {
     setUpdatesEnabled(false);
-    dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    // The rows and columns grow with a larger desktop font, as its texts do.
+    dpi = kt::wSkali(logicalDpiY() > 0 ? logicalDpiY() : 96);
 
     if (s.wyglad) {
         podpisRodzaju = nazwaRodzaju(*s.wyglad);
@@ -264,7 +269,7 @@ void OknoSzczegolow::przywrocPrzypominaj() {
 void OknoSzczegolow::rysujRodzaj(QPainter& p) {
     const QString podpis = QStringLiteral("Rodzaj: ");
     QFont f(QStringLiteral("Tahoma"));
-    f.setPointSize(12);
+    f.setPointSizeF(12 * skalaCzcionki());
     p.setFont(f);
     p.setPen(Qt::black);
     const QFontMetrics fm(f);

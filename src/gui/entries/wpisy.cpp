@@ -6,6 +6,7 @@
 #include "okno_szczegolow.h"
 #include "okno_szybkich_opisow.h"
 #include "wspolne/krawedz.h"
+#include "wspolne/skala.h"
 #include "wspolne/wiadomosc.h"
 
 namespace kt {
@@ -18,6 +19,9 @@ Wpisy::Wpisy(BazaDanych& baza, PlikIni& ini, Foldery foldery, QWidget* oknoGlown
     m_oknoSzczegolow = std::make_unique<OknoSzczegolow>(oknoGlowne);
     m_oknoSzybkichOpisow = std::make_unique<OknoSzybkichOpisow>(m_foldery, m_ini, oknoGlowne);
     m_oknoWpisu->ustawOpisy(m_oknoSzybkichOpisow->opisy());
+    // The details window lays out its rows itself, for the same font.
+    przeskaluj(m_oknoWpisu.get());
+    przeskaluj(m_oknoSzybkichOpisow.get());
 
     connect(m_oknoSzybkichOpisow.get(), &OknoSzybkichOpisow::listaZmieniona, m_oknoWpisu.get(),
             &OknoWpisu::ustawOpisy);

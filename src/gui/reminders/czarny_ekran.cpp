@@ -8,9 +8,13 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace kt {
 
 namespace {
+constexpr int kPikseleZegara = 64;
+
 QLabel* napis(QWidget* rodzic, const char* nazwa, int piksele, bool gruby) {
     auto* l = new QLabel(rodzic);
     l->setObjectName(QString::fromLatin1(nazwa));
@@ -36,7 +40,7 @@ CzarnyEkran::CzarnyEkran(QWidget* parent) : QWidget(parent) {
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);
 
-    m_czas = napis(this, "zegar", 64, false);
+    m_czas = napis(this, "zegar", kPikseleZegara, false);
     m_podpowiedz = napis(this, "podpowiedz", 16, false);
     m_podpowiedz->setText(QStringLiteral("Klawisz ESC - wyjście"));
     m_podpowiedz->adjustSize();
@@ -49,7 +53,17 @@ CzarnyEkran::CzarnyEkran(QWidget* parent) : QWidget(parent) {
 }
 
 void CzarnyEkran::rozmiesc() {
+    // The hour stands whole on a small screen too (or one scaled up a lot).
+    QFont f = m_czas->font();
+    f.setPixelSize(kPikseleZegara);
+    m_czas->setFont(f);
     m_czas->adjustSize();
+    const int miejsce = width() - 20;
+    if (m_czas->width() > miejsce && miejsce > 0) {
+        f.setPixelSize(std::max(8, kPikseleZegara * miejsce / m_czas->width()));
+        m_czas->setFont(f);
+        m_czas->adjustSize();
+    }
     m_czas->move(width() / 2 - m_czas->width() / 2, height() / 2 - m_czas->height() / 2);
     m_zamknij->move(width() - m_zamknij->width() - 10, 5);
 }

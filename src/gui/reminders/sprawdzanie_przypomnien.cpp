@@ -4,6 +4,7 @@
 #include "dzwiek_godzinowy.h"
 #include "okno_przypomnien.h"
 #include "wspolne/krawedz.h"
+#include "wspolne/skala.h"
 #include "wspolne/wiadomosc.h"
 
 #include "clock/zegar.h"
@@ -58,6 +59,8 @@ OknoPrzypomnien& Przypomnienia::komunikat() {
     if (!m_komunikat) {
         m_komunikat = std::make_unique<OknoPrzypomnien>(
             m_ini, m_foldery.programu(QStringLiteral("icons/lupa.png")), m_oknoGlowne);
+        // Its fonts grow with a larger desktop font; its sizes follow `dpi`, grown alike.
+        przeskaluj(m_komunikat.get());
         m_komunikat->dpi = m_dpi;
         connect(m_komunikat.get(), &OknoPrzypomnien::pokazZadany, this, &Przypomnienia::pokazZadany);
         connect(m_komunikat.get(), &OknoPrzypomnien::usunZadany, this, &Przypomnienia::usunZadany);

@@ -268,12 +268,14 @@ void GrupaSynchronizacji::poSprawdzeniu(const WynikOdkrywania& w) {
             return;
         }
     }
-    pokazWynik(
-        m_znalezione.size() == 1
-            ? QStringLiteral("Połączenie działa: kalendarz „%1”.").arg(m_znalezione.front().nazwa)
-            : QStringLiteral("Połączenie działa. Na serwerze jest %1 kalendarzy: wybierz jeden z listy.")
-                  .arg(m_znalezione.size()),
-        false);
+    pokazWynik(m_znalezione.size() == 1
+                   ? QStringLiteral("Połączenie działa: kalendarz „%1”.").arg(m_znalezione.front().nazwa)
+                   : QStringLiteral("Połączenie działa. Na serwerze %1 %2: wybierz jeden z listy.")
+                         .arg(formaMnoga(qint64(m_znalezione.size()), QStringLiteral("jest"),
+                                         QStringLiteral("są"), QStringLiteral("jest")),
+                              liczbaZNazwa(qint64(m_znalezione.size()), QStringLiteral("kalendarz"),
+                                           QStringLiteral("kalendarze"), QStringLiteral("kalendarzy"))),
+               false);
 }
 
 void GrupaSynchronizacji::poSynchronizacji(const WynikSynchronizacji& w) {

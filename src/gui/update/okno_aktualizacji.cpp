@@ -99,6 +99,7 @@ OknoAktualizacji::OknoAktualizacji(const Foldery& foldery, QWidget* parent)
     connect(m_pobieranie, &Pobieranie::zakonczone, this, [this] { m_pobierz->setEnabled(true); });
 
     // uruchom: the density of the window now, and the small height.
+    przeskaluj(this);
     dpi = biezaceDpi();
     m_dpiSprawdzenia = dpi;
     ustawWysokosci(155, 70, 70, dpi);
@@ -107,8 +108,9 @@ OknoAktualizacji::OknoAktualizacji(const Foldery& foldery, QWidget* parent)
 OknoAktualizacji::~OknoAktualizacji() = default;
 
 int OknoAktualizacji::biezaceDpi() const {
+    // With a larger desktop font the window grows as its texts do.
     const QScreen* s = screen();
-    return s ? qRound(s->logicalDotsPerInch()) : 96;
+    return wSkali(s ? qRound(s->logicalDotsPerInch()) : 96);
 }
 
 int OknoAktualizacji::karta() const {

@@ -84,18 +84,22 @@ TEST(Daty, IsoWeekDayOfYearAndDaysLeft) {
         const char* tekst;
     } przypadki[] = {
         // Friday: still week 53 of 2020.
-        {QDate(2021, 1, 1), "53 tydzień roku, 1 dzień roku, do końca roku pozostało 364 dni"},
+        {QDate(2021, 1, 1), "53 tydzień roku, 1 dzień roku, do końca roku pozostały 364 dni"},
         // Tuesday of a leap year: already week 1 of 2025.
         {QDate(2024, 12, 31), "1 tydzień roku, 366 dzień roku, do końca roku pozostało 0 dni"},
         {QDate(2025, 12, 31), "1 tydzień roku, 365 dzień roku, do końca roku pozostało 0 dni"},
-        {QDate(2026, 1, 1), "1 tydzień roku, 1 dzień roku, do końca roku pozostało 364 dni"},
-        {QDate(2022, 1, 2), "52 tydzień roku, 2 dzień roku, do końca roku pozostało 363 dni"},
+        {QDate(2026, 1, 1), "1 tydzień roku, 1 dzień roku, do końca roku pozostały 364 dni"},
+        {QDate(2022, 1, 2), "52 tydzień roku, 2 dzień roku, do końca roku pozostały 363 dni"},
         {QDate(2020, 12, 31), "53 tydzień roku, 366 dzień roku, do końca roku pozostało 0 dni"},
         {QDate(2025, 3, 11), "11 tydzień roku, 70 dzień roku, do końca roku pozostało 295 dni"},
+        // The verb and the noun follow the number.
+        {QDate(2025, 12, 30), "1 tydzień roku, 364 dzień roku, do końca roku pozostał 1 dzień"},
+        {QDate(2025, 12, 29), "1 tydzień roku, 363 dzień roku, do końca roku pozostały 2 dni"},
+        {QDate(2025, 12, 19), "51 tydzień roku, 353 dzień roku, do końca roku pozostało 12 dni"},
+        {QDate(2025, 12, 9), "50 tydzień roku, 343 dzień roku, do końca roku pozostały 22 dni"},
     };
     for (const auto& p : przypadki)
-        EXPECT_EQ(tekstTydzien(p.data), QString::fromUtf8(p.tekst))
-            << p.data.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(tekstTydzien(p.data).toStdString(), p.tekst) << p.data.toString(Qt::ISODate).toStdString();
 }
 
 TEST(Daty, ZodiacBorders) {

@@ -22,6 +22,7 @@
 #include "wspolne/zegar_testowy.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -29,8 +30,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -122,9 +129,73 @@ void oczekujCalychEtykiet(QWidget* obszar) {
         const int w = std::min(l->width(), l->sizeHint().width());
         const QRect tekst((l->alignment() & Qt::AlignRight) ? l->width() - w : 0, 0, w, l->height());
         for (QWidget* p = l->parentWidget(); p; p = p->parentWidget()) {
+            // A page that scrolls: its content holds the label; the view shows a part of it.
+            if (p->objectName() == QLatin1String("qt_scrollarea_viewport")) break;
             EXPECT_TRUE(QRect(QPoint(0, 0), p->size()).contains(tekst.translated(l->mapTo(p, QPoint(0, 0)))))
                 << nazwa << " outside " << p->objectName().toStdString();
             if (p == okno) break;
+        }
+    }
+}
+
+// Every text a control shows stands whole in it: the captions of buttons, check boxes and radio
+// buttons, the chosen item of a drop-down list, the text of an edit field, a date or a number,
+// group titles and tabs; the control itself inside its window. Labels as above.
+void oczekujCalychTekstow(QWidget* obszar) {
+    oczekujCalychEtykiet(obszar);
+    QWidget* okno = obszar->window();
+    auto wOknie = [okno](const QWidget* w) {
+        for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+            if (p->objectName() == QLatin1String("qt_scrollarea_viewport")) break;
+            if (!QRect(QPoint(0, 0), p->size()).contains(QRect(w->mapTo(p, QPoint(0, 0)), w->size())))
+                return false;
+            if (p == okno) break;
+        }
+        return true;
+    };
+    auto opis = [](const QWidget* w, const QString& tekst) {
+        return (w->metaObject()->className() + QStringLiteral(" ") + w->objectName() + " \"" + tekst + "\"")
+            .toStdString();
+    };
+    for (QWidget* w : obszar->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(okno) || w->window() != okno) continue;
+        const QFontMetrics fm(w->font());
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) {
+            const QString tekst = QString(b->text()).remove(QLatin1Char('&'));
+            // The caption with the least room any style gives it: the text, an icon, a few pixels.
+            int potrzeba = fm.horizontalAdvance(tekst);
+            if (!b->icon().isNull()) potrzeba += b->iconSize().width() + 4;
+            if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) {
+                EXPECT_GE(b->width(), b->sizeHint().width()) << opis(b, tekst);
+            } else {
+                EXPECT_GE(b->width(), potrzeba + 8) << opis(b, tekst);
+                EXPECT_GE(b->height(), fm.height() + 4) << opis(b, tekst);
+            }
+            EXPECT_TRUE(wOknie(b)) << opis(b, tekst) << " outside its window";
+        } else if (auto* c = qobject_cast<QComboBox*>(w);
+                   c && !c->currentText().isEmpty() && !c->isEditable()) {
+            QStyleOptionComboBox o;
+            o.initFrom(c);
+            o.editable = false;
+            o.currentText = c->currentText();
+            const QRect pole =
+                c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c);
+            EXPECT_GE(pole.width(), fm.horizontalAdvance(c->currentText())) << opis(c, c->currentText());
+            EXPECT_TRUE(wOknie(c)) << opis(c, c->currentText()) << " outside its window";
+        } else if (auto* e = qobject_cast<QLineEdit*>(w);
+                   e && !e->text().isEmpty() && e->echoMode() == QLineEdit::Normal) {
+            // Inside a date field or a number field as well: the whole date, the whole number.
+            const QMargins m = e->textMargins();
+            const int ramka =
+                e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+            EXPECT_GE(e->width() - m.left() - m.right() - 2 * ramka - 4,
+                      QFontMetrics(e->font()).horizontalAdvance(e->text()))
+                << opis(e, e->text());
+        } else if (auto* g = qobject_cast<QGroupBox*>(w); g && !g->title().isEmpty()) {
+            EXPECT_GE(g->width(), fm.horizontalAdvance(g->title()) + 16) << opis(g, g->title());
+        } else if (auto* t = qobject_cast<QTabBar*>(w)) {
+            // A bar with less room than its tabs want shortens their captions.
+            EXPECT_GE(t->width(), t->sizeHint().width()) << opis(t, t->tabText(0));
         }
     }
 }
@@ -499,6 +570,104 @@ TEST_F(Maniery, EtykietyCaleWOknach) {
         QApplication::processEvents();
         oczekujCalychEtykiet(o.okno);
         o.okno->hide();
+    }
+}
+
+} // namespace
+} // namespace kt
+
+namespace kt {
+namespace {
+
+// The desktop's font from 9 to 14 points (as a desktop sets it before the program's windows are
+// made): every page and every window shows its texts whole.
+class CzcionkaPulpitu : public Maniery, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        m_czcionka = QApplication::font();
+        QFont f = m_czcionka;
+        f.setPointSize(GetParam());
+        QApplication::setFont(f);
+        Maniery::SetUp();
+    }
+    void TearDown() override {
+        Maniery::TearDown();
+        QApplication::setFont(m_czcionka);
+    }
+    QFont m_czcionka;
+};
+
+TEST_P(CzcionkaPulpitu, TekstyCaleNaKazdejStronieIWKazdymOknie) {
+    const QString folder = qEnvironmentVariable("KT_ZRZUTY");
+    for (int k = 0; k < okno->karty()->count(); ++k) {
+        SCOPED_TRACE(okno->karty()->tabText(k).toStdString());
+        okno->wybranoKarte(k);
+        QApplication::processEvents();
+        QWidget* strona = okno->karty()->currentWidget();
+        oczekujCalychTekstow(okno.get());
+        if (auto* przewijanie = strona->findChild<QScrollArea*>()) {
+            przewijanie->verticalScrollBar()->setValue(przewijanie->verticalScrollBar()->maximum());
+            QApplication::processEvents();
+            oczekujCalychTekstow(strona);
+        }
+        if (!folder.isEmpty())
+            okno->grab().save(QStringLiteral("%1/strona_%2_%3pt.png").arg(folder).arg(k).arg(GetParam()));
+    }
+    Wpisy* w = okno->wpisy();
+    for (const Okno& o : oknaPodrzedne()) {
+        SCOPED_TRACE(o.nazwa);
+        o.otworz();
+        if (o.okno == &w->oknoWpisu()) {
+            // The dialog with the most lines: a cyclic reminder.
+            auto* rodzaj = test::kontrolka<QComboBox>(o.okno, "rodzaj");
+            rodzaj->setCurrentIndex(rodzaj->findText("Przypomnienie"));
+            emit rodzaj->activated(rodzaj->currentIndex());
+            test::kontrolka<QWidget>(o.okno, "cykliczne")->setProperty("checked", true);
+        }
+        QApplication::processEvents();
+        oczekujCalychTekstow(o.okno);
+        if (!folder.isEmpty())
+            o.okno->grab().save(QStringLiteral("%1/%2_%3pt.png").arg(folder, o.nazwa).arg(GetParam()));
+        o.okno->hide();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Punkty, CzcionkaPulpitu, ::testing::Values(9, 11, 12, 14),
+                         [](const auto& p) { return std::to_string(p.param) + "pt"; });
+
+} // namespace
+} // namespace kt
+
+namespace kt {
+namespace {
+
+// The screen scaled (QT_SCALE_FACTOR) or its fonts alone (QT_FONT_DPI), both read once at start:
+// the same check in a copy of this binary started with them.
+TEST(SkalaEkranu, TekstyCalePrzySkali1Do2) {
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR") || qEnvironmentVariableIsSet("QT_FONT_DPI"))
+        GTEST_SKIP() << "a copy started by this test";
+    const struct {
+        const char* zmienna;
+        const char* wartosc;
+        const char* czcionka;
+    } przypadki[] = {
+        {"QT_SCALE_FACTOR", "1.5", "14pt"},
+        {"QT_SCALE_FACTOR", "2", "11pt"},
+        {"QT_FONT_DPI", "192", "12pt"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.zmienna) + "=" + p.wartosc);
+        QProcess kopia;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(p.zmienna, p.wartosc);
+        kopia.setProcessEnvironment(e);
+        kopia.setProcessChannelMode(QProcess::MergedChannels);
+        kopia.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=Punkty/CzcionkaPulpitu.*/") + p.czcionka});
+        ASSERT_TRUE(kopia.waitForFinished(120000));
+        const QByteArray wyjscie = kopia.readAll();
+        EXPECT_EQ(kopia.exitCode(), 0) << wyjscie.toStdString();
+        EXPECT_TRUE(wyjscie.contains("[  PASSED  ] 1 test")) << wyjscie.toStdString();
     }
 }
 

@@ -27,6 +27,10 @@
 namespace kt {
 namespace {
 
+// Every wait is for a state and ends as soon as it holds; the deadlines are only there so that a
+// broken program ends the test, and are long enough for a loaded machine.
+constexpr int kCzekaj = 60000;
+
 // ---- The program's side, on the X server ----
 
 TEST(OknaX11Pomocnik, OknoGlowneIDialogDodawania) {
@@ -37,12 +41,12 @@ TEST(OknaX11Pomocnik, OknoGlowneIDialogDodawania) {
                                              QStringList{});
     ASSERT_EQ(okno->uruchom(), OknoGlowne::Start::Dalej);
     okno->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get(), kCzekaj));
 
     // A birthday with a description one character too long: "Dodaj" answers with a message.
     OknoWpisu& d = okno->wpisy()->oknoWpisu();
     okno->wpisy()->dodajDlaDnia(QDate::currentDate());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d, kCzekaj));
     auto* rodzaj = test::kontrolka<QComboBox>(&d, "rodzaj");
     rodzaj->setCurrentIndex(rodzaj->findText("Urodziny"));
     emit rodzaj->activated(rodzaj->currentIndex());
@@ -50,8 +54,9 @@ TEST(OknaX11Pomocnik, OknoGlowneIDialogDodawania) {
     std::puts("GOTOWE");
     std::fflush(stdout);
 
-    // The driver presses the keys; the copy ends once Escape has closed the dialog.
-    QDeadlineTimer koniec(30000);
+    // The driver presses the keys; the copy ends once Escape has closed the dialog (or when the
+    // driver ends it).
+    QDeadlineTimer koniec(5 * kCzekaj);
     while (d.isVisible() && !koniec.hasExpired())
         QTest::qWait(20);
     EXPECT_FALSE(d.isVisible());
@@ -73,9 +78,11 @@ protected:
         dom = test::nowyFolder();
         // The server writes the number of the free display it took.
         xvfb.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
-        ASSERT_TRUE(xvfb.waitForStarted());
-        while (!xvfb.canReadLine() && xvfb.waitForReadyRead(10000)) {
-        }
+        ASSERT_TRUE(xvfb.waitForStarted(kCzekaj));
+        // On a loaded machine the server has been seen to take more than 10 s to say it.
+        const QDeadlineTimer doKiedy(kCzekaj);
+        while (!xvfb.canReadLine() && xvfb.state() == QProcess::Running && !doKiedy.hasExpired())
+            xvfb.waitForReadyRead(100);
         const QByteArray numer = xvfb.readLine().trimmed();
         ASSERT_FALSE(numer.isEmpty()) << xvfb.readAllStandardError().toStdString();
         ekran = ":" + QString::fromLatin1(numer);
@@ -94,7 +101,7 @@ protected:
             if (openbox.state() == QProcess::NotRunning) {
                 wyjscieMenedzera += openbox.readAll();
                 openbox.start("openbox", {"--sm-disable"});
-                ASSERT_TRUE(openbox.waitForStarted());
+                ASSERT_TRUE(openbox.waitForStarted(kCzekaj));
             }
             gotowy = test::czekajNa(
                 [&] {
@@ -120,7 +127,7 @@ protected:
         QProcess p;
         p.setProcessEnvironment(srodowisko);
         p.start(polecenie.constFirst(), polecenie.mid(1));
-        p.waitForFinished(5000);
+        p.waitForFinished(kCzekaj);
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
     // The id of the shown window titled exactly `tytul`, empty when there is none.
@@ -129,8 +136,20 @@ protected:
     }
     QString czekajNaOkno(const QString& tytul) {
         QString id;
-        test::czekajNa([&] { return !(id = okno(tytul)).isEmpty(); });
+        test::czekajNa([&] { return !(id = okno(tytul)).isEmpty(); }, kCzekaj);
         return id;
+    }
+    // Keys go to the window that has the input focus, which the window manager gives a while after
+    // it has made a window the active one: the key is pressed once the window has both.
+    bool klawiszDo(const QString& id, const QString& klawisz) {
+        const bool gotowe = test::czekajNa(
+            [&] {
+                if (x({"xdotool", "getactivewindow"}) != id) x({"xdotool", "windowactivate", id});
+                return x({"xdotool", "getactivewindow"}) == id && x({"xdotool", "getwindowfocus"}) == id;
+            },
+            kCzekaj, 100);
+        if (gotowe) x({"xdotool", "key", klawisz});
+        return gotowe;
     }
     static QString hex(const QString& id) { return "0x" + QString::number(id.toULongLong(), 16); }
     // Windows from the bottom of the stack to its top.
@@ -145,7 +164,7 @@ protected:
                        wyjscie += program.readAllStandardOutput();
                        return wyjscie.contains(tekst) || program.state() != QProcess::Running;
                    },
-                   30000) &&
+                   5 * kCzekaj) &&
                wyjscie.contains(tekst);
     }
 
@@ -168,7 +187,7 @@ TEST_F(OknaX11, DialogDodawaniaZostajeNadOknemGlownymAEscapeGoZamyka) {
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QCoreApplication::applicationFilePath(),
                   {"--gtest_filter=OknaX11Pomocnik.OknoGlowneIDialogDodawania"});
-    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(program.waitForStarted(kCzekaj));
     ASSERT_TRUE(wierszProgramu("GOTOWE")) << wyjscie.toStdString();
 
     const QString glowne = czekajNaOkno("Kalendarz & Terminolik");
@@ -182,26 +201,29 @@ TEST_F(OknaX11, DialogDodawaniaZostajeNadOknemGlownymAEscapeGoZamyka) {
     EXPECT_EQ(motif[2].trimmed().toUInt(nullptr, 16) & 0x60, 0u);
 
     // Enter presses "Dodaj"; the message stands over the dialog, not over the main window.
-    x({"xdotool", "windowactivate", "--sync", dialog});
-    x({"xdotool", "key", "Return"});
+    ASSERT_TRUE(klawiszDo(dialog, "Return")) << "the dialog never got the focus";
     const QString komunikat = czekajNaOkno("Dodawanie");
     ASSERT_FALSE(komunikat.isEmpty()) << "no message after Enter";
     EXPECT_TRUE(x({"xprop", "-id", komunikat, "WM_TRANSIENT_FOR"}).endsWith(hex(dialog)));
 
-    // Closed with Enter: the dialog with the user's input is still above the main window. Keys go
-    // to the window that has the focus, which the window manager may give a little later.
-    x({"xdotool", "windowactivate", "--sync", komunikat});
-    x({"xdotool", "key", "Return"});
-    ASSERT_TRUE(test::czekajNa([&] { return okno("Dodawanie").isEmpty(); }));
+    // Closed with Enter: the dialog with the user's input is active again (as soon as the window
+    // manager has handed it back) and above the main window.
+    ASSERT_TRUE(klawiszDo(komunikat, "Return")) << "the message never got the focus";
+    ASSERT_TRUE(test::czekajNa([&] { return okno("Dodawanie").isEmpty(); }, kCzekaj));
+    EXPECT_TRUE(test::czekajNa(
+        [&] {
+            return x({"xdotool", "getactivewindow"}) == dialog;
+        },
+        kCzekaj))
+        << "active: " << x({"xdotool", "getactivewindow"}).toStdString();
     const QStringList s = stos();
     ASSERT_TRUE(s.contains(hex(dialog)) && s.contains(hex(glowne))) << s.join(' ').toStdString();
     EXPECT_GT(s.indexOf(hex(dialog)), s.indexOf(hex(glowne))) << s.join(' ').toStdString();
 
-    x({"xdotool", "windowactivate", "--sync", dialog});
-    x({"xdotool", "key", "Escape"});
-    EXPECT_TRUE(test::czekajNa([&] { return okno("Dodaj").isEmpty(); }));
+    ASSERT_TRUE(klawiszDo(dialog, "Escape")) << "the dialog never got the focus back";
+    EXPECT_TRUE(test::czekajNa([&] { return okno("Dodaj").isEmpty(); }, kCzekaj));
     EXPECT_TRUE(wierszProgramu("ZAMKNIETY")) << wyjscie.toStdString();
-    EXPECT_TRUE(program.waitForFinished(10000));
+    EXPECT_TRUE(program.waitForFinished(kCzekaj));
 }
 
 } // namespace

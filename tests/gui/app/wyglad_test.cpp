@@ -34,9 +34,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -103,7 +106,11 @@ void oczekujCzytelnosci(QWidget* obszar) {
     QWidget* okno = obszar->window();
     QApplication::processEvents();
     const QImage obraz = okno->grab().toImage();
-    auto sprawdz = [&](const QWidget* w, const QRect& r, const QString& opis) {
+    auto sprawdz = [&](const QWidget* w, QRect r, const QString& opis) {
+        // Only texts in view from top to bottom: a page that scrolls hides part of them.
+        const QRect widoczne = r & w->visibleRegion().boundingRect();
+        if (widoczne.height() < r.height()) return;
+        r = widoczne;
         if (r.width() < 4 || r.height() < 4) return;
         const double k = kontrastTekstu(obraz, wOknie(w, r));
         EXPECT_GE(k, 4.5) << opis.toStdString() << " (" << w->metaObject()->className() << " "
@@ -124,6 +131,15 @@ void oczekujCzytelnosci(QWidget* obszar) {
             if (qobject_cast<QRadioButton*>(b))
                 r = b->style()->subElementRect(QStyle::SE_RadioButtonContents, &o, b);
             sprawdz(b, r, b->text());
+        } else if (auto* c = qobject_cast<QComboBox*>(w);
+                   c && !c->isEditable() && !c->currentText().isEmpty()) {
+            // The chosen item, on the box's own colour where it has one.
+            QStyleOptionComboBox o;
+            o.initFrom(c);
+            o.currentText = c->currentText();
+            const QRect pole =
+                c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c);
+            sprawdz(c, pole.adjusted(1, 2, -1, -2), c->currentText());
         } else if (auto* g = qobject_cast<QGroupBox*>(w); g && !g->title().isEmpty()) {
             QRect r(0, 0, g->fontMetrics().horizontalAdvance(g->title()) + 24, g->fontMetrics().height() + 2);
             sprawdz(g, r, g->title());
@@ -150,17 +166,25 @@ protected:
         qputenv("KT_SERWER_AKTUALIZACJI", "http://127.0.0.1:9/");
         m_styl = QApplication::style()->name();
         m_paleta = QApplication::palette();
+        m_czcionka = QApplication::font();
     }
     void TearDown() override {
         okno.reset();
         QApplication::setStyle(QStyleFactory::create(m_styl));
         QApplication::setPalette(m_paleta);
+        QApplication::setFont(m_czcionka);
         qunsetenv("KT_SERWER_AKTUALIZACJI");
         OknoGlowne::zasobnikWymuszony().reset();
         ZegarTestowy::reset();
     }
     // The desktop's look first, as a desktop sets it before the program's windows are made.
-    void uruchom(bool ciemny) {
+    void uruchom(bool ciemny, int punkty = 0) {
+        if (punkty > 0) {
+            QFont f = QApplication::font();
+            f.setPointSize(punkty);
+            QApplication::setFont(f);
+            m_przyrostek = QStringLiteral("_%1pt").arg(punkty);
+        }
         if (ciemny) {
             QApplication::setStyle(QStyleFactory::create("Fusion"));
             QApplication::setPalette(ciemna());
@@ -186,30 +210,60 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
         okno->pokazStroneKalendarza(okno->przyciskBoczny("przyciskKalendarza"));
     }
-    void zapiszZrzut(const QString& nazwa) {
+    // `nazwa` without ".png"; a secondary window is taken when given.
+    void zapiszZrzut(const QString& nazwa, QWidget* oknoPodrzedne = nullptr) {
         QString folder = qEnvironmentVariable("KT_ZRZUTY");
         if (folder.isEmpty()) folder = test::nowyFolder();
         QDir().mkpath(folder);
-        EXPECT_TRUE(okno->zapiszZrzut(folder + "/" + nazwa));
+        const QString plik = folder + "/" + nazwa + m_przyrostek + ".png";
+        EXPECT_TRUE(oknoPodrzedne ? oknoPodrzedne->grab().save(plik) : okno->zapiszZrzut(plik));
     }
+    // Every page and window on a dark desktop: their texts readable, their pictures kept.
+    void ciemnaPaletaWszedzie(int punkty);
 
     std::unique_ptr<OknoGlowne> okno;
     QString m_styl;
     QPalette m_paleta;
+    QFont m_czcionka;
+    QString m_przyrostek;
 };
 
 TEST_F(Wyglad, CiemnaPaletaCzytelnaIZrzuty) {
-    uruchom(true);
+    ciemnaPaletaWszedzie(0);
+}
+
+// The same with a 12-point desktop font, the windows grown with it.
+TEST_F(Wyglad, CiemnaPaletaZWiekszaCzcionka) {
+    ciemnaPaletaWszedzie(12);
+}
+
+void Wyglad::ciemnaPaletaWszedzie(int punkty) {
+    uruchom(true, punkty);
     {
         SCOPED_TRACE("kalendarz");
         oczekujCzytelnosci(okno->kalendarz());
-        zapiszZrzut("kalendarz_ciemny.png");
+        zapiszZrzut("kalendarz_ciemny");
     }
     {
         SCOPED_TRACE("lista");
         okno->pokazStroneListy(okno->przyciskBoczny("przyciskListy"));
         oczekujCzytelnosci(okno->lista());
-        zapiszZrzut("lista_ciemna.png");
+        zapiszZrzut("lista_ciemna");
+    }
+    // The other pages, each as its tab opens it; the settings page also scrolled to its end.
+    for (int k = 2; k < okno->karty()->count(); ++k) {
+        const QString nazwa = okno->karty()->tabText(k);
+        SCOPED_TRACE(nazwa.toStdString());
+        okno->wybranoKarte(k);
+        QWidget* strona = okno->karty()->currentWidget();
+        ASSERT_EQ(okno->karty()->indexOf(strona), k);
+        oczekujCzytelnosci(strona);
+        zapiszZrzut(QStringLiteral("strona_%1_ciemna").arg(k));
+        if (auto* przewijanie = strona->findChild<QScrollArea*>()) {
+            przewijanie->verticalScrollBar()->setValue(przewijanie->verticalScrollBar()->maximum());
+            oczekujCzytelnosci(strona);
+            przewijanie->verticalScrollBar()->setValue(0);
+        }
     }
     Wpisy* w = okno->wpisy();
     {
@@ -219,22 +273,26 @@ TEST_F(Wyglad, CiemnaPaletaCzytelnaIZrzuty) {
         rodzaj->setCurrentIndex(rodzaj->findText("Przypomnienie"));
         emit rodzaj->activated(rodzaj->currentIndex());
         oczekujCzytelnosci(&w->oknoWpisu());
+        zapiszZrzut("dodaj_ciemny", &w->oknoWpisu());
     }
     {
         SCOPED_TRACE("pokaz");
         w->pokazSzczegoly(okno->baza().wartosc("SELECT id FROM zyga WHERE opis=\"Tomasz Nowak\"").toString());
         oczekujCzytelnosci(&w->oknoSzczegolow());
+        zapiszZrzut("pokaz_ciemny", &w->oknoSzczegolow());
     }
     {
         SCOPED_TRACE("opisy");
         w->pokazSzybkieOpisy();
         oczekujCzytelnosci(&w->oknoSzybkichOpisow());
+        zapiszZrzut("opisy_ciemne", &w->oknoSzybkichOpisow());
     }
     {
         SCOPED_TRACE("przypomnienia");
         okno->sprawdzNaZadanie();
         ASSERT_TRUE(okno->przypomnienia()->komunikat().isVisible());
         oczekujCzytelnosci(&okno->przypomnienia()->komunikat());
+        zapiszZrzut("przypomnienia_ciemne", &okno->przypomnienia()->komunikat());
     }
     {
         SCOPED_TRACE("aktualizacja");
@@ -243,6 +301,7 @@ TEST_F(Wyglad, CiemnaPaletaCzytelnaIZrzuty) {
             return test::kontrolka<QLabel>(okno->oknoAktualizacji(), "kom")->text() == "Wystąpił błąd !!!";
         }));
         oczekujCzytelnosci(okno->oknoAktualizacji());
+        zapiszZrzut("aktualizacja_ciemna", okno->oknoAktualizacji());
     }
 }
 

@@ -10,12 +10,14 @@
 #include "wspolne/zegar_testowy.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -176,6 +178,32 @@ TEST_F(StronaKalendarzaTest, TrzyRodzajeDniaWKolejnosciWierszy) {
               strona->palette().color(QPalette::WindowText));
     EXPECT_TRUE(el<QLabel>("stale2")->text().isEmpty());
     EXPECT_EQ(kolumna(0), (QStringList{"Ala ●", "Ola"}));
+}
+
+// What the screen shows, not a fresh rendering: a part of the page left unpainted after a change
+// keeps its old pixels here.
+TEST_F(StronaKalendarzaTest, ZnacznikSwietaZnikaZeZwyklegoDnia) {
+    // 22 December 2026 is a Tuesday: no holiday, no trading Sunday.
+    pokaz(2026, 12);
+    auto* stale = el<QLabel>("stale");
+    auto naEkranie = [&] {
+        QApplication::processEvents();
+        const QImage ekran = strona->screen()->grabWindow(strona->winId()).toImage();
+        const QRect r(stale->mapTo(strona.get(), QPoint(0, 0)), stale->size());
+        return ekran.copy(r);
+    };
+    auto maKolor = [](const QImage& obraz, const QColor& k) {
+        for (int y = 0; y < obraz.height(); ++y)
+            for (int x = 0; x < obraz.width(); ++x)
+                if (obraz.pixelColor(x, y) == k) return true;
+        return false;
+    };
+    kliknij(25);
+    ASSERT_FALSE(stale->text().isEmpty());
+    ASSERT_TRUE(maKolor(naEkranie(), kSwieto));
+    kliknij(22);
+    ASSERT_TRUE(stale->text().isEmpty());
+    EXPECT_FALSE(maKolor(naEkranie(), kSwieto)) << "the holiday's marker stays on a plain day";
 }
 
 TEST_F(StronaKalendarzaTest, UkryteUrodzinyNieSaZaznaczaneAniWypisywane) {

@@ -130,6 +130,23 @@ TEST_F(GrupaSynchronizacjiTest, BezMagazynuHaselProgramPytaPrzyKazdejSynchroniza
     EXPECT_TRUE(grupa->wynik()->text().contains("nie podano hasła"));
 }
 
+// The server's address with several calendars on it: the count and its verb in Polish.
+TEST_F(GrupaSynchronizacjiTest, LiczbaKalendarzyNaSerwerze) {
+    test::SerwerRadicale serwer;
+    ASSERT_TRUE(serwer.uruchom()) << serwer.blad().toStdString();
+    for (int i = 0; i < 3; ++i)
+        serwer.nowyKalendarz();
+    uruchom();
+    magazyn->zapisz(MagazynHasel::klucz(test::kUzytkownik, "127.0.0.1"), test::kHaslo, [](auto, auto) {});
+    wpisz(grupa->adres(), serwer.adres("/").toString());
+    wpisz(grupa->uzytkownik(), test::kUzytkownik);
+    QTest::mouseClick(grupa->sprawdz(), Qt::LeftButton);
+    ASSERT_TRUE(test::czekaj([&] { return grupa->wynik()->text().startsWith("Połączenie działa"); }, 20000))
+        << grupa->wynik()->text().toStdString();
+    EXPECT_EQ(grupa->wynik()->text().toStdString(),
+              "Połączenie działa. Na serwerze są 3 kalendarze: wybierz jeden z listy.");
+}
+
 TEST_F(GrupaSynchronizacjiTest, UrodzinyZTelefonuPoSynchronizujTeraz) {
     test::SerwerRadicale serwer;
     ASSERT_TRUE(serwer.uruchom()) << serwer.blad().toStdString();
