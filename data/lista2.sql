@@ -6,11 +6,14 @@
 -- The values of today are computed once (kt_dzis): kt_1sty is 1 on 1 January. For a plain
 -- "yyyy-mm-dd" date the program function kt_dni counts the days by the same rules in one call; it
 -- gives NULL for any other value, so only those rows (few) go on to the long expression. kt_lata
--- likewise gives the years since such a date, without parsing it as a date.
+-- likewise gives the years since such a date, without parsing it as a date. A date in 1604 has no
+-- year (name days, birthdays whose year is not known): its rocznica is NULL (kt_lata_1604 is the
+-- years since 1604).
 -- Comments here hold no apostrophe: the program binds values into this text.
 WITH kt_dzis AS MATERIALIZED (SELECT date("now","localtime") AS kt_d, JULIANDAY(date("now","localtime")) AS kt_t,
  strftime("%Y",date("now","localtime")) AS kt_y,
- strftime("%m-%d",date("now","localtime"))="01-01" AS kt_1sty)
+ strftime("%m-%d",date("now","localtime"))="01-01" AS kt_1sty,
+ strftime("%Y",date("now","localtime"))-1604 AS kt_lata_1604)
 SELECT * FROM (SELECT id, opis, opis2, data, rodzaj, rodzaj2, rok, miesiac, dzien, przyp, data_dodania, usun, zapas1, zapas2,
  coalesce(kt_dni(data, kt_d), CASE WHEN data GLOB "[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]" THEN NULL
  ELSE
@@ -29,5 +32,5 @@ SELECT * FROM (SELECT id, opis, opis2, data, rodzaj, rodzaj2, rok, miesiac, dzie
    -kt_t+0
   END)
  END) AS dni,
- coalesce(kt_lata(data, kt_d), kt_y-strftime("%Y",data)) AS rocznica
+ nullif(coalesce(kt_lata(data, kt_d), kt_y-strftime("%Y",data)), kt_lata_1604) AS rocznica
  FROM zyga, kt_dzis) AS lista

@@ -64,7 +64,7 @@ QString zapytanieZnacznikow(const Ustawienia& ust) {
 
 QString zapytanieWpisowDnia(const Ustawienia& ust) {
     return QStringLiteral(
-               "SELECT id, opis, opis2, rodzaj, rok, usun, zapas1 FROM zyga WHERE (rodzaj=\"Urodziny\" "
+               "SELECT id, opis, opis2, rodzaj, rok, usun, zapas1, data FROM zyga WHERE (rodzaj=\"Urodziny\" "
                "or rodzaj=\"Imieniny\" or rodzaj=\"Rocznice\" or rodzaj=\"Przypomnienie\")") +
            bezUkrytych({{&ust.pokazujUrodziny, Rodzaj::Urodziny},
                         {&ust.pokazujImieniny, Rodzaj::Imieniny},
@@ -152,8 +152,14 @@ std::vector<WpisDnia> wpisyDnia(BazaDanych& baza, const Ustawienia& ust, int rok
         case Rodzaj::Urodziny:
         case Rodzaj::Rocznice:
             if (rokWpisu > rokTekst) continue;
-            wynik.push_back(
-                {opis, nazwaRodzaju(*rodzaj) + QStringLiteral(" (%1)").arg(rok - rokWpisu.toInt()), id, {}});
+            // A date without a year counts no years.
+            if (bezRoku(QDate::fromString(q.value(7).toString().left(10), Qt::ISODate)))
+                wynik.push_back({opis, nazwaRodzaju(*rodzaj), id, {}});
+            else
+                wynik.push_back({opis,
+                                 nazwaRodzaju(*rodzaj) + QStringLiteral(" (%1)").arg(rok - rokWpisu.toInt()),
+                                 id,
+                                 {}});
             break;
         case Rodzaj::Imieniny:
             wynik.push_back({opis, tekstRodzaju(*rodzaj), id, {}});

@@ -90,6 +90,10 @@ QDate dzienWRoku(int rok, int m, int d) {
     return QDate(rok, m, d);
 }
 
+bool bezRoku(const QDate& d) {
+    return d.isValid() && d.year() == kRokBezRoku;
+}
+
 bool sameCyfry(const QString& tekst) {
     if (tekst.isEmpty()) return false;
     for (const QChar c : tekst)

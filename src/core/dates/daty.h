@@ -24,6 +24,12 @@ QString nazwaDniaTygodnia(const QDate& d); // "Niedziela" ... "Sobota"
 // The date with month and day `m`-`d` in `rok`; 29 February falls on 28 February in a common year.
 QDate dzienWRoku(int rok, int m, int d);
 
+// The year of a date kept without one: name days, and birthdays and anniversaries whose year is not
+// known (a phone's contact), lie in it. A leap year, so 29 February stays a day of its own.
+inline constexpr int kRokBezRoku = 1604;
+// A date without a year: it counts no years and is shown by its day and month.
+bool bezRoku(const QDate& d);
+
 // Day-panel texts; an invalid date gives an empty text.
 QString tekstIleDni(const QDate& wybrana, const QDate& dzis);
 QString tekstDzienTygodnia(const QDate& wybrana);

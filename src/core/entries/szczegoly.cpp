@@ -100,10 +100,12 @@ std::optional<Szczegoly> szczegolyWpisu(BazaDanych& baza, const QString& id, con
     const bool przypomnienie = w.typ == Rodzaj::Przypomnienie;
     const bool urodzinyLubRocznica = w.typ == Rodzaj::Urodziny || w.typ == Rodzaj::Rocznice;
     const QDate t = QDate::fromString(w.data.left(10), QStringLiteral("yyyy-MM-dd"));
+    // A birthday or an anniversary without a year: its day alone, as a name day's, and no years.
+    const bool znanyRok = urodzinyLubRocznica && !bezRoku(t);
 
     if (przypomnienie) s.godzina = w.zapas1.isEmpty() ? QStringLiteral("Cały dzień") : w.zapas1;
 
-    if (urodzinyLubRocznica || przypomnienie || w.typ == Rodzaj::NiedzielaHandlowa || w.rodzaj2 == kRuchome)
+    if (znanyRok || przypomnienie || w.typ == Rodzaj::NiedzielaHandlowa || w.rodzaj2 == kRuchome)
         s.dataWpisu = tekstDatyZDniem(t);
     else if (t.isValid())
         s.dataWpisu = QString::number(t.day()) + QLatin1Char(' ') +
@@ -133,7 +135,7 @@ std::optional<Szczegoly> szczegolyWpisu(BazaDanych& baza, const QString& id, con
                            : QString::number(n) + QStringLiteral(" dni");
     }
 
-    if (urodzinyLubRocznica && rocznica.isValid()) {
+    if (znanyRok && rocznica.isValid()) {
         s.rocznica = rocznica.year() - t.year();
         // The list and the reminders may show yesterday's occurrence with one year less: the date
         // says which occurrence this number belongs to.

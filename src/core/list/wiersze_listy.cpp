@@ -85,7 +85,8 @@ TekstRodzaju tekstRodzajuListy(const QString& rodzaj, const std::optional<Rodzaj
     if (r == Rodzaj::NiedzielaHandlowa || (bezLat && !ruchome)) return {r ? nazwa(*r) : rodzaj};
     bool okLata = false;
     const qint64 lata = rocznica.toLongLong(&okLata);
-    // The occurrence on the entry's own date (a birthday in its year of birth) has no number.
+    // The occurrence on the entry's own date (a birthday in its year of birth) has no number, nor
+    // has a date without a year (NULL).
     const qint64 n = okLata && !rocznica.isNull() ? lataWystapienia(lata, dni, dzis) : 0;
     return {r == Rodzaj::Rocznice ? nazwa(*r) : rodzaj, n};
 }
@@ -241,7 +242,10 @@ WynikListy wypelnijListe(OdczytSilnika& wynik, const QDate& dzis, qsizetype wier
         WierszListy wiersz;
         wiersz.zaDni = wspolne.zaDni(dni);
         wiersz.opis = opisZUwagami(wynik.tekst(kOpis), maUwagi ? wynik.tekst(kOpis2) : QString());
-        if (!maPelnaDate(rr) && !ruchome)
+        // A birthday or an anniversary without a year is shown by its day, as a name day is.
+        const bool bezDaty = (!maPelnaDate(rr) && !ruchome) ||
+                             ((rr == Rodzaj::Urodziny || rr == Rodzaj::Rocznice) && bezRoku(data));
+        if (bezDaty)
             wiersz.data = wspolne.dzienRoku(wynik.tekstPowtarzany(kDzien), wynik.tekstPowtarzany(kMiesiac));
         else
             wiersz.data = data.isValid() ? wspolne.data(data) : wynik.tekst(kData);

@@ -17,7 +17,8 @@ class ZapytanieListy;
 struct WierszListy {
     QString zaDni;   // "Za dni": "Dzisiaj", "Jutro", "Wczoraj" or the number
     QString opis;    // "Opis", followed by " ●" when the entry has notes
-    QString data;    // "Data": "03 Czerwiec" for name days and fixed days, else "dd.mm.yyyy"
+    QString data;    // "Data": "03 Czerwiec" for name days, fixed days and dates without a year,
+                     // else "dd.mm.yyyy"
     QString rodzaj;  // "Rodzaj": "Urodziny (41)", "Rocznica (3)", "Święto (wolne)" ...
     QString id;      // "id", hidden
     QString godzina; // "Godzina": the reminder's time of day

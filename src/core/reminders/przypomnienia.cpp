@@ -120,13 +120,18 @@ WierszPrzypomnienia wierszPrzypomnienia(const WierszZapytania& w, const QDateTim
     r.data = tekstDatyEkranowej(r.wystapienie);
     r.rodzaj = rodzajZTekstu(w.rodzaj);
 
-    // Years are counted to the occurrence shown, not to the current year.
-    const int n = w.rocznica + (r.wystapienie.isValid() ? r.wystapienie.year() - teraz.date().year() : 0);
+    // Years are counted to the occurrence shown, not to the current year; a date without a year
+    // counts none.
+    auto zLatami = [&](const QString& nazwa) {
+        if (!w.rocznica) return nazwa;
+        const int n =
+            *w.rocznica + (r.wystapienie.isValid() ? r.wystapienie.year() - teraz.date().year() : 0);
+        return nazwa + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
+    };
     if (!r.rodzaj || *r.rodzaj == Rodzaj::Urodziny)
-        r.rodzajTekst = w.rodzaj + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
+        r.rodzajTekst = zLatami(w.rodzaj);
     else if (*r.rodzaj == Rodzaj::Rocznice)
-        r.rodzajTekst =
-            nazwaRodzaju(Rodzaj::Rocznice) + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
+        r.rodzajTekst = zLatami(nazwaRodzaju(Rodzaj::Rocznice));
     else
         r.rodzajTekst = nazwaRodzaju(*r.rodzaj);
     return r;
@@ -178,7 +183,8 @@ void czytajWiersze(BazaDanych& baza, const QString& sql, int dni, const Odbiorca
         w.usun = st.tekst(kUsun);
         w.zapas1 = st.tekst(kZapas1);
         w.dni = static_cast<int>(std::trunc(st.rzeczywista(kDni)));
-        w.rocznica = static_cast<int>(st.calkowita(kRocznica));
+        w.rocznica =
+            st.pusta(kRocznica) ? std::nullopt : std::optional(static_cast<int>(st.calkowita(kRocznica)));
         odbiorca(wierszPrzypomnienia(w, teraz));
     }
 }

@@ -32,8 +32,8 @@ QStringList wlaczoneRodzaje(const Ustawienia& u);
 struct WierszZapytania {
     qlonglong id = 0;
     QString opis, opis2, data, rodzaj, miesiac, dzien, usun, zapas1;
-    int dni = 0;      // integer part of the computed column
-    int rocznica = 0; // current year minus the entry's year
+    int dni = 0;                     // integer part of the computed column
+    std::optional<int> rocznica = 0; // current year minus the entry's year; none for a date without one
 };
 
 // One row of the reminder window.

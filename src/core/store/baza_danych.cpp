@@ -50,7 +50,9 @@ ELSE
   -(substr(data,6,5)="02-29" AND strftime("%d",date(data,"+"||CAST(strftime("%Y",date("now","localtime"))-strftime("%Y",data) as Text)||" year"))="01"))-JULIANDAY(date("now","localtime"))+0
 END))";
 
-const char* const kWyrazenieRocznica = "strftime(\"%Y\"," KT_DZIS ")-strftime(\"%Y\",data)";
+// A date in 1604 has no year (name days, birthdays whose year is not known): no number of years.
+const char* const kWyrazenieRocznica =
+    "nullif(strftime(\"%Y\"," KT_DZIS ")-strftime(\"%Y\",data),strftime(\"%Y\"," KT_DZIS ")-1604)";
 
 QString zapytanieBazowe() {
     return QStringLiteral("SELECT *, ") + QLatin1String(kWyrazenieDni) + QStringLiteral(" as dni,") +

@@ -58,7 +58,8 @@ BladBazy bladSilnika(sqlite3* h);
 QString opisBleduBazy(const BladBazy& e);
 
 // The base query: every column of zyga plus `dni` (days to the next occurrence, -1 on the day
-// after) and `rocznica` (current year minus the entry's year). "Today" is the local date.
+// after) and `rocznica` (current year minus the entry's year; NULL for a date in the year 1604, which
+// stands for no year). "Today" is the local date.
 QString zapytanieBazowe();
 // The `dni` and `rocznica` expressions alone, for other statements.
 extern const char* const kWyrazenieDni;

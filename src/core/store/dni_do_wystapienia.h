@@ -6,7 +6,7 @@
 // year's is two or more days past; 29 February falls on 28 February in a common year; on 1 January
 // an entry of 31 December is one of yesterday (-1). A real number, as the text gives it; NULL for a
 // month or day SQLite does not read (00, 13, 32), or for another form of either argument.
-// kt_lata(data, dzis), the `rocznica` of such a date: the year of `dzis` less the year of `data`,
+// kt_lata(data, dzis), the years since such a date: the year of `dzis` less the year of `data`,
 // an integer as the text's strftime("%Y") difference gives it; NULL where kt_dni gives NULL.
 
 struct sqlite3;

@@ -1,6 +1,7 @@
 #include "ics_wpisy.h"
 
 #include "clock/zegar.h"
+#include "dates/daty.h"
 #include "store/baza_danych.h"
 
 #include <QCryptographicHash>
@@ -23,7 +24,10 @@ namespace {
 
 // Name days are stored in 1604; events start in a leap year before any today, so 29 February
 // stays a day of its own.
-constexpr int kRokImienin = 1604;
+constexpr int kRokImienin = kRokBezRoku;
+// Apple's mark of a date whose year is not known, on the year that stands in for it; other
+// calendars that know it show no age.
+constexpr const char* kPominietyRok = "X-APPLE-OMIT-YEAR";
 constexpr int kRokImieninWKalendarzu = 2000;
 // The dialog's limits, which an entry read from a calendar keeps too.
 constexpr int kNajdluzszyOpis = 99;
@@ -86,9 +90,22 @@ QDate dataZdarzenia(const WpisIcs& w) {
     return w.data;
 }
 
+// A birthday or an anniversary whose year is not known.
+bool latBezRoku(const WpisIcs& w) {
+    return (w.rodzaj == Rodzaj::Urodziny || w.rodzaj == Rodzaj::Rocznice) && bezRoku(w.data);
+}
+
 icalproperty* poczatek(const WpisIcs& w, const Strefa& s) {
     const QDate d = dataZdarzenia(w);
-    if (!w.godzina.isValid()) return icalproperty_new_dtstart(dzien(d));
+    if (!w.godzina.isValid()) {
+        icalproperty* p = icalproperty_new_dtstart(dzien(d));
+        if (latBezRoku(w)) {
+            icalparameter* rok = icalparameter_new_x(tekstRoku(d.year()).toLatin1().constData());
+            icalparameter_set_xname(rok, kPominietyRok);
+            icalproperty_add_parameter(p, rok);
+        }
+        return p;
+    }
     icaltimetype t = icaltime_null_time();
     t.year = d.year();
     t.month = d.month();
@@ -377,6 +394,29 @@ Rodzaj rodzajRoczny(const QString& tytul) {
     return Rodzaj::Rocznice;
 }
 
+// An all-day start whose year stands for none: Apple's X-APPLE-OMIT-YEAR naming that year, the
+// program's own year of no year, or a Nextcloud birthday calendar's unknown year.
+bool rokPominiety(icalcomponent* ev, icalproperty* start, int rok) {
+    if (rok == kRokBezRoku) return true;
+    for (icalparameter* p = icalproperty_get_first_parameter(start, ICAL_X_PARAMETER); p;
+         p = icalproperty_get_next_parameter(start, ICAL_X_PARAMETER)) {
+        const char* nazwa = icalparameter_get_xname(p);
+        const char* wartosc = icalparameter_get_xvalue(p);
+        if (nazwa && wartosc && qstricmp(nazwa, kPominietyRok) == 0 &&
+            QByteArray(wartosc).trimmed().toInt() == rok)
+            return true;
+    }
+    for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_X_PROPERTY); p;
+         p = icalcomponent_get_next_property(ev, ICAL_X_PROPERTY)) {
+        const char* nazwa = icalproperty_get_x_name(p);
+        const char* wartosc = icalproperty_get_value_as_string(p);
+        if (nazwa && wartosc && qstricmp(nazwa, "X-NEXTCLOUD-BC-UNKNOWN-YEAR") == 0 &&
+            QByteArray(wartosc).trimmed() == "1")
+            return true;
+    }
+    return false;
+}
+
 // Text within the dialog's limit, counted in characters as the user sees them.
 bool przytnij(QString& t, int max) {
     const QList<uint> znaki = t.toUcs4();
@@ -478,6 +518,10 @@ OdczytZdarzenia odczytajZdarzenie(icalcomponent* ev, icalcomponent* kalendarz, b
         if (start.dzien()) {
             const std::optional<Rodzaj> kategoria = rodzajKategorii(ev);
             w.rodzaj = kategoria.value_or(rodzajRoczny(o.tytul));
+            // One without a year lies in the program's year of no year, as a name day does.
+            if ((w.rodzaj == Rodzaj::Urodziny || w.rodzaj == Rodzaj::Rocznice) &&
+                rokPominiety(ev, pStart, w.data.year()))
+                w.data = QDate(kRokBezRoku, w.data.month(), w.data.day());
             // A birthday or an anniversary still to come is a yearly reminder in the program,
             // unless the event says it is one.
             if (!kategoria && (w.rodzaj == Rodzaj::Urodziny || w.rodzaj == Rodzaj::Rocznice) && w.data > dzis)

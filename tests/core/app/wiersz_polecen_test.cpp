@@ -152,6 +152,26 @@ TEST_F(Przypomnienia, PrintsTheRowsOfACheckAndWritesNothing) {
     EXPECT_EQ(QDir(f.folderDanych).entryList(QDir::Files), QStringList({"baza.db", "ustawienia.ini"}));
 }
 
+TEST_F(Przypomnienia, DateWithoutAYearShowsNoYears) {
+    {
+        BazaDanych baza(f.danych("baza.db"));
+        test::wstawWiersz(baza, {{"opis", "Jan"},
+                                 {"opis2", ""},
+                                 {"data", "1604-03-13"},
+                                 {"rodzaj", "Urodziny"},
+                                 {"rok", "1604"},
+                                 {"miesiac", "03"},
+                                 {"dzien", "13"},
+                                 {"przyp", "tak"},
+                                 {"usun", ""},
+                                 {"zapas1", ""}});
+    }
+    const Wynik w = uruchom({"--przypomnienia", "--dni", "2"}, f);
+    EXPECT_EQ(w.status, 0) << w.err.toStdString();
+    EXPECT_EQ(w.out, "Jutro\t12.03.2025\tŚroda\tUrodziny (35)\t\tAnna Nowak ●\n"
+                     "2\t13.03.2025\tCzwartek\tUrodziny\t\tJan\n");
+}
+
 TEST_F(Przypomnienia, LookAheadFromTheSettingsOrTheOption) {
     // Without a settings file the defaults apply: 14 days, every kind.
     EXPECT_EQ(uruchom({"--przypomnienia"}, f).out.count('\n'), 2);

@@ -8,7 +8,8 @@ Output:
       uid, summary, description, categories, start (a date, or a date-time with its UTC offset);
   "strefy": for each VTIMEZONE, [moment in UTC, offset by the component's own rules, offset by the
       tz database for its TZID] at sample moments around the changes of time;
-  "naglowek": VERSION and PRODID.
+  "naglowek": VERSION and PRODID;
+  "bez_roku": for each event whose DTSTART carries X-APPLE-OMIT-YEAR, its summary and that year.
 """
 import datetime
 import json
@@ -87,7 +88,10 @@ def main():
         strefy[nazwa] = [[c.isoformat(), str(przesuniecie(strefa, c, granica)),
                           str(c.astimezone(wzor).utcoffset())] for c in chwile]
 
-    json.dump({"wystapienia": wystapienia, "strefy": strefy,
+    bez_roku = {str(e["SUMMARY"]): str(e["DTSTART"].params["X-APPLE-OMIT-YEAR"])
+                for e in kal.walk("VEVENT") if "X-APPLE-OMIT-YEAR" in e["DTSTART"].params}
+
+    json.dump({"wystapienia": wystapienia, "strefy": strefy, "bez_roku": bez_roku,
                "naglowek": {"version": str(kal.get("VERSION")), "prodid": str(kal.get("PRODID"))}},
               sys.stdout, ensure_ascii=False)
 

@@ -114,6 +114,8 @@ TEST_F(EksportIcs, CalendarsShowExactlyTheProgramsDatesForTwoYears) {
         {{"Imieniny Ewy", "", "Imieniny", "1604-12-24", "", ""}},
         {{"Imieniny Romana", "", "Imieniny", "1604-02-29", "", ""}},
         {{"Ślub", "Rocznica ślubu", "Rocznice", "2010-06-30", "", ""}},
+        {{"Urodziny bez roku", "", "Urodziny", "1604-07-04", "", ""}},
+        {{"Rocznica bez roku", "", "Rocznice", "1604-02-29", "", ""}},
         {{"Wizyta", "", "Przypomnienie", "2026-01-10", "tak", "09:15"}},
         {{"Przegląd", "", "Przypomnienie", "2025-04-01", "tak", ""}},
         {{"Daleko", "", "Przypomnienie", "2030-01-01", "tak", ""}},
@@ -189,6 +191,9 @@ TEST_F(EksportIcs, CalendarsShowExactlyTheProgramsDatesForTwoYears) {
     for (auto& [opis, daty] : odczytane)
         daty.sort();
     EXPECT_EQ(odczytane, oczekiwane);
+    // Without a year: marked so that calendars show no age.
+    EXPECT_EQ(o.json["bez_roku"].toObject(),
+              (QJsonObject{{"Urodziny bez roku", "1604"}, {"Rocznica bez roku", "1604"}}));
     EXPECT_EQ(uidy.size(), static_cast<int>(przypadki.size()) - 1); // "Daleko" lies beyond the window
 
     // The cyclic series also match what the calendar page shows year by year.

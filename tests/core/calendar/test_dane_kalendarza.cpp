@@ -131,6 +131,18 @@ TEST_F(DaneKalendarzaTest, DwudziestyDziewiatyLutegoWRokuZwyklymNa28) {
     EXPECT_EQ(tabela(2024, 29), "Ola: Urodziny (32), Składka: Przypomnienie, Jednorazowe: Przypomnienie");
 }
 
+// A birthday or an anniversary without a year (in 1604) is marked and listed with no number of years.
+TEST_F(DaneKalendarzaTest, DataBezRokuBezLiczbyLat) {
+    dodaj("Jan", "Urodziny", "1604", "04");
+    dodaj("Ślub", "Rocznice", "1604", "04");
+    dodaj("Ola", "Urodziny", "2000", "04");
+    QStringList l;
+    for (const WpisDnia& w : wpisyDnia(*baza, Ustawienia{}, 2024, 7, 4))
+        l << w.opis + ": " + w.rodzaj;
+    EXPECT_EQ(l.join(", ").toStdString(), "Jan: Urodziny, Ślub: Rocznica, Ola: Urodziny (24)");
+    EXPECT_EQ(znacznikiMiesiaca(*baza, Ustawienia{}, 2024, 7).size(), 2u); // yellow and lime on the 4th
+}
+
 TEST(KoloryKalendarza, KomorkaRodzajuTabeli) {
     EXPECT_EQ(kolorKomorkiRodzaju("Urodziny (34)"), 0xFFFF00u);
     EXPECT_EQ(kolorKomorkiRodzaju("Imieniny"), 0x00FFFFu);

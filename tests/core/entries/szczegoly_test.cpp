@@ -114,6 +114,21 @@ TEST_F(SzczegolyWpisu, DataBezRokuDlaImieninISwiatStalych) {
     EXPECT_EQ(nazwaRodzaju(*s.wyglad), "Niedziela Handlowa");
 }
 
+// A birthday or an anniversary without a year (in 1604): its day as a name day's, its next
+// occurrence, and no anniversary row.
+TEST_F(SzczegolyWpisu, UrodzinyIRocznicaBezRoku) {
+    for (const char* rodzaj : {"Urodziny", "Rocznice"}) {
+        SCOPED_TRACE(rodzaj);
+        const Szczegoly s = pokaz(wpis(rodzaj, "1604-07-04", {}, rodzaj), QDate(2025, 6, 10));
+        EXPECT_EQ(s.dataWpisu, "4 lipiec");
+        EXPECT_EQ(s.dataZdarzenia, "04.07.2025r. (Piątek)");
+        EXPECT_EQ(s.zaDni, "24 dni");
+        EXPECT_FALSE(s.rocznica.has_value());
+        EXPECT_TRUE(s.tekstRocznicy.isEmpty());
+        EXPECT_TRUE(s.panelPrzyp);
+    }
+}
+
 TEST_F(SzczegolyWpisu, PrzypomnieniaGodzinaILinijkaPowtarzania) {
     const QString id = wpis("Przypomnienie", "2026-05-17", "tak");
     Szczegoly s = pokaz(id, QDate(2025, 5, 17));

@@ -33,6 +33,8 @@ TEST_F(Wiersze, DatyIRodzajeWedlugRodzaju) {
     wpis("Wizyta", "Przypomnienie", "2025-03-12", {{"usun", "tak"}, {"zapas1", "09:05"}});
     wpis("Wielkanoc próbna", "swieto", "2025-04-20", {{"rodzaj2", "ruchome"}});
     wpis("Niedziela próbna", "niedziela handlowa", "2025-04-13");
+    wpis("Urodziny bez roku", "Urodziny", "1604-07-04");
+    wpis("Rocznica bez roku", "Rocznice", "1604-02-29");
 
     struct Oczekiwany {
         const char* opis;
@@ -52,6 +54,9 @@ TEST_F(Wiersze, DatyIRodzajeWedlugRodzaju) {
         {"Wielkanoc próbna", "20.04.2025", "Święto (wolne)"},
         {"Niedziela próbna", "13.04.2025", "Niedziela Handlowa"},
         {"Nowy Rok", "01 Styczeń", "Święto (wolne)"},
+        // A date without a year: its day alone and no number of years.
+        {"Urodziny bez roku", "04 Lipiec", "Urodziny"},
+        {"Rocznica bez roku", "29 Luty", "Rocznica"},
     };
     for (const Oczekiwany& o : tabela) {
         const WierszListy w = wiersz(o.opis);

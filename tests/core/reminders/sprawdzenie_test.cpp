@@ -70,6 +70,18 @@ TEST_F(Sprawdzenie, SelectsEnabledFlaggedKindsWithinTheLookAheadInOrder) {
               QStringList({"Wczoraj|Bartek|Imieniny|Poniedziałek|10.03.2025|"}));
 }
 
+// A birthday or an anniversary without a year (in 1604) is due on its day with no number of years,
+// also across the turn of the year.
+TEST_F(Sprawdzenie, DateWithoutAYearShowsNoYears) {
+    ZegarTestowy::ustaw(QDate(2025, 12, 30), QTime(12, 0));
+    test::wstawWiersz(*baza, wpis("Jan", "Urodziny", QDate(1604, 12, 31)));
+    test::wstawWiersz(*baza, wpis("Ślub", "Rocznice", QDate(1604, 1, 2)));
+    Ustawienia u;
+    u.przypominajSwieta = u.przypominajWazne = u.przypominajNiedziele = kNie;
+    EXPECT_EQ(teksty(pobierzPrzypomnienia(*baza, zapytanieListy(), u, 3)),
+              QStringList({"Jutro|Jan|Urodziny|Środa|31.12.2025|", "3|Ślub|Rocznica|Piątek|02.01.2026|"}));
+}
+
 // ---- The narrowed query and the preview against the full query ----
 
 QString losowaData(QRandomGenerator& los, const QDate& dzis) {

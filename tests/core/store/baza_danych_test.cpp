@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <sys/resource.h>
 
 using namespace kt;
@@ -40,11 +41,12 @@ protected:
     }
 
     // dni and rocznica of one row through the given statement.
-    std::pair<int, int> dniRocznica(const QString& zapytanie, qint64 id) {
+    std::pair<int, std::optional<int>> dniRocznica(const QString& zapytanie, qint64 id) {
         QSqlQuery q =
             baza->zapytanie("SELECT dni, rocznica FROM (" + zapytanie + ") WHERE id=" + QString::number(id));
         EXPECT_TRUE(q.next());
-        return {static_cast<int>(q.value(0).toDouble()), q.value(1).toInt()};
+        return {static_cast<int>(q.value(0).toDouble()),
+                q.value(1).isNull() ? std::nullopt : std::optional(q.value(1).toInt())};
     }
 
     QString sciezka;
@@ -54,7 +56,7 @@ protected:
 struct PrzypadekDni {
     const char* data;
     int dni;
-    int rocznica;
+    std::optional<int> rocznica;
 };
 
 TEST_F(BazaTest, DniIRocznicaWzgledemDzisiaj) {
@@ -69,8 +71,9 @@ TEST_F(BazaTest, DniIRocznicaWzgledemDzisiaj) {
         {"2025-03-09", 363, 0},
         {"2000-03-12", 1, 25},
         {"2026-01-05", 300, -1},
-        // 29 February falls on 28 February in a common year: 28.02.2026.
-        {"1604-02-29", 354, 421},
+        // 29 February falls on 28 February in a common year: 28.02.2026. The year 1604 stands for
+        // none: no number of years.
+        {"1604-02-29", 354, std::nullopt},
     };
     int n = 0;
     for (const auto& p : przypadki) {

@@ -2,6 +2,7 @@
 // went, and events written by other calendars become the closest entry, saying what they leave out.
 #include "sync/ics_wpisy.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -42,6 +43,9 @@ TEST(MapowanieIcs, KazdyWpisWracaZeSwojegoZdarzeniaBezZmian) {
         wpis(Rodzaj::Urodziny, P::Brak, {2000, 2, 29}),
         wpis(Rodzaj::Imieniny, P::Brak, {1604, 2, 29}, {}, "Roman"),
         wpis(Rodzaj::Rocznice, P::Brak, {2010, 6, 19}, {}, " spacje na brzegach "),
+        // Without a year: marked for phones, read back as it went.
+        wpis(Rodzaj::Urodziny, P::Brak, {1604, 7, 4}, {}, "Jan"),
+        wpis(Rodzaj::Rocznice, P::Brak, {1604, 2, 29}, {}, "Ślub"),
         wpis(Rodzaj::Przypomnienie, P::Jednorazowe, {2025, 3, 30}, {9, 5}),
         wpis(Rodzaj::Przypomnienie, P::Jednorazowe, {2025, 10, 26}, {2, 30}), // the hour the clocks go back
         wpis(Rodzaj::Przypomnienie, P::CoRok, {2024, 12, 24}),
@@ -53,7 +57,14 @@ TEST(MapowanieIcs, KazdyWpisWracaZeSwojegoZdarzeniaBezZmian) {
         wpis(Rodzaj::Przypomnienie, P::Co12Miesiecy, {2024, 2, 29}),
     };
     for (const WpisIcs& w : wpisy) {
-        const std::vector<OdczytZdarzenia> o = odczytajKalendarz(obiektIcs(w, "uid-1"), kDzis);
+        const QByteArray obiekt = obiektIcs(w, "uid-1");
+        const bool bezRoku = w.rodzaj != Rodzaj::Imieniny && w.data.year() == 1604;
+        EXPECT_EQ(QRegularExpression("\nDTSTART;[^:]*X-APPLE-OMIT-YEAR=1604[;:]")
+                      .match(QString::fromUtf8(obiekt))
+                      .hasMatch(),
+                  bezRoku)
+            << obiekt.toStdString();
+        const std::vector<OdczytZdarzenia> o = odczytajKalendarz(obiekt, kDzis);
         ASSERT_EQ(o.size(), 1u) << w.opis.toStdString();
         ASSERT_TRUE(o[0].wpis) << w.data.toString(Qt::ISODate).toStdString();
         EXPECT_TRUE(o[0].braki.isEmpty()) << o[0].braki.join(", ").toStdString();

@@ -3,6 +3,9 @@
 #include "sync/import_plikow.h"
 
 #include "core/dates/baza_testowa.h"
+#include "list/wiersze_listy.h"
+#include "list/zapytanie_listy.h"
+#include "store/pliki_tekstowe.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -114,6 +117,73 @@ TEST_F(ImportPlikow, KalendarzTakJakSynchronizacja) {
     // The monthly reminder's occurrences are there at once.
     EXPECT_NE(wiersze("SELECT count(*) FROM zyga WHERE usun = \"gen\" AND opis = \"Rata\""),
               QStringList{"0"});
+}
+
+// A birthday or an anniversary whose year is not known, in the forms contacts and calendars write
+// it, lies in 1604 and is listed by its day with no number of years; a year that is only marked as
+// someone else's stays.
+TEST_F(ImportPlikow, DataBezRokuW1604BezLiczbyLat) {
+    const QByteArray vcf = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:%1\r\n%2\r\nEND:VCARD\r\n";
+    const QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:%1\r\n"
+                           "SUMMARY:%1\r\n%2\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const QByteArray coRok = "RRULE:FREQ=YEARLY\r\n";
+    struct Przypadek {
+        const char* opis;
+        RodzajImportu format;
+        QByteArray wlasciwosci;
+        const char* zapis; // rodzaj|data|rok as stored
+        const char* lista; // the list's date and kind
+    } przypadki[] = {
+        {"vCard 4", RodzajImportu::Vcf, "BDAY:--0704", "Urodziny|1604-07-04|1604", "04 Lipiec|Urodziny"},
+        {"vCard 4 z kreską", RodzajImportu::Vcf, "BDAY:--07-04", "Urodziny|1604-07-04|1604",
+         "04 Lipiec|Urodziny"},
+        {"vCard 3 Apple", RodzajImportu::Vcf, "BDAY;X-APPLE-OMIT-YEAR=1604:1604-07-04",
+         "Urodziny|1604-07-04|1604", "04 Lipiec|Urodziny"},
+        {"vCard rocznica", RodzajImportu::Vcf, "ANNIVERSARY:--1231", "Rocznice|1604-12-31|1604",
+         "31 Grudzień|Rocznica"},
+        {"Urodziny Apple", RodzajImportu::Ics,
+         "DTSTART;VALUE=DATE;X-APPLE-OMIT-YEAR=1604:16040704\r\n" + coRok, "Urodziny|1604-07-04|1604",
+         "04 Lipiec|Urodziny"},
+        {"Urodziny roku 1604", RodzajImportu::Ics, "DTSTART;VALUE=DATE:16040704\r\n" + coRok,
+         "Urodziny|1604-07-04|1604", "04 Lipiec|Urodziny"},
+        {"Urodziny roku pominiętego", RodzajImportu::Ics,
+         "DTSTART;VALUE=DATE;X-APPLE-OMIT-YEAR=1900:19000704\r\n" + coRok, "Urodziny|1604-07-04|1604",
+         "04 Lipiec|Urodziny"},
+        // Nextcloud's calendar of its contacts' birthdays.
+        {"Urodziny z Nextcloud", RodzajImportu::Ics,
+         "DTSTART;VALUE=DATE:19700704\r\n" + coRok + "X-NEXTCLOUD-BC-UNKNOWN-YEAR:1\r\n",
+         "Urodziny|1604-07-04|1604", "04 Lipiec|Urodziny"},
+        {"Rocznica przestępna", RodzajImportu::Ics,
+         "DTSTART;VALUE=DATE;X-APPLE-OMIT-YEAR=1604:16040229\r\nRRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1\r\n"
+         "CATEGORIES:Rocznice\r\n",
+         "Rocznice|1604-02-29|1604", "29 Luty|Rocznica"},
+        {"Urodziny z rokiem", RodzajImportu::Ics,
+         "DTSTART;VALUE=DATE;X-APPLE-OMIT-YEAR=1604:19900704\r\n" + coRok +
+             "X-NEXTCLOUD-BC-UNKNOWN-YEAR:0\r\n",
+         "Urodziny|1990-07-04|1990", "04.07.1990|Urodziny (35)"},
+    };
+    for (const Przypadek& p : przypadki) {
+        const bool vCard = p.format == RodzajImportu::Vcf;
+        const QByteArray tresc = QString::fromUtf8(vCard ? vcf : ics)
+                                     .arg(QString::fromUtf8(p.opis), QString::fromUtf8(p.wlasciwosci))
+                                     .toUtf8();
+        QString blad;
+        const std::optional<PodgladImportu> podglad =
+            przygotujImport(*baza, plik(vCard ? "k.vcf" : "k.ics", tresc), p.format, &blad);
+        ASSERT_TRUE(podglad) << p.opis << ": " << blad.toStdString();
+        EXPECT_EQ(zapiszImport(*baza, *podglad), 1) << p.opis;
+    }
+    QString zapytanie;
+    ASSERT_TRUE(czytajTekst(test::folderProgramu() + "lista.sql", &zapytanie));
+    QMap<QString, QString> widok;
+    for (const WierszListy& w : pobierzListe(*baza, ZapytanieListy(zapytanie, zapytanie)).wiersze)
+        widok[w.opis] = w.data + '|' + w.rodzaj;
+    for (const Przypadek& p : przypadki) {
+        const QString opis = QString::fromUtf8(p.opis);
+        EXPECT_EQ(t(wiersze("SELECT rodzaj, data, rok FROM zyga WHERE opis = '" + opis + "'")), p.zapis)
+            << p.opis;
+        EXPECT_EQ(t(widok.value(opis)), p.lista) << p.opis;
+    }
 }
 
 TEST_F(ImportPlikow, WierszPolecenPokazujePodgladIKodWyjscia) {
