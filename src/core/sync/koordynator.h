@@ -26,7 +26,6 @@ class PlikIni;
 inline const QString kKluczAdresuCaldav = QStringLiteral("caldav_adres");
 inline const QString kKluczUzytkownikaCaldav = QStringLiteral("caldav_uzytkownik");
 inline const QString kKluczAutomatycznieCaldav = QStringLiteral("caldav_automatycznie");
-inline const QString kKluczPoleceniaHaslaCaldav = QStringLiteral("caldav_haslo_polecenie");
 
 struct UstawieniaSynchronizacji {
     QString adres;      // as typed

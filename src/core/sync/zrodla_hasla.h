@@ -15,6 +15,9 @@
 namespace kt {
 
 inline const QString kPoswiadczenieHasla = QStringLiteral("caldav_haslo");
+// The setting of section "Main" with the command. It belongs to this computer, as the keyring does:
+// a backup brought in from elsewhere neither sets it nor takes it away.
+inline const QString kKluczPoleceniaHaslaCaldav = QStringLiteral("caldav_haslo_polecenie");
 
 // The words of a command line: blanks separate them; '…' keeps everything; "…" keeps everything
 // but a backslash before " \ $ or ` (the backslash goes); a backslash outside quotes keeps the next
