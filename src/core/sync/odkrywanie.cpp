@@ -243,6 +243,10 @@ QString bladOdpowiedzi(const OdpowiedzDav& o, const QString& co) {
     return QStringLiteral("Serwer odpowiedział nieoczekiwanie (błąd %1)%2.").arg(o.kod).arg(slowa);
 }
 
+QStringList warunkiBleduDav(const QByteArray& cialo) {
+    return czytajBladDav(cialo).warunki;
+}
+
 void odkryjKalendarze(KlientDav& klient, const QUrl& adres,
                       std::function<void(const WynikOdkrywania&)> gotowe) {
     std::make_shared<Odkrywanie>(klient, adres, std::move(gotowe))->start();

@@ -30,5 +30,7 @@ void odkryjKalendarze(KlientDav& klient, const QUrl& adres,
 // Sentences for the answers every request can get. A refusal with a DAV:error body names the
 // broken precondition and quotes the server's own words.
 QString bladOdpowiedzi(const OdpowiedzDav& o, const QString& co);
+// The preconditions a DAV:error body names ("valid-calendar-data", "no-uid-conflict" …).
+QStringList warunkiBleduDav(const QByteArray& cialo);
 
 } // namespace kt

@@ -783,8 +783,9 @@ void Synchronizacja::poWysylce(const std::shared_ptr<Wysylka>& w, const Odpowied
         m_klient->zatrzymaj();
         return blad(bladOdpowiedzi(o, QString()));
     }
-    if (o.kod == 412) {
-        // The server holds a version this one was not based on: the next round sees it.
+    if (o.kod == 412 && warunkiBleduDav(o.cialo).isEmpty()) {
+        // The server holds a version this one was not based on: the next round sees it. (A 412
+        // naming a precondition is a refusal, reported below.)
         m_powtorz = true;
     } else if (w->rodzaj == Wysylka::Rodzaj::Usuniecie) {
         if (o.ok() || o.kod == 404 || o.kod == 410) {

@@ -323,23 +323,43 @@ TEST_F(WrogiSerwer, NieczytelnyObiektPominietyResztaZsynchronizowana) {
     EXPECT_EQ(serwer.obiekty.size(), 4);
 }
 
-// A refusal with a DAV:error body names the precondition in Polish and quotes the server.
+// A refusal with a DAV:error body names the precondition in Polish and quotes the server; a 412
+// naming a precondition is such a refusal too, not a newer version on the server.
 TEST_F(WrogiSerwer, OdmowaSerweraZPowodem) {
     dodaj("Spotkanie");
-    serwer.przechwyc = [](const ZadanieDav& z) -> std::optional<OdpowiedzDavTestowa> {
-        if (z.metoda != "PUT") return std::nullopt;
-        return OdpowiedzDavTestowa{403,
-                                   "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<D:error xmlns:D=\"DAV:\" "
-                                   "xmlns:C=\"urn:ietf:params:xml:ns:caldav\"><C:valid-calendar-data/>"
-                                   "<D:responsedescription>DTEND must occur after DTSTART"
-                                   "</D:responsedescription></D:error>"};
+    struct P {
+        int kod;
+        QByteArray cialo;
+        const char* warunek;
+        const char* slowa;
     };
-    const WynikSynchronizacji w = synchronizuj();
-    EXPECT_FALSE(w.ok);
-    EXPECT_TRUE(w.tekst.contains("niepoprawne dane kalendarza") &&
-                w.tekst.contains("„DTEND must occur after DTSTART”"))
-        << t(w.tekst);
-    EXPECT_FALSE(w.tekst.contains("nie pozwala")) << t(w.tekst);
+    const P przypadki[] = {
+        {403,
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<D:error xmlns:D=\"DAV:\" "
+         "xmlns:C=\"urn:ietf:params:xml:ns:caldav\"><C:valid-calendar-data/><D:responsedescription>DTEND "
+         "must "
+         "occur after DTSTART</D:responsedescription></D:error>",
+         "niepoprawne dane kalendarza", "„DTEND must occur after DTSTART”"},
+        {412,
+         "<d:error xmlns:d=\"DAV:\" xmlns:s=\"http://sabredav.org/ns\" "
+         "xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
+         "<c:no-uid-conflict><d:href>/cal/inny.ics</d:href></c:no-uid-conflict><s:message>UID in "
+         "use</s:message>"
+         "</d:error>",
+         "konflikt UID", "„UID in use”"},
+    };
+    for (const P& p : przypadki) {
+        serwer.przechwyc = [&p](const ZadanieDav& z) -> std::optional<OdpowiedzDavTestowa> {
+            if (z.metoda != "PUT") return std::nullopt;
+            return OdpowiedzDavTestowa{p.kod, p.cialo};
+        };
+        const WynikSynchronizacji w = synchronizuj();
+        EXPECT_FALSE(w.ok) << p.kod;
+        EXPECT_TRUE(w.tekst.contains(QString::fromUtf8(p.warunek)) &&
+                    w.tekst.contains(QString::fromUtf8(p.slowa)))
+            << t(w.tekst);
+        EXPECT_FALSE(w.tekst.contains("nie pozwala")) << t(w.tekst);
+    }
 }
 
 TEST(OdmowySerwera, WarunekPoPolskuISlowaSerwera) {
