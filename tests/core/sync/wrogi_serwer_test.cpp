@@ -489,6 +489,7 @@ TEST_F(WrogiSerwer, WierszPolecenBezMagazynuHasloZPoleceniaLubPoswiadczenia) {
         {"'" + skrypt + "' --konto jan", 1, "(kod 7)"},
         {"sh -c 'echo zle-haslo'", 1, "odrzucił nazwę użytkownika lub hasło"},
         {"sleep 20", 1, "nie skończyło się w 1 s"},
+        {"yes", 1, "wypisało więcej niż 4 kB"},
         {"/nie/ma/takiego-polecenia", 1, "Nie można uruchomić polecenia hasła „/nie/ma/takiego-polecenia”"},
         {"", 1, "caldav_haslo_polecenie"},
     };
