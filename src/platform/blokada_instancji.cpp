@@ -75,7 +75,8 @@ std::optional<QString> folderInstancji(QString* powod) {
     return std::nullopt;
 }
 
-BlokadaInstancji::BlokadaInstancji(QString folder) : m_folder(std::move(folder)) {}
+BlokadaInstancji::BlokadaInstancji(QString folder, QString nazwa)
+    : m_folder(std::move(folder)), m_nazwa(std::move(nazwa)) {}
 
 BlokadaInstancji::~BlokadaInstancji() {
     zwolnij();
@@ -94,11 +95,12 @@ bool BlokadaInstancji::zajmij() {
         ::close(katalog);
         return false;
     }
-    const int plik = ::openat(katalog, kNazwaBlokady, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int plik =
+        ::openat(katalog, nazwaPliku(m_nazwa).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     struct stat s {};
     if (plik < 0 || ::fstat(plik, &s) != 0 || !S_ISREG(s.st_mode) || s.st_uid != ::geteuid()) {
         m_blad = QStringLiteral("plik %1 nie jest plikiem blokady tego użytkownika")
-                     .arg(QDir(m_folder).filePath(QString::fromLatin1(kNazwaBlokady)));
+                     .arg(QDir(m_folder).filePath(m_nazwa));
         if (plik >= 0) ::close(plik);
         ::close(katalog);
         return false;
@@ -106,8 +108,7 @@ bool BlokadaInstancji::zajmij() {
     if (::flock(plik, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK)
             m_blad = QStringLiteral("nie można zablokować pliku %1 (%2)")
-                         .arg(QDir(m_folder).filePath(QString::fromLatin1(kNazwaBlokady)),
-                              QString::fromLocal8Bit(std::strerror(errno)));
+                         .arg(QDir(m_folder).filePath(m_nazwa), QString::fromLocal8Bit(std::strerror(errno)));
         ::close(plik);
         ::close(katalog);
         return false;

@@ -19,10 +19,10 @@ inline constexpr char kNazwaGniazda[] = "kalendarz-terminolik.sock";
 
 // The lock file of `folder`, held while the object lives (or until zwolnij()). The lock belongs to
 // the open file, so it goes with the process however the process ends, and a started program
-// does not inherit it.
+// does not inherit it. Another name makes another lock in the same folder (the synchronisation's).
 class BlokadaInstancji {
 public:
-    explicit BlokadaInstancji(QString folder);
+    explicit BlokadaInstancji(QString folder, QString nazwa = QString::fromLatin1(kNazwaBlokady));
     ~BlokadaInstancji();
     BlokadaInstancji(const BlokadaInstancji&) = delete;
     BlokadaInstancji& operator=(const BlokadaInstancji&) = delete;
@@ -38,6 +38,7 @@ public:
 
 private:
     QString m_folder;
+    QString m_nazwa;
     QString m_blad;
     int m_plik = -1;
     int m_katalog = -1;

@@ -143,7 +143,9 @@ std::vector<FormaPolecenia>& formy() {
          QStringLiteral("--synchronizuj"),
          QStringLiteral("synchronizuje wpisy z kalendarzem CalDAV z ustawień (bez okna,\n"
                         "np. dla systemd lub crona); działa także obok uruchomionego\n"
-                        "programu, nigdy dwie synchronizacje naraz"),
+                        "programu, nigdy dwie synchronizacje naraz; hasło z magazynu\n"
+                        "haseł, z poświadczenia systemd caldav_haslo albo z polecenia\n"
+                        "ustawienia caldav_haslo_polecenie"),
          D::Rowne,
          false,
          {}},

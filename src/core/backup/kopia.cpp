@@ -3,8 +3,11 @@
 #include "dates/daty.h"
 #include "przelaczenie.h"
 #include "store/baza_danych.h"
+#include "store/plik_ini.h"
 #include "store/pliki_bezpieczne.h"
 #include "store/schemat_bazy.h"
+#include "store/ustawienia.h"
+#include "sync/zrodla_hasla.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -453,6 +456,19 @@ WynikKopii importuj(const QString& folderDanych, const QByteArray& plikKopii, in
         QFile ini(wEtapie(kUstawieniaIni));
         if (!ini.open(QIODevice::ReadOnly) || !ustawieniaCzytelne(ini.readAll()))
             return bladImportu(QStringLiteral("Plik ustawienia.ini z archiwum nie daje się odczytać."));
+    }
+    // The command the synchronisation runs for its password stays this computer's: an archive
+    // (perhaps someone else's) never brings in a command to run.
+    if (nowe.contains(kUstawieniaIni)) {
+        PlikIni zArchiwum(wEtapie(kUstawieniaIni));
+        const QString tutaj = PlikIni(folderDanych + QLatin1Char('/') + kUstawieniaIni)
+                                  .czytajTekst(kSekcja, kKluczPoleceniaHaslaCaldav, QString());
+        try {
+            if (zArchiwum.czytajTekst(kSekcja, kKluczPoleceniaHaslaCaldav, QString()) != tutaj)
+                zArchiwum.zapiszTekst(kSekcja, kKluczPoleceniaHaslaCaldav, tutaj);
+        } catch (const BladZapisu& e) {
+            return bladImportu(QString::fromUtf8(e.what()));
+        }
     }
     for (const QString& nazwa : nowe) {
         if (!nazwa.endsWith(QLatin1String(".dan"))) continue;

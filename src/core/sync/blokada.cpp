@@ -1,54 +1,51 @@
 #include "blokada.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "blokada_instancji.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <QDir>
 
 namespace kt {
 
-BlokadaSynchronizacji::~BlokadaSynchronizacji() {
-    zwolnij();
-}
+namespace {
+const QString kNazwa = QStringLiteral("kalendarz-terminolik-synchronizacja.lock");
+} // namespace
+
+BlokadaSynchronizacji::BlokadaSynchronizacji() = default;
+
+BlokadaSynchronizacji::~BlokadaSynchronizacji() = default;
 
 QString BlokadaSynchronizacji::sciezka() {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
-        return QDir(runtime).filePath(QStringLiteral("kalendarz-terminolik-synchronizacja.lock"));
-    return QDir(QDir::tempPath())
-        .filePath(QStringLiteral("kalendarz-terminolik-synchronizacja-%1.lock").arg(getuid()));
+    const std::optional<QString> folder = folderInstancji();
+    return folder ? QDir(*folder).filePath(kNazwa) : QString();
 }
 
 bool BlokadaSynchronizacji::zajmij(QString* blad) {
-    if (m_plik >= 0) return true;
-    const QByteArray plik = QFile::encodeName(sciezka());
-    const int fd = ::open(plik.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        if (blad)
-            *blad = QStringLiteral("Nie można utworzyć pliku blokady %1: %2")
-                        .arg(sciezka(), QString::fromLocal8Bit(std::strerror(errno)));
+    if (zajeta()) return true;
+    QString powod;
+    const std::optional<QString> folder = folderInstancji(&powod);
+    if (!folder) {
+        if (blad) *blad = QStringLiteral("Synchronizacja nie ruszyła. %1").arg(powod);
         return false;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
+    auto b = std::make_unique<BlokadaInstancji>(*folder, kNazwa);
+    if (!b->zajmij()) {
         if (blad)
-            *blad = QStringLiteral("Trwa już inna synchronizacja (w oknie programu albo z wiersza poleceń).");
+            *blad = b->blad().isEmpty()
+                        ? QStringLiteral(
+                              "Trwa już inna synchronizacja (w oknie programu albo z wiersza poleceń).")
+                        : QStringLiteral("Synchronizacja nie ruszyła: %1.").arg(b->blad());
         return false;
     }
-    m_plik = fd;
+    m_blokada = std::move(b);
     return true;
 }
 
 void BlokadaSynchronizacji::zwolnij() {
-    if (m_plik < 0) return;
-    ::flock(m_plik, LOCK_UN);
-    ::close(m_plik);
-    m_plik = -1;
+    m_blokada.reset();
+}
+
+bool BlokadaSynchronizacji::zajeta() const {
+    return m_blokada && m_blokada->zajeta();
 }
 
 } // namespace kt

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kNajwiecejPrzekierowan = 5;
 const char* const kWlasciwoscSsl = "kt_bledy_ssl";
+const char* const kWlasciwoscZaDuza = "kt_za_duza";
+const char* const kWlasciwoscZaDlugo = "kt_za_dlugo";
 
 const QString kDav = QStringLiteral("DAV:");
 const QString kCaldav = QStringLiteral("urn:ietf:params:xml:ns:caldav");
@@ -125,6 +127,28 @@ QString sprawdzAdres(const QUrl& adres, bool bezUzytkownika) {
     return {};
 }
 
+bool tenSamSerwer(const QUrl& a, const QUrl& b) {
+    const QString schemat = a.scheme().toLower();
+    const int domyslny = schemat == QLatin1String("https") ? 443 : 80;
+    return schemat == b.scheme().toLower() && a.host().toLower() == b.host().toLower() &&
+           a.port(domyslny) == b.port(domyslny);
+}
+
+QString opisSerwera(const QUrl& u) {
+    QUrl s;
+    s.setScheme(u.scheme().toLower());
+    s.setHost(u.host().toLower());
+    s.setPort(u.port());
+    return s.toString();
+}
+
+QString opisRozmiaru(qint64 bajty) {
+    if (bajty >= (qint64(1) << 20) && bajty % (qint64(1) << 20) == 0)
+        return QStringLiteral("%1 MB").arg(bajty >> 20);
+    if (bajty >= 1024) return QStringLiteral("%1 kB").arg((bajty + 1023) / 1024);
+    return QStringLiteral("%1 B").arg(bajty);
+}
+
 struct KlientDav::Zadanie {
     QByteArray metoda;
     QUrl url;
@@ -179,9 +203,13 @@ void KlientDav::xml(const QByteArray& metoda, const QUrl& url, int glebokosc, co
 }
 
 void KlientDav::wyslijProbe(std::shared_ptr<Zadanie> z) {
-    // Every hop is checked like the first address: no redirect leads to plain http or carries the
-    // password beyond what the user allowed.
-    const QString odmowa = sprawdzAdres(z->url, m_polaczenie.uzytkownik.isEmpty());
+    // Every request is checked like the first address, and goes only to the server of that
+    // address: an href or a stored address naming another server gets nothing, the password least
+    // of all.
+    QString odmowa = sprawdzAdres(z->url, m_polaczenie.uzytkownik.isEmpty());
+    if (odmowa.isEmpty() && !tenSamSerwer(z->url, m_polaczenie.adres))
+        odmowa = QStringLiteral("Program nie wysyła zapytań do serwera %1: w ustawieniach jest serwer %2.")
+                     .arg(opisSerwera(z->url), opisSerwera(m_polaczenie.adres));
     if (!odmowa.isEmpty()) {
         OdpowiedzDav o;
         o.url = z->url;
@@ -210,6 +238,25 @@ void KlientDav::wyslijProbe(std::shared_ptr<Zadanie> z) {
         req.setRawHeader(nazwa, wartosc);
     QNetworkReply* r = m_siec.sendCustomRequest(req, z->metoda, z->cialo);
     ++m_zadania;
+    // Bounded memory: the reply holds at most one byte above the bound, and is then dropped.
+    const qint64 granica = m_polaczenie.najwiekszaOdpowiedz;
+    r->setReadBufferSize(granica + 1);
+    auto zaDuza = [r, granica] {
+        if (r->isFinished()) return;
+        if (r->bytesAvailable() > granica ||
+            r->header(QNetworkRequest::ContentLengthHeader).toLongLong() > granica) {
+            r->setProperty(kWlasciwoscZaDuza, true);
+            r->abort();
+        }
+    };
+    connect(r, &QNetworkReply::metaDataChanged, r, zaDuza);
+    connect(r, &QNetworkReply::readyRead, r, zaDuza);
+    // The transfer timeout restarts with every byte; a server trickling its answer meets this one.
+    QTimer::singleShot(m_polaczenie.najdluzszeZadanieMs, r, [r] {
+        if (r->isFinished()) return;
+        r->setProperty(kWlasciwoscZaDlugo, true);
+        r->abort();
+    });
     connect(r, &QNetworkReply::sslErrors, r, [r](const QList<QSslError>& bledy) {
         QStringList opisy;
         for (const QSslError& b : bledy)
@@ -224,15 +271,43 @@ void KlientDav::zakonczProbe(std::shared_ptr<Zadanie> z, QNetworkReply* r) {
     if (z->pokolenie != m_pokolenie) return;
     const int kod = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 
+    if (kod == 401 && !m_polaczenie.uzytkownik.isEmpty()) m_odrzucono = true;
+
+    // Bounds are not failures that pass by themselves: no further attempt.
+    if (r->property(kWlasciwoscZaDuza).toBool() || r->property(kWlasciwoscZaDlugo).toBool()) {
+        OdpowiedzDav o;
+        o.url = z->url;
+        o.blad =
+            r->property(kWlasciwoscZaDuza).toBool()
+                ? QStringLiteral("Odpowiedź serwera %1 jest za duża (ponad %2); przerwano ją.")
+                      .arg(opisSerwera(z->url), opisRozmiaru(m_polaczenie.najwiekszaOdpowiedz))
+                : QStringLiteral("Serwer %1 nie skończył odpowiedzi w wyznaczonym czasie (%2 s); przerwano "
+                                 "ją.")
+                      .arg(opisSerwera(z->url))
+                      .arg((m_polaczenie.najdluzszeZadanieMs + 999) / 1000);
+        z->gotowe(o);
+        return;
+    }
+
     if (przekierowanie(kod)) {
         QUrl cel = r->url().resolved(QUrl::fromEncoded(r->rawHeader("Location")));
         // Some servers write the credentials into the target; they never go into an address.
         cel.setUserInfo(QString());
+        OdpowiedzDav o;
+        o.url = z->url;
         if (++z->przekierowania > kNajwiecejPrzekierowan || !cel.isValid()) {
-            OdpowiedzDav o;
-            o.kod = kod;
-            o.url = z->url;
             o.blad = QStringLiteral("Serwer %1 przekierowuje zbyt wiele razy.").arg(z->url.host());
+            z->gotowe(o);
+            return;
+        }
+        // Another server is the user's to accept (in the settings), never the server's to decide.
+        if (!tenSamSerwer(cel, z->url)) {
+            o.przekierowanie = cel;
+            o.blad =
+                QStringLiteral("Serwer %1 kieruje do innego serwera: %2. Program nie wysyła tam hasła ani "
+                               "danych. Jeśli to właściwy serwer, przyjmij jego adres w ustawieniach "
+                               "(Synchronizacja, przycisk „Sprawdź połączenie”).")
+                    .arg(opisSerwera(z->url), opisSerwera(cel));
             z->gotowe(o);
             return;
         }
@@ -241,9 +316,18 @@ void KlientDav::zakonczProbe(std::shared_ptr<Zadanie> z, QNetworkReply* r) {
         return;
     }
 
-    const bool bezOdpowiedzi = kod == 0;
-    if (((bezOdpowiedzi && przejsciowy(r->error())) || przejsciowyKod(kod)) &&
-        z->proba < m_polaczenie.proby) {
+    // An answer whose connection broke before its end: its body is not the server's answer.
+    // Qt does not always say so: a body shorter than its Content-Length (when not compressed, where
+    // the length counts the compressed bytes) is cut off too.
+    const QNetworkReply::NetworkError e = r->error();
+    const QByteArray kodowanie = r->rawHeader("Content-Encoding").trimmed().toLower();
+    const QVariant dlugosc = r->header(QNetworkRequest::ContentLengthHeader);
+    const bool krotsza = (kodowanie.isEmpty() || kodowanie == "identity") && dlugosc.isValid() &&
+                         r->bytesAvailable() < dlugosc.toLongLong();
+    const bool urwana = kod != 0 && ((e > QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied) ||
+                                     e == QNetworkReply::ProtocolFailure || krotsza);
+    const bool bezOdpowiedzi = kod == 0 || urwana;
+    if (((bezOdpowiedzi && przejsciowy(e)) || przejsciowyKod(kod)) && z->proba < m_polaczenie.proby) {
         const int przerwa = m_polaczenie.przerwaMs << (z->proba - 1);
         ++z->proba;
         QTimer::singleShot(przerwa, this, [this, z] {
@@ -253,9 +337,18 @@ void KlientDav::zakonczProbe(std::shared_ptr<Zadanie> z, QNetworkReply* r) {
     }
 
     OdpowiedzDav o;
-    o.kod = kod;
     o.url = z->url;
-    o.cialo = r->readAll();
+    if (urwana) {
+        o.blad = QStringLiteral("Serwer %1 przerwał odpowiedź w połowie%2. Spróbuj ponownie później.")
+                     .arg(opisSerwera(z->url), krotsza ? QStringLiteral(" (odebrano %1 z %2)")
+                                                             .arg(opisRozmiaru(r->bytesAvailable()),
+                                                                  opisRozmiaru(dlugosc.toLongLong()))
+                                                       : QString());
+        z->gotowe(o);
+        return;
+    }
+    o.kod = kod;
+    if (r->isOpen()) o.cialo = r->readAll();
     o.etag = r->rawHeader("ETag").trimmed();
     if (bezOdpowiedzi) o.blad = opisBledu(r);
     z->gotowe(o);
@@ -389,6 +482,13 @@ Multistatus czytajMultistatus(const QByteArray& xml) {
 
 QString sciezkaZasobu(const QUrl& baza, const QString& href) {
     return baza.resolved(QUrl::fromEncoded(href.toUtf8(), QUrl::TolerantMode)).path(QUrl::FullyDecoded);
+}
+
+bool wKolekcji(const QString& sciezka, const QString& katalog) {
+    if (sciezka.size() <= katalog.size() || !sciezka.startsWith(katalog)) return false;
+    for (const QStringView czesc : QStringView(sciezka).mid(katalog.size()).split(QLatin1Char('/')))
+        if (czesc == QLatin1String(".") || czesc == QLatin1String("..")) return false;
+    return true;
 }
 
 QUrl adresZasobu(const QUrl& baza, const QString& sciezka) {

@@ -2,8 +2,10 @@
 // The HTTP side of CalDAV: requests with WebDAV methods over Qt Network, asynchronous, with the
 // rules every request keeps: https with TLS 1.2 or newer and checked certificates (plain http
 // only to this machine), the password only in the Authorization header (never in an address, a
-// log or a message), a time limit, a bounded number of attempts with growing pauses, redirects
-// followed by hand and checked like the first address. And the reader of WebDAV's multistatus.
+// log or a message), a time limit, a bounded number of attempts with growing pauses, a bounded
+// size of an answer, redirects followed by hand and only within the server of the address (the
+// scheme, the host and the port): nothing, the password least of all, goes to another server.
+// And the reader of WebDAV's multistatus.
 #include <QByteArray>
 #include <QList>
 #include <QNetworkAccessManager>
@@ -25,6 +27,8 @@ struct PolaczenieDav {
     int limitCzasuMs = 30000; // a request that transfers nothing this long fails
     int proby = 3;            // attempts of one request after a network failure or a server's 5xx
     int przerwaMs = 1000;     // pause before the second attempt; doubled before each further one
+    qint64 najwiekszaOdpowiedz = qint64(64) << 20; // a longer answer is cut off and the request fails
+    int najdluzszeZadanieMs = 10 * 60 * 1000;      // a request still under way after this fails
     // Certificate authorities trusted besides the system's (tests with their own server).
     QList<QSslCertificate> dodatkoweCa;
 };
@@ -40,13 +44,20 @@ bool hostLokalny(const QString& host);
 // except to this machine; without a user name, a server beyond this machine and the local
 // network.
 QString sprawdzAdres(const QUrl& adres, bool bezUzytkownika);
+// The same scheme, host and port (an origin, RFC 6454): the only server requests may go to.
+bool tenSamSerwer(const QUrl& a, const QUrl& b);
+// "https://dav.example.org" or "http://127.0.0.1:5232": the server as messages name it.
+QString opisSerwera(const QUrl& u);
+// A size as messages give it: "64 MB", "200 kB", "512 B".
+QString opisRozmiaru(qint64 bajty);
 
 struct OdpowiedzDav {
     int kod = 0; // HTTP status; 0 when no answer came
     QByteArray cialo;
     QByteArray etag;
-    QUrl url;     // the address that answered, after redirects
-    QString blad; // Polish description when no answer came (network, TLS, time limit)
+    QUrl url;            // the address that answered, after redirects
+    QString blad;        // Polish description when no answer came (network, TLS, time limit)
+    QUrl przekierowanie; // another server the answer led to, not followed (blad says so)
     bool ok() const { return kod >= 200 && kod < 300; }
 };
 
@@ -68,6 +79,8 @@ public:
 
     // Requests sent so far (every attempt and every redirect counts).
     int liczbaZadan() const { return m_zadania; }
+    // The server answered 401 to a request with the user's name and password.
+    bool odrzuconoHaslo() const { return m_odrzucono; }
     const PolaczenieDav& polaczenie() const { return m_polaczenie; }
     // Stops every request under way; their `gotowe` never run.
     void zatrzymaj();
@@ -80,6 +93,7 @@ private:
     PolaczenieDav m_polaczenie;
     QNetworkAccessManager m_siec;
     int m_zadania = 0;
+    bool m_odrzucono = false;
     quint64 m_pokolenie = 0;
 };
 
@@ -113,5 +127,8 @@ Multistatus czytajMultistatus(const QByteArray& xml);
 QString sciezkaZasobu(const QUrl& baza, const QString& href);
 // The address of a stored path on the server of `baza`.
 QUrl adresZasobu(const QUrl& baza, const QString& sciezka);
+// A path inside the collection `katalog` (a path ending in "/"): below it, and no segment "." or
+// ".." that would lead out of it again.
+bool wKolekcji(const QString& sciezka, const QString& katalog);
 
 } // namespace kt

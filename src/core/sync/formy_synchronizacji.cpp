@@ -68,7 +68,7 @@ int importuj(const QStringList& argumenty, const Foldery& foldery, QTextStream& 
 } // namespace
 
 int synchronizujZWierszaPolecen(const Foldery& foldery, MagazynHasel& magazyn, QTextStream& out,
-                                QTextStream& err, int czekajMs) {
+                                QTextStream& err, int czekajMs, const LimityPoleceniaHasla& limity) {
     const UstawieniaSynchronizacji u =
         czytajUstawieniaSynchronizacji(PlikIni(foldery.danych(QStringLiteral("ustawienia.ini"))));
     if (!u.skonfigurowana()) {
@@ -96,16 +96,38 @@ int synchronizujZWierszaPolecen(const Foldery& foldery, MagazynHasel& magazyn, Q
         if (odczyt->stan == MagazynHasel::Stan::Gotowe) {
             p.haslo = odczyt->haslo;
         } else {
-            const std::optional<QString> haslo =
-                hasloZTerminala(QStringLiteral("%1 na serwerze %2").arg(u.uzytkownik, p.adres.host()), out);
+            // Unattended (a timer, cron): systemd's credential or the user's command, before a
+            // terminal that may not be there.
+            std::optional<WynikHasla> zeZrodel;
+            QEventLoop czekanie;
+            QObject kontekst;
+            hasloBezMagazynu(
+                u.polecenieHasla, &kontekst,
+                [&](const WynikHasla& w) {
+                    zeZrodel = w;
+                    czekanie.quit();
+                },
+                limity);
+            if (!zeZrodel) czekanie.exec();
+            std::optional<QString> haslo = zeZrodel->haslo;
+            if (!haslo && !zeZrodel->blad.isEmpty() && ::isatty(STDIN_FILENO))
+                err << kTytulSynchronizacji << ": " << zeZrodel->blad << Qt::endl;
+            if (!haslo)
+                haslo = hasloZTerminala(QStringLiteral("%1 na serwerze %2").arg(u.uzytkownik, p.adres.host()),
+                                        out);
             if (!haslo) {
-                err << kTytulSynchronizacji
-                    << (odczyt->stan == MagazynHasel::Stan::Brak
-                            ? QStringLiteral(": w magazynie haseł nie ma hasła użytkownika %1; zapisz je w "
-                                             "ustawieniach programu")
-                                  .arg(u.uzytkownik)
-                            : QStringLiteral(": brak dostępu do magazynu haseł (keyring), a hasła nie można "
-                                             "zapytać bez terminala"))
+                QString powod =
+                    !zeZrodel->blad.isEmpty() ? zeZrodel->blad
+                    : odczyt->stan == MagazynHasel::Stan::Brak
+                        ? QStringLiteral("w magazynie haseł nie ma hasła użytkownika %1").arg(u.uzytkownik)
+                        : QStringLiteral("brak dostępu do magazynu haseł (keyring), a hasła nie można "
+                                         "zapytać bez terminala");
+                if (powod.endsWith(QLatin1Char('.'))) powod.chop(1);
+                err << kTytulSynchronizacji << ": " << powod
+                    << QStringLiteral(
+                           ". Zapisz hasło w ustawieniach programu, ustaw polecenie, które je "
+                           "wypisze (ustawienie caldav_haslo_polecenie, np. „pass show kalendarz”), "
+                           "albo przekaż je przez systemd (LoadCredential=caldav_haslo:…).")
                     << Qt::endl;
                 return kStatusBlad;
             }

@@ -1,12 +1,15 @@
 #pragma once
 // The synchronisation as the program with its window runs it: the settings of section "Main"
 // ("caldav_adres", "caldav_uzytkownik", "caldav_automatycznie"), the password from the keyring
-// (or asked for when there is none), one run at a time, and the automatic runs: shortly after the
+// (else systemd's credential or the user's command, "caldav_haslo_polecenie", else asked for once and
+// kept in memory for the run of the program), one run at a time, and the automatic runs: shortly after the
 // start, shortly after every change of an entry and every 15 minutes. Nothing here waits: the
 // network and the keyring answer later.
 #include "sync/odkrywanie.h"
 #include "sync/synchronizacja.h"
+#include "sync/zrodla_hasla.h"
 
+#include <QHash>
 #include <QObject>
 #include <QTimer>
 
@@ -28,10 +31,11 @@ struct UstawieniaSynchronizacji {
     QString adres;      // as typed
     QString uzytkownik; // empty: a server without authentication
     bool automatycznie = false;
+    QString polecenieHasla; // prints the password when the keyring holds none
     bool skonfigurowana() const { return !adres.trimmed().isEmpty(); }
 };
 
-// The three keys; a file without them means no synchronisation. Nothing is written.
+// The keys; a file without them means no synchronisation. Nothing is written.
 UstawieniaSynchronizacji czytajUstawieniaSynchronizacji(const PlikIni& ini);
 
 // How the program waits before an automatic run.
@@ -55,6 +59,7 @@ public:
     OpoznieniaSynchronizacji opoznienia;
     // Applied to every connection (tests: short pauses, their own certificate authority).
     std::function<void(PolaczenieDav&)> dostosujPolaczenie;
+    LimityPoleceniaHasla limityPolecenia;
 
     // At the program's start: the automatic runs begin when the setting says so.
     void start();
@@ -63,7 +68,7 @@ public:
     // An entry was saved or deleted: an automatic run follows shortly.
     void zmianaLokalna();
     // "Synchronizuj teraz": a run now (after the one under way). Without a keyring the password
-    // is asked for each time.
+    // is asked for once and kept in memory until the program ends (or the server refuses it).
     void synchronizujTeraz();
     // "Sprawdź połączenie": the calendars behind the address, with the password given (empty:
     // the kept one).
@@ -83,12 +88,15 @@ signals:
     void rozpoczeta();
     void zakonczona(const kt::WynikSynchronizacji& wynik);
     void polaczenieSprawdzone(const kt::WynikOdkrywania& wynik);
-    // The keyring's answer about the password: kept there, or why it cannot be (empty: kept).
-    void hasloZnane(bool zapisane, const QString& uwaga);
+    // The keyring's answer about the password: kept there, or why it cannot be (empty: kept);
+    // `wPamieci`: without a keyring, held in memory until the program ends.
+    void hasloZnane(bool zapisane, const QString& uwaga, bool wPamieci);
 
 private:
     void uruchom(bool reczna);
     void zHaslem(bool reczna, std::function<void(std::optional<QString>)> dalej);
+    void zapytajOHaslo(bool reczna, const UstawieniaSynchronizacji& u, const QString& uwaga,
+                       const std::function<void(std::optional<QString>)>& dalej);
     QString kluczHasla(const UstawieniaSynchronizacji& u) const;
     PolaczenieDav polaczenie(const UstawieniaSynchronizacji& u, const QString& haslo) const;
 
@@ -101,7 +109,8 @@ private:
     bool m_automatycznie = false;
     bool m_ponownie = false; // another run asked for while one is under way
     bool m_ponownieReczna = false;
-    std::optional<QString> m_hasloSesji; // without a keyring: kept for this run of the program only
+    // Without a keyring: kept in memory for this run of the program only, by keyring key.
+    QHash<QString, QString> m_hasloSesji;
     bool m_bezMagazynu = false;
     bool m_automatyczneWstrzymane = false; // the user cancelled the password question
 };

@@ -40,18 +40,23 @@ public:
 class MagazynHaselWPamieci : public MagazynHasel {
 public:
     explicit MagazynHaselWPamieci(bool dostepny = true) : m_dostepny(dostepny) {}
+    // Every operation fails with the keyring's own words, as one without a session bus does.
+    void ustawAwarie(const QString& blad) { m_awaria = blad; }
 
     void czytaj(const QString& klucz, GotowyOdczyt gotowe) override {
+        if (!m_awaria.isEmpty()) return gotowe({Stan::Blad, {}, m_awaria});
         if (!m_dostepny) return gotowe({Stan::BrakMagazynu, {}, {}});
         if (!m_hasla.contains(klucz)) return gotowe({Stan::Brak, {}, {}});
         gotowe({Stan::Gotowe, m_hasla.value(klucz), {}});
     }
     void zapisz(const QString& klucz, const QString& haslo, Gotowe gotowe) override {
+        if (!m_awaria.isEmpty()) return gotowe(Stan::Blad, m_awaria);
         if (!m_dostepny) return gotowe(Stan::BrakMagazynu, {});
         m_hasla.insert(klucz, haslo);
         gotowe(Stan::Gotowe, {});
     }
     void usun(const QString& klucz, Gotowe gotowe) override {
+        if (!m_awaria.isEmpty()) return gotowe(Stan::Blad, m_awaria);
         if (!m_dostepny) return gotowe(Stan::BrakMagazynu, {});
         gotowe(m_hasla.remove(klucz) ? Stan::Gotowe : Stan::Brak, {});
     }
@@ -60,6 +65,7 @@ public:
 
 private:
     bool m_dostepny;
+    QString m_awaria;
     QHash<QString, QString> m_hasla;
 };
 

@@ -1,5 +1,8 @@
 #include "odkrywanie.h"
 
+#include <QHash>
+#include <QXmlStreamReader>
+
 #include <memory>
 
 namespace kt {
@@ -21,6 +24,68 @@ const QByteArray kZapytanieKalendarzy = QByteArrayLiteral(
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
     "<d:propfind xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:prop>"
     "<d:resourcetype/><d:displayname/><c:supported-calendar-component-set/></d:prop></d:propfind>");
+
+// What a refusal's DAV:error body says (RFC 4918 section 16, RFC 4791 section 5.3.2.1, RFC 4331):
+// the names of the preconditions that failed and the server's own words about it.
+struct BladDav {
+    QStringList warunki;
+    QString tekst;
+};
+
+// The server's words fit for a message: one line, no control characters, not too long.
+QString slowaSerwera(QString t) {
+    for (QChar& c : t)
+        if (c.category() == QChar::Other_Control || c == QLatin1Char('\n')) c = QLatin1Char(' ');
+    t = t.simplified();
+    if (t.size() > 300) t = t.left(300) + QStringLiteral("…");
+    return t;
+}
+
+BladDav czytajBladDav(const QByteArray& cialo) {
+    BladDav b;
+    QXmlStreamReader x(cialo);
+    if (!x.readNextStartElement() || x.namespaceUri() != QLatin1String("DAV:") ||
+        x.name() != QLatin1String("error"))
+        return b;
+    QString wewnatrz;
+    while (x.readNextStartElement()) {
+        const QString nazwa = x.name().toString();
+        const bool sabre = x.namespaceUri() == QLatin1String("http://sabredav.org/ns");
+        const QString tekst = slowaSerwera(x.readElementText(QXmlStreamReader::IncludeChildElements));
+        if ((x.namespaceUri() == QLatin1String("DAV:") && nazwa == QLatin1String("responsedescription")) ||
+            (sabre && nazwa == QLatin1String("message"))) {
+            if (b.tekst.isEmpty()) b.tekst = tekst;
+        } else if (!sabre) {
+            b.warunki << nazwa;
+            // A precondition may carry the words itself; an href inside it (no-uid-conflict) is not words.
+            if (wewnatrz.isEmpty() && !tekst.startsWith(QLatin1Char('/'))) wewnatrz = tekst;
+        }
+    }
+    if (b.tekst.isEmpty()) b.tekst = wewnatrz;
+    return b;
+}
+
+QString opisWarunku(const QString& w) {
+    static const QHash<QString, QString> opisy{
+        {QStringLiteral("valid-calendar-data"), QStringLiteral("niepoprawne dane kalendarza")},
+        {QStringLiteral("valid-calendar-object-resource"), QStringLiteral("niepoprawne dane kalendarza")},
+        {QStringLiteral("supported-calendar-data"), QStringLiteral("niepoprawne dane kalendarza")},
+        {QStringLiteral("supported-calendar-component"), QStringLiteral("niepoprawne dane kalendarza")},
+        {QStringLiteral("no-uid-conflict"),
+         QStringLiteral("konflikt UID: wydarzenie o tym UID jest już w kalendarzu")},
+        {QStringLiteral("max-resource-size"), QStringLiteral("wydarzenie za duże dla serwera")},
+        {QStringLiteral("quota-not-exceeded"), QStringLiteral("brak miejsca na serwerze")},
+        {QStringLiteral("sufficient-disk-space"), QStringLiteral("brak miejsca na serwerze")},
+        {QStringLiteral("min-date-time"), QStringLiteral("data poza zakresem przyjmowanym przez serwer")},
+        {QStringLiteral("max-date-time"), QStringLiteral("data poza zakresem przyjmowanym przez serwer")},
+        {QStringLiteral("max-instances"), QStringLiteral("zbyt wiele powtórzeń")},
+        {QStringLiteral("max-attendees-per-instance"), QStringLiteral("zbyt wielu uczestników")},
+        {QStringLiteral("need-privileges"), QStringLiteral("brak uprawnień")},
+        {QStringLiteral("calendar-collection-location-ok"),
+         QStringLiteral("to miejsce nie przyjmuje wydarzeń")},
+    };
+    return opisy.value(w, w);
+}
 
 bool wydarzenia(const ZasobDav& z) {
     return z.skladniki.isEmpty() || z.skladniki.contains(QLatin1String("VEVENT"));
@@ -53,7 +118,13 @@ struct Odkrywanie : std::enable_shared_from_this<Odkrywanie> {
         : klient(k), adres(std::move(a)), gotowe(std::move(g)) {}
 
     void koniec(const WynikOdkrywania& w) { gotowe(w); }
-    void blad(const QString& tekst) { koniec(WynikOdkrywania{tekst, {}, false}); }
+    void blad(const QString& tekst) { koniec(WynikOdkrywania{tekst, {}, false, {}}); }
+    // Led to another server: not asked, but offered.
+    bool przekierowano(const OdpowiedzDav& o) {
+        if (o.przekierowanie.isEmpty()) return false;
+        koniec(WynikOdkrywania{o.blad, {}, false, o.przekierowanie});
+        return true;
+    }
 
     void start() {
         auto self = shared_from_this();
@@ -62,6 +133,7 @@ struct Odkrywanie : std::enable_shared_from_this<Odkrywanie> {
     }
 
     void poZasobie(const OdpowiedzDav& o) {
+        if (przekierowano(o)) return;
         if (o.kod == 0 || o.kod == 401) return blad(bladOdpowiedzi(o, QString()));
         const Multistatus m = czytajMultistatus(o.cialo);
         const ZasobDav* z = o.ok() && m.poprawny ? zasobAdresu(m, o.url) : nullptr;
@@ -100,6 +172,7 @@ struct Odkrywanie : std::enable_shared_from_this<Odkrywanie> {
     void principal(const QUrl& url) {
         auto self = shared_from_this();
         klient.xml("PROPFIND", url, 0, kZapytanieDomu, [self, url](const OdpowiedzDav& o) {
+            if (self->przekierowano(o)) return;
             if (!o.ok()) return self->blad(bladOdpowiedzi(o, QStringLiteral("konta użytkownika")));
             const Multistatus m = czytajMultistatus(o.cialo);
             const ZasobDav* z = m.poprawny ? zasobAdresu(m, o.url) : nullptr;
@@ -114,6 +187,7 @@ struct Odkrywanie : std::enable_shared_from_this<Odkrywanie> {
     void dom(const QUrl& url) {
         auto self = shared_from_this();
         klient.xml("PROPFIND", katalog(url), 1, kZapytanieKalendarzy, [self](const OdpowiedzDav& o) {
+            if (self->przekierowano(o)) return;
             if (!o.ok()) return self->blad(bladOdpowiedzi(o, QStringLiteral("kalendarzy użytkownika")));
             const Multistatus m = czytajMultistatus(o.cialo);
             WynikOdkrywania w;
@@ -134,13 +208,28 @@ struct Odkrywanie : std::enable_shared_from_this<Odkrywanie> {
 QString bladOdpowiedzi(const OdpowiedzDav& o, const QString& co) {
     if (o.kod == 0) return o.blad;
     if (!o.blad.isEmpty()) return o.blad;
-    switch (o.kod) {
-    case 401:
+    if (o.kod == 401)
         return QStringLiteral("Serwer odrzucił nazwę użytkownika lub hasło. Sprawdź je w ustawieniach "
                               "(Synchronizacja).");
+    const BladDav b = czytajBladDav(o.cialo);
+    QStringList warunki;
+    for (const QString& w : b.warunki)
+        if (!warunki.contains(opisWarunku(w))) warunki << opisWarunku(w);
+    if (warunki.isEmpty()) {
+        if (o.kod == 507) warunki << opisWarunku(QStringLiteral("quota-not-exceeded"));
+        if (o.kod == 413) warunki << opisWarunku(QStringLiteral("max-resource-size"));
+        if (o.kod == 415) warunki << opisWarunku(QStringLiteral("supported-calendar-data"));
+    }
+    const QString slowa = b.tekst.isEmpty() ? QString() : QStringLiteral(": „%1”").arg(b.tekst);
+    if (!warunki.isEmpty())
+        return QStringLiteral("Serwer odrzucił zapis %1 (błąd %2 – %3)%4.")
+            .arg(co.isEmpty() ? QStringLiteral("zmiany") : co)
+            .arg(o.kod)
+            .arg(warunki.join(QStringLiteral("; ")), slowa);
+    switch (o.kod) {
     case 403:
-        return QStringLiteral("Serwer nie pozwala na dostęp do %1 (błąd 403).")
-            .arg(co.isEmpty() ? QStringLiteral("tego zasobu") : co);
+        return QStringLiteral("Serwer nie pozwala na dostęp do %1 (błąd 403)%2.")
+            .arg(co.isEmpty() ? QStringLiteral("tego zasobu") : co, slowa);
     case 404:
     case 410:
         return QStringLiteral("Na serwerze nie ma %1 (błąd %2). Sprawdź adres w ustawieniach.")
@@ -149,8 +238,13 @@ QString bladOdpowiedzi(const OdpowiedzDav& o, const QString& co) {
     default:
         break;
     }
-    if (o.kod >= 500) return QStringLiteral("Serwer zgłosił błąd (%1). Spróbuj ponownie później.").arg(o.kod);
-    return QStringLiteral("Serwer odpowiedział nieoczekiwanie (błąd %1).").arg(o.kod);
+    if (o.kod >= 500)
+        return QStringLiteral("Serwer zgłosił błąd (%1)%2. Spróbuj ponownie później.").arg(o.kod).arg(slowa);
+    return QStringLiteral("Serwer odpowiedział nieoczekiwanie (błąd %1)%2.").arg(o.kod).arg(slowa);
+}
+
+QStringList warunkiBleduDav(const QByteArray& cialo) {
+    return czytajBladDav(cialo).warunki;
 }
 
 void odkryjKalendarze(KlientDav& klient, const QUrl& adres,

@@ -12,6 +12,8 @@
 #include <QCryptographicHash>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTimer>
 
 namespace kt {
@@ -51,6 +53,25 @@ QString sciezkaKatalogu(const QUrl& u) {
     return p;
 }
 
+// The file name of a path, for messages.
+QString nazwaPlikuSciezki(const QString& sciezka) {
+    return sciezka.section(QLatin1Char('/'), -1);
+}
+
+// The SUMMARY of an object the program cannot read, for messages (invalid bytes replaced).
+QString tytulNieczytelnego(const QByteArray& dane) {
+    static const QRegularExpression summary(QStringLiteral("^SUMMARY[^:\\r\\n]*:([^\\r\\n]*)"),
+                                            QRegularExpression::MultilineOption);
+    const QString t = summary.match(QString::fromUtf8(dane.left(256 * 1024))).captured(1).trimmed();
+    return t.left(100);
+}
+
+bool poprawneUtf8(const QByteArray& dane) {
+    QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString tekst = d(dane);
+    return !d.hasError();
+}
+
 // Description and date: an entry of the program found again on the server the first time.
 QString kluczWpisu(const WpisIcs& w) {
     return w.opis + QLatin1Char('\x1f') + w.data.toString(Qt::ISODate);
@@ -87,6 +108,13 @@ struct Synchronizacja::Wysylka {
 Synchronizacja::Synchronizacja(BazaDanych& baza, PolaczenieDav polaczenie, QObject* parent)
     : QObject(parent), m_baza(baza), m_klient(std::make_unique<KlientDav>(std::move(polaczenie))) {
     qRegisterMetaType<kt::WynikSynchronizacji>();
+    m_straz.setSingleShot(true);
+    connect(&m_straz, &QTimer::timeout, this, [this] {
+        blad(QStringLiteral("Synchronizację przerwano po upływie limitu czasu (%1 s): serwer odpowiada zbyt "
+                            "wolno. To, co zdążyło się zsynchronizować, jest zapisane; resztą zajmie się "
+                            "następna synchronizacja.")
+                 .arg((parametry.najdluzejMs + 999) / 1000));
+    });
 }
 
 Synchronizacja::~Synchronizacja() = default;
@@ -110,6 +138,7 @@ void Synchronizacja::uruchom() {
         });
         return;
     }
+    m_straz.start(parametry.najdluzejMs);
     przygotujKolekcje();
 }
 
@@ -124,7 +153,10 @@ void Synchronizacja::przygotujKolekcje() {
         return blad(opisBleduBazy(e));
     }
     const QString adres = p.adres.toString();
-    if (m_stan.adres == adres && m_stan.uzytkownik == p.uzytkownik && !m_stan.kolekcja.isEmpty()) {
+    // A collection stored for another server (by an older version that followed a redirect) is
+    // found again from the address.
+    if (m_stan.adres == adres && m_stan.uzytkownik == p.uzytkownik && !m_stan.kolekcja.isEmpty() &&
+        tenSamSerwer(QUrl(m_stan.kolekcja), p.adres)) {
         m_kolekcja = QUrl(m_stan.kolekcja);
         return sprawdzKolekcje();
     }
@@ -177,6 +209,9 @@ void Synchronizacja::pobierzZmiany() {
     m_pobrane.clear();
     m_nowyToken.clear();
     m_nowyCtag.clear();
+    m_etagiListy.clear();
+    m_przyjete.clear();
+    m_nieprzyjetyObiekt = false;
     if (m_stan.syncCollection.value_or(false)) return raportSync(m_stan.token);
     if (m_stan.ctag.isEmpty()) return listaEtagow();
     m_klient->xml("PROPFIND", m_kolekcja, 0, kZapytanieCtag, [this](const OdpowiedzDav& o) {
@@ -234,17 +269,22 @@ void Synchronizacja::listaEtagow() {
 void Synchronizacja::poLiscie(const Multistatus& m, const QUrl& url, bool pelna) {
     m_pelna = pelna;
     const QString katalog = sciezkaKatalogu(m_kolekcja);
+    // Each href once, and only inside the collection: a listing is the server's word, not the truth.
+    QSet<QString> widziane;
     for (const ZasobDav& z : m.zasoby) {
         const QString s = sciezkaZasobu(url, z.href);
         if (s == katalog || s + QLatin1Char('/') == katalog) {
             if (!z.ctag.isEmpty()) m_nowyCtag = z.ctag;
             continue;
         }
-        if (!s.startsWith(katalog) || z.kolekcja) continue;
-        if (z.status == 404 || z.status == 410)
+        if (!wKolekcji(s, katalog) || z.kolekcja || widziane.contains(s)) continue;
+        widziane.insert(s);
+        if (z.status == 404 || z.status == 410) {
             m_usuniete.insert(s);
-        else
+        } else {
             m_lista.push_back({s, z.etag, {}});
+            m_etagiListy.insert(s, z.etag);
+        }
     }
     std::vector<TozsamoscWpisu> tozsamosci;
     try {
@@ -280,26 +320,66 @@ void Synchronizacja::pobierzObiekty() {
         cialo += QStringLiteral("<d:href>%1</d:href>")
                      .arg(xml(adresZasobu(m_kolekcja, s).path(QUrl::FullyEncoded)));
     cialo += QStringLiteral("</c:calendar-multiget>");
-    QHash<QString, QByteArray> etagiListy;
-    for (const ObiektSerwera& o : m_lista)
-        etagiListy.insert(o.sciezka, o.etag);
-    m_klient->xml("REPORT", m_kolekcja, 1, cialo.toUtf8(), [this, etagiListy](const OdpowiedzDav& o) {
+    m_klient->xml("REPORT", m_kolekcja, 1, cialo.toUtf8(), [this, paczka](const OdpowiedzDav& o) {
         if (!o.ok())
             return blad(bladOdpowiedzi(
                 o, QStringLiteral("kalendarza pod adresem %1").arg(m_kolekcja.toDisplayString())));
         const Multistatus m = czytajMultistatus(o.cialo);
-        if (!m.poprawny) return blad(QStringLiteral("Serwer przysłał wydarzenia nieczytelnie."));
+        // One unreadable object (bytes that are not UTF-8) spoils the whole answer: the objects
+        // are then asked for one at a time, and only the bad one is left out.
+        if (!m.poprawny) return pobierzPojedynczo(paczka);
+        const QString katalog = sciezkaKatalogu(m_kolekcja);
         for (const ZasobDav& z : m.zasoby) {
             const QString s = sciezkaZasobu(o.url, z.href);
+            if (!wKolekcji(s, katalog)) continue;
             if (z.status == 404 || z.status == 410) {
                 m_usuniete.insert(s);
                 continue;
             }
             if (z.dane.isEmpty()) continue;
-            m_pobrane.push_back({s, z.etag.isEmpty() ? etagiListy.value(s) : z.etag, z.dane});
+            przyjmijObiekt(s, z.etag.isEmpty() ? m_etagiListy.value(s) : z.etag, z.dane);
         }
         pobierzObiekty();
     });
+}
+
+void Synchronizacja::pobierzPojedynczo(QStringList sciezki) {
+    if (sciezki.isEmpty()) return pobierzObiekty();
+    const QString s = sciezki.takeFirst();
+    m_klient->wyslij("GET", adresZasobu(m_kolekcja, s), {}, {}, [this, s, sciezki](const OdpowiedzDav& o) {
+        if (o.ok())
+            przyjmijObiekt(s, o.etag.isEmpty() || o.etag.startsWith("W/") ? m_etagiListy.value(s) : o.etag,
+                           o.cialo);
+        else if (o.kod != 404 && o.kod != 410)
+            return blad(bladOdpowiedzi(o, QStringLiteral("wydarzenia %1").arg(s)));
+        pobierzPojedynczo(sciezki);
+    });
+}
+
+void Synchronizacja::przyjmijObiekt(const QString& sciezka, const QByteArray& etag, const QByteArray& dane) {
+    if (m_przyjete.contains(sciezka)) return;
+    m_przyjete.insert(sciezka);
+    QString powod;
+    if (dane.size() > parametry.najwiekszyObiekt)
+        powod = QStringLiteral("obiekt %1 jest większy niż %2")
+                    .arg(nazwaPlikuSciezki(sciezka), opisRozmiaru(parametry.najwiekszyObiekt));
+    else if (!poprawneUtf8(dane))
+        powod = QStringLiteral("obiekt %1 zawiera znaki zapisane niepoprawnie (nie w UTF-8)")
+                    .arg(nazwaPlikuSciezki(sciezka));
+    if (powod.isEmpty()) {
+        m_pobrane.push_back({sciezka, etag, dane});
+        return;
+    }
+    const QString tytul = tytulNieczytelnego(dane);
+    nieprzyjety(tytul.isEmpty() ? nazwaPlikuSciezki(sciezka) : tytul, powod);
+}
+
+void Synchronizacja::nieprzyjety(const QString& nazwa, const QString& powod) {
+    m_nieprzyjetyObiekt = true;
+    // A later round of the same run meets the same object again: named once.
+    for (const PominieteZdarzenie& z : m_wynik.nieprzyjete)
+        if (z.nazwa == nazwa && z.powod == powod) return;
+    m_wynik.nieprzyjete.push_back({nazwa, powod});
 }
 
 void Synchronizacja::zastosujPobrane() {
@@ -329,6 +409,9 @@ void Synchronizacja::zastosujPobrane() {
             poUid.insert(t.uid, &t);
             if (const WpisIcs* w = wpisTozsamosci(t)) polaczone.insert(w->id);
         }
+        // Which href holds which UID: one object per UID, the one known already or listed first.
+        QHash<QByteArray, QString> sciezkaUid;
+        QHash<QString, QByteArray> uidSciezki;
 
         // Deleting en masse on the server's word needs the user's.
         bool zachowajUsuniete = false;
@@ -341,8 +424,7 @@ void Synchronizacja::zastosujPobrane() {
             }
             if (nazwy.size() >= parametry.masoweUsuwanieOd && nazwy.size() * 2 > polaczone.size()) {
                 const std::optional<bool> odp =
-                    pytanie ? pytanie(pytanieOUsuniecie(nazwy.size(), polaczone.size(), nazwy, false))
-                            : std::nullopt;
+                    zapytaj(pytanieOUsuniecie(nazwy.size(), polaczone.size(), nazwy, false));
                 if (!odp) {
                     m_wynik.wstrzymana = true;
                     return blad(
@@ -407,6 +489,18 @@ void Synchronizacja::zastosujPobrane() {
             poSciezce.remove(s);
         }
 
+        for (auto it = poUid.cbegin(); it != poUid.cend(); ++it) {
+            sciezkaUid.insert(it.key(), it.value()->href);
+            uidSciezki.insert(it.value()->href, it.key());
+        }
+        QHash<QString, std::size_t> miejsce;
+        for (std::size_t i = 0; i < m_lista.size(); ++i)
+            miejsce.insert(m_lista[i].sciezka, i);
+        std::stable_sort(
+            m_pobrane.begin(), m_pobrane.end(), [&](const ObiektSerwera& a, const ObiektSerwera& b) {
+                return miejsce.value(a.sciezka, m_lista.size()) < miejsce.value(b.sciezka, m_lista.size());
+            });
+
         // Entries not yet on the server, which an object seen for the first time may be: by the UID
         // the export gave them, else by description and date.
         QHash<QByteArray, qlonglong> wolnePoUid;
@@ -424,6 +518,20 @@ void Synchronizacja::zastosujPobrane() {
                 if (!r || (!r->wpis && x.wpis)) r = &x;
             QByteArray uid = r ? r->uid : QByteArray();
             if (uid.isEmpty()) uid = "href:" + o.sciezka.toUtf8();
+            if (const QString pierwszy = sciezkaUid.value(uid);
+                !pierwszy.isEmpty() && pierwszy != o.sciezka) {
+                // Another object of the collection has this UID: it is that one's event, and this
+                // one is left alone.
+                nieprzyjety(r && !r->tytul.isEmpty() ? r->tytul : nazwaPlikuSciezki(o.sciezka),
+                            QStringLiteral("obiekt %1 ma ten sam UID co %2")
+                                .arg(nazwaPlikuSciezki(o.sciezka), nazwaPlikuSciezki(pierwszy)));
+                continue;
+            }
+            // The href now holds this UID, no longer the one it had.
+            if (const QByteArray dawny = uidSciezki.value(o.sciezka); !dawny.isEmpty() && dawny != uid)
+                sciezkaUid.remove(dawny);
+            sciezkaUid.insert(uid, o.sciezka);
+            uidSciezki.insert(o.sciezka, uid);
             TozsamoscWpisu* tz = poUid.value(uid);
             if (!tz) tz = poSciezce.value(o.sciezka);
             if (tz && (o.etag.isEmpty() ? tz->dane == o.dane : tz->etag == o.etag)) {
@@ -498,8 +606,12 @@ void Synchronizacja::zastosujPobrane() {
             poUid.remove(uid);
         }
 
-        if (!m_nowyToken.isEmpty()) m_stan.token = m_nowyToken;
-        if (!m_nowyCtag.isEmpty()) m_stan.ctag = m_nowyCtag;
+        // An object left out is asked for again at the next run (and named again), until it changes
+        // or goes.
+        if (!m_nieprzyjetyObiekt) {
+            if (!m_nowyToken.isEmpty()) m_stan.token = m_nowyToken;
+            if (!m_nowyCtag.isEmpty()) m_stan.ctag = m_nowyCtag;
+        }
         StanSynchronizacji zapisany = czytajStanSynchronizacji(m_baza);
         if (zapisany.token != m_stan.token || zapisany.ctag != m_stan.ctag ||
             zapisany.syncCollection != m_stan.syncCollection) {
@@ -582,8 +694,7 @@ void Synchronizacja::wyslijZmiany() {
                 nazwy << (o.empty() ? QString::fromUtf8(t->uid) : o.front().tytul);
             }
             const std::optional<bool> odp =
-                pytanie ? pytanie(pytanieOUsuniecie(int(usuniete.size()), polaczone, nazwy, true))
-                        : std::nullopt;
+                zapytaj(pytanieOUsuniecie(int(usuniete.size()), polaczone, nazwy, true));
             if (!odp) {
                 m_wynik.wstrzymana = true;
                 return blad(QStringLiteral("Synchronizację wstrzymano: na tym komputerze brakuje %1 z %2, a "
@@ -631,7 +742,18 @@ void Synchronizacja::wyslijZmiany() {
     nastepnaWysylka();
 }
 
+std::optional<bool> Synchronizacja::zapytaj(const QString& tekst) {
+    if (!pytanie) return std::nullopt;
+    // The time the user takes to answer is not the server's.
+    const int pozostalo = m_straz.remainingTime();
+    m_straz.stop();
+    const std::optional<bool> odp = pytanie(tekst);
+    if (pozostalo >= 0) m_straz.start(pozostalo);
+    return odp;
+}
+
 void Synchronizacja::nastepnaWysylka() {
+    if (!m_blokada) return;
     while (m_wToku < parametry.rownoczesnie && m_nastepna < m_wysylki.size()) {
         std::shared_ptr<Wysylka> w = m_wysylki[m_nastepna++];
         const QUrl url = adresZasobu(m_kolekcja, w->tozsamosc.href);
@@ -669,8 +791,9 @@ void Synchronizacja::poWysylce(const std::shared_ptr<Wysylka>& w, const Odpowied
         m_klient->zatrzymaj();
         return blad(bladOdpowiedzi(o, QString()));
     }
-    if (o.kod == 412) {
-        // The server holds a version this one was not based on: the next round sees it.
+    if (o.kod == 412 && warunkiBleduDav(o.cialo).isEmpty()) {
+        // The server holds a version this one was not based on: the next round sees it. (A 412
+        // naming a precondition is a refusal, reported below.)
         m_powtorz = true;
     } else if (w->rodzaj == Wysylka::Rodzaj::Usuniecie) {
         if (o.ok() || o.kod == 404 || o.kod == 410) {
@@ -782,14 +905,27 @@ QString Synchronizacja::tekstWyniku() const {
                                  QStringLiteral("wydarzeń")))
                  .arg(p.join(QStringLiteral(", ")));
     }
+    if (!m_wynik.nieprzyjete.empty()) {
+        QStringList p;
+        for (const PominieteZdarzenie& z : m_wynik.nieprzyjete)
+            p << QStringLiteral("„%1” (%2)").arg(z.nazwa, z.powod);
+        const int n = int(m_wynik.nieprzyjete.size());
+        t += QStringLiteral(" Z serwera nie pobrano %1 %2 (zostają tam bez zmian): %3.")
+                 .arg(n)
+                 .arg(formaMnoga(n, QStringLiteral("wydarzenia"), QStringLiteral("wydarzeń"),
+                                 QStringLiteral("wydarzeń")))
+                 .arg(p.join(QStringLiteral(", ")));
+    }
     return t;
 }
 
 void Synchronizacja::zakoncz(bool ok, const QString& blad) {
     if (!m_trwa || !m_blokada) return;
     m_klient->zatrzymaj();
+    m_straz.stop();
     m_wynik.ok = ok;
     m_wynik.zadania = m_klient->liczbaZadan();
+    m_wynik.odrzuconeHaslo = !ok && m_klient->odrzuconoHaslo();
     m_wynik.tekst = ok ? tekstWyniku() : blad;
     try {
         StanSynchronizacji s = czytajStanSynchronizacji(m_baza);

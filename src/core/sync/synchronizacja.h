@@ -16,8 +16,10 @@
 #include "sync/dav.h"
 #include "sync/tozsamosc.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -46,6 +48,10 @@ struct WynikSynchronizacji {
     int pobrane = 0, wyslane = 0, usunieteTutaj = 0, usunieteNaSerwerze = 0;
     QStringList konflikty;
     std::vector<PominieteZdarzenie> pominiete;
+    // Objects of the server not taken at all (unreadable, too large, a UID another object holds):
+    // left as they are on the server, named here.
+    std::vector<PominieteZdarzenie> nieprzyjete;
+    bool odrzuconeHaslo = false; // the server refused the user's name or password
     bool zmienionoWpisy = false; // zyga changed: the views refresh
     int zadania = 0;             // HTTP requests of the run
 };
@@ -56,6 +62,8 @@ struct ParametrySynchronizacji {
     int rownoczesnie = 4;        // uploads under way at once
     int masoweUsuwanieOd = 5;    // deletions that, being also most of the collection, need a question
     int rund = 3;                // a run starts again (at most so often) when an upload met a newer version
+    qint64 najwiekszyObiekt = qint64(4) << 20; // a larger object of the server is left alone
+    int najdluzejMs = 30 * 60 * 1000;          // a run still under way after this stops
 };
 
 class Synchronizacja : public QObject {
@@ -93,7 +101,11 @@ private:
     void listaEtagow();
     void poLiscie(const Multistatus& m, const QUrl& url, bool pelna);
     void pobierzObiekty();
+    void pobierzPojedynczo(QStringList sciezki);
+    void przyjmijObiekt(const QString& sciezka, const QByteArray& etag, const QByteArray& dane);
+    void nieprzyjety(const QString& nazwa, const QString& powod);
     void zastosujPobrane();
+    std::optional<bool> zapytaj(const QString& tekst);
     void wyslijZmiany();
     void nastepnaWysylka();
     void poWysylce(const std::shared_ptr<Wysylka>& w, const OdpowiedzDav& o);
@@ -108,6 +120,7 @@ private:
     std::unique_ptr<KlientDav> m_klient;
     std::unique_ptr<BlokadaSynchronizacji> m_blokada;
     bool m_trwa = false;
+    QTimer m_straz; // the run's time limit
     int m_runda = 0;
     WynikSynchronizacji m_wynik;
     StanSynchronizacji m_stan;
@@ -119,6 +132,9 @@ private:
     QSet<QString> m_usuniete;
     QStringList m_doPobrania;
     std::vector<ObiektSerwera> m_pobrane;
+    QHash<QString, QByteArray> m_etagiListy;
+    QSet<QString> m_przyjete;         // hrefs of the objects read in this round
+    bool m_nieprzyjetyObiekt = false; // an object was left out: the token and ctag stay
     QByteArray m_nowyToken, m_nowyCtag;
 
     // Upload of one round.

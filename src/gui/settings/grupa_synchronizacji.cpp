@@ -56,6 +56,12 @@ GrupaSynchronizacji::GrupaSynchronizacji(QWidget* parent)
     m_haslo->setObjectName(QStringLiteral("caldavHaslo"));
     m_haslo->setEchoMode(QLineEdit::Password);
     m_haslo->setToolTip(QStringLiteral("Hasło trafia do magazynu haseł pulpitu (keyring), nigdy do pliku"));
+    m_polecenie = new QLineEdit;
+    m_polecenie->setObjectName(QStringLiteral("caldavPolecenieHasla"));
+    m_polecenie->setPlaceholderText(QStringLiteral("np. pass show kalendarz"));
+    m_polecenie->setToolTip(QStringLiteral(
+        "Gdy magazyn haseł nie ma hasła: polecenie, którego pierwszy wiersz wyjścia jest hasłem (uruchamiane "
+        "bez powłoki i bez terminala). Przydaje się synchronizacji bez okna: datolik --synchronizuj"));
     m_kalendarze = new QComboBox;
     m_kalendarze->setObjectName(QStringLiteral("caldavKalendarz"));
     m_kalendarze->setAccessibleName(QStringLiteral("Kalendarz"));
@@ -93,12 +99,14 @@ GrupaSynchronizacji::GrupaSynchronizacji(QWidget* parent)
     l->addWidget(etykieta(QStringLiteral("&Hasło:"), m_haslo), 1, 3);
     l->addWidget(m_haslo, 1, 4, 1, 2);
     l->addWidget(m_uwagaHasla, 2, 1, 1, 5);
-    l->addWidget(etykieta(QStringLiteral("&Kalendarz:"), m_kalendarze), 3, 0);
-    l->addWidget(m_kalendarze, 3, 1, 1, 3);
-    l->addWidget(m_sprawdz, 3, 4);
-    l->addWidget(m_synchronizuj, 3, 5);
-    l->addWidget(m_automatycznie, 4, 0, 1, 6);
-    l->addWidget(m_wynik, 5, 0, 1, 6);
+    l->addWidget(etykieta(QStringLiteral("&Polecenie hasła:"), m_polecenie), 3, 0);
+    l->addWidget(m_polecenie, 3, 1, 1, 5);
+    l->addWidget(etykieta(QStringLiteral("&Kalendarz:"), m_kalendarze), 4, 0);
+    l->addWidget(m_kalendarze, 4, 1, 1, 3);
+    l->addWidget(m_sprawdz, 4, 4);
+    l->addWidget(m_synchronizuj, 4, 5);
+    l->addWidget(m_automatycznie, 5, 0, 1, 6);
+    l->addWidget(m_wynik, 6, 0, 1, 6);
     l->setColumnStretch(1, 1);
     l->setColumnStretch(2, 1);
     l->setColumnStretch(4, 1);
@@ -111,17 +119,16 @@ GrupaSynchronizacji::GrupaSynchronizacji(QWidget* parent)
         if (m_koordynator) m_koordynator->sprawdzHaslo();
     });
     connect(m_haslo, &QLineEdit::editingFinished, this, &GrupaSynchronizacji::hasloWpisane);
+    connect(m_polecenie, &QLineEdit::editingFinished, this, [this] {
+        const QString p = m_polecenie->text().trimmed();
+        if (m_ini && m_ini->czytajTekst(kSekcja, kKluczPoleceniaHaslaCaldav, QString()) == p) return;
+        zapisz(kKluczPoleceniaHaslaCaldav, p);
+    });
     connect(m_automatycznie, &QCheckBox::toggled, this, [this](bool on) {
         zapisz(kKluczAutomatycznieCaldav, on ? kTak : kNie);
         if (m_koordynator) m_koordynator->ustawAutomatycznie(on);
     });
-    connect(m_sprawdz, &QPushButton::clicked, this, [this] {
-        if (!m_koordynator) return;
-        adresZmieniony();
-        m_sprawdz->setEnabled(false);
-        pokazWynik(QStringLiteral("Sprawdzanie połączenia…"), false);
-        m_koordynator->sprawdzPolaczenie(m_haslo->text());
-    });
+    connect(m_sprawdz, &QPushButton::clicked, this, &GrupaSynchronizacji::sprawdzPolaczenie);
     connect(m_synchronizuj, &QPushButton::clicked, this, [this] {
         if (!m_koordynator) return;
         adresZmieniony();
@@ -137,6 +144,14 @@ GrupaSynchronizacji::GrupaSynchronizacji(QWidget* parent)
             pokazWynik(opisBleduBazy(e), true);
         }
     });
+}
+
+void GrupaSynchronizacji::sprawdzPolaczenie() {
+    if (!m_koordynator) return;
+    adresZmieniony();
+    m_sprawdz->setEnabled(false);
+    pokazWynik(QStringLiteral("Sprawdzanie połączenia…"), false);
+    m_koordynator->sprawdzPolaczenie(m_haslo->text());
 }
 
 void GrupaSynchronizacji::zapisz(const QString& klucz, const QString& wartosc) {
@@ -156,6 +171,7 @@ void GrupaSynchronizacji::wczytaj(PlikIni& ini) {
     m_adres->setText(u.adres);
     m_uzytkownik->setText(u.uzytkownik);
     m_automatycznie->setChecked(u.automatycznie);
+    m_polecenie->setText(u.polecenieHasla);
     m_ini = &ini;
 }
 
@@ -207,9 +223,10 @@ void GrupaSynchronizacji::podlacz(KoordynatorSynchronizacji& koordynator, BazaDa
         pokazWynik(QStringLiteral("Synchronizacja trwa…"), false);
     });
     connect(&koordynator, &KoordynatorSynchronizacji::hasloZnane, this,
-            [this](bool zapisane, const QString& uwaga) {
-                m_haslo->setPlaceholderText(zapisane ? QStringLiteral("zapisane w magazynie haseł")
-                                                     : QString());
+            [this](bool zapisane, const QString& uwaga, bool wPamieci) {
+                m_haslo->setPlaceholderText(zapisane   ? QStringLiteral("zapisane w magazynie haseł")
+                                            : wPamieci ? QStringLiteral("pamiętane do zamknięcia programu")
+                                                       : QString());
                 m_uwagaHasla->setText(uwaga);
                 m_uwagaHasla->setVisible(!uwaga.isEmpty());
             });
@@ -249,6 +266,22 @@ void GrupaSynchronizacji::pokazWynik(const QString& tekst, bool blad) {
 
 void GrupaSynchronizacji::poSprawdzeniu(const WynikOdkrywania& w) {
     m_sprawdz->setEnabled(true);
+    // Another server: only the user's yes makes it the address, and only then does it get the
+    // user name and the password.
+    if (!w.przekierowanie.isEmpty()) {
+        const QUrl cel = w.przekierowanie;
+        const bool mozna = sprawdzAdres(cel, m_uzytkownik->text().trimmed().isEmpty()).isEmpty();
+        if (mozna &&
+            Wiadomosc(kTytulSynchronizacji,
+                      QStringLiteral("Serwer %1 kieruje do innego serwera:\n<b>%2</b>\n\nPrzyjąć ten adres? "
+                                     "Dopiero wtedy program wyśle tam nazwę użytkownika i hasło.")
+                          .arg(bezpiecznyTekst(opisSerwera(adresZTekstu(m_adres->text()))),
+                               bezpiecznyTekst(cel.toString())))) {
+            m_adres->setText(cel.toString());
+            sprawdzPolaczenie();
+            return;
+        }
+    }
     if (!w.blad.isEmpty()) {
         pokazWynik(w.blad, true);
         return;

@@ -1,8 +1,9 @@
 #pragma once
 // The settings group "Synchronizacja (CalDAV)": the server's address, the user and the password,
-// the calendar to use, "Sprawdź połączenie", "Synchronizuj teraz", the switch for automatic runs
-// and the time and result of the last run. Every change of the address, the user or the switch is
-// written to "ustawienia.ini" at once; the password goes to the keyring only.
+// the command that prints the password when the keyring holds none, the calendar to use, "Sprawdź
+// połączenie", "Synchronizuj teraz", the switch for automatic runs and the time and result of the last run.
+// Every change of the address, the user, the command or the switch is written to "ustawienia.ini" at once;
+// the password goes to the keyring only (or, without one, stays in memory until the program ends).
 #include "sync/odkrywanie.h"
 #include "sync/synchronizacja.h"
 
@@ -42,6 +43,7 @@ public:
     QLineEdit* adres() const { return m_adres; }
     QLineEdit* uzytkownik() const { return m_uzytkownik; }
     QLineEdit* haslo() const { return m_haslo; }
+    QLineEdit* polecenieHasla() const { return m_polecenie; }
     QComboBox* kalendarze() const { return m_kalendarze; }
     QPushButton* sprawdz() const { return m_sprawdz; }
     QPushButton* synchronizuj() const { return m_synchronizuj; }
@@ -55,6 +57,7 @@ private:
     void zapisz(const QString& klucz, const QString& wartosc);
     void adresZmieniony();
     void hasloWpisane();
+    void sprawdzPolaczenie();
     void poSprawdzeniu(const WynikOdkrywania& w);
     void poSynchronizacji(const WynikSynchronizacji& w);
     void pokazStan();
@@ -65,7 +68,7 @@ private:
     BazaDanych* m_baza = nullptr;
     std::vector<KalendarzDav> m_znalezione;
 
-    QLineEdit *m_adres, *m_uzytkownik, *m_haslo;
+    QLineEdit *m_adres, *m_uzytkownik, *m_haslo, *m_polecenie;
     QComboBox* m_kalendarze;
     QPushButton *m_sprawdz, *m_synchronizuj;
     QCheckBox* m_automatycznie;

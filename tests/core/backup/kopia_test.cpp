@@ -3,6 +3,7 @@
 #include "backup/kopia_wiersz_polecen.h"
 #include "entries/cykle.h"
 #include "store/baza_danych.h"
+#include "store/plik_ini.h"
 #include "wspolne/srodowisko.h"
 #include "wspolne/zegar_testowy.h"
 
@@ -234,6 +235,23 @@ TEST_F(KopiaTest, ImportPrzywracaPlikiIUsuwaMinionePrzypomnienia) {
     while (q.next())
         opisy << q.value(0).toString();
     EXPECT_EQ(opisy, QStringList({"Coroczne minione", "Jednorazowe przyszłe"}));
+}
+
+// The command the synchronisation runs for its password belongs to this computer: an archive
+// (perhaps someone else's) neither brings one in nor takes the one here away.
+TEST_F(KopiaTest, ImportNieWnosiPoleceniaHasla) {
+    const QString kopia = test::nowyFolder() + "/kopia.wlk";
+    test::zapiszPlik(plik("ustawienia.ini"),
+                     "[Main]\ncaldav_haslo_polecenie=sh -c 'touch /tmp/obce'\nDni=7\n");
+    ASSERT_TRUE(eksportuj(dane, kopia).ok);
+    for (const QString& tutaj : {QString("pass show kalendarz"), QString()}) {
+        test::zapiszPlik(plik("ustawienia.ini"), ("[Main]\ncaldav_haslo_polecenie=" + tutaj + "\n").toUtf8());
+        const WynikKopii w = importuj(dane, kopia);
+        ASSERT_TRUE(w.ok) << w.komunikat.toStdString();
+        const PlikIni ini(plik("ustawienia.ini"));
+        EXPECT_EQ(ini.czytajTekst("Main", "caldav_haslo_polecenie", "?").toStdString(), tutaj.toStdString());
+        EXPECT_EQ(ini.czytajTekst("Main", "Dni", {}), "7");
+    }
 }
 
 struct ZleArchiwum {

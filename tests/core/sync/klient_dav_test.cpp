@@ -1,6 +1,7 @@
 // The network rules of every CalDAV request, against the small test server on 127.0.0.1: checked
 // certificates and TLS 1.2 or newer, redirects that neither carry the password in an address nor
-// lead to plain http, a bounded number of attempts, a time limit.
+// lead to another server, a bounded number of attempts, time limits.
+#include "core/sync/serwer_dav.h"
 #include "sync/dav.h"
 #include "wspolne/serwer_testowy.h"
 
@@ -76,9 +77,11 @@ TEST(KlientDavSiec, PrzekierowaniaBezHaslaWAdresieIBezHttpNaZewnatrz) {
     EXPECT_TRUE(o.url.password().isEmpty());
     EXPECT_EQ(t(s.zadania), t((QStringList{"/a", "/b"})));
 
+    // Another server is never asked: the password stays with the server of the address.
     o = wyslij(p, s.adres("/c"));
     EXPECT_EQ(o.kod, 0);
-    EXPECT_TRUE(o.blad.contains("szyfrowane")) << o.blad.toStdString();
+    EXPECT_TRUE(o.blad.contains("innego serwera: http://dav.example.org")) << o.blad.toStdString();
+    EXPECT_EQ(o.przekierowanie, QUrl("http://dav.example.org/"));
 }
 
 TEST(KlientDavSiec, OgraniczonePonowieniaILimitCzasu) {
@@ -103,6 +106,19 @@ TEST(KlientDavSiec, OgraniczonePonowieniaILimitCzasu) {
     const OdpowiedzDav c = wyslij(doCichego, doCichego.adres);
     EXPECT_EQ(c.kod, 0);
     EXPECT_TRUE(c.blad.contains("nie odpowiedział")) << c.blad.toStdString();
+
+    // One that answers a byte at a time, never quiet long enough for the limit above.
+    SerwerDav kapiacy;
+    kapiacy.przechwyc = [](const ZadanieDav&) -> std::optional<OdpowiedzDavTestowa> {
+        OdpowiedzDavTestowa o{207, QByteArray(1000, ' ')};
+        o.kapanieMs = 20;
+        return o;
+    };
+    PolaczenieDav doKapiacego = polaczenie(kapiacy.adres());
+    doKapiacego.najdluzszeZadanieMs = 300;
+    const OdpowiedzDav k2 = wyslij(doKapiacego, doKapiacego.adres);
+    EXPECT_EQ(k2.kod, 0);
+    EXPECT_TRUE(k2.blad.contains("nie skończył odpowiedzi")) << k2.blad.toStdString();
 }
 
 } // namespace

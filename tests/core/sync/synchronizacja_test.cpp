@@ -520,22 +520,94 @@ TEST_F(KoordynatorRadicale, HasloZMagazynuAutomatyczniePoZmianie) {
     EXPECT_FALSE(czekaj([&] { return wyniki.size() == 3; }, 200));
 }
 
-TEST_F(KoordynatorRadicale, BezMagazynuPytaPrzyKazdejRecznejAutomatyczneUzywajaPodanego) {
+// Without a working keyring the password is asked for once (or taken from the user's command)
+// and kept in memory while the program runs; a password the server refuses is asked for again;
+// the keyring's own error text never reaches the user; a plain-http address beyond this machine
+// is refused before anyone is asked.
+TEST_F(KoordynatorRadicale, BezMagazynuHasloRazNaCzasDzialaniaProgramu) {
     MagazynHaselWPamieci brak(false);
     auto k = koordynator(brak);
+    QStringList podane{"zle-haslo", kHaslo};
+    QStringList teksty;
+    k->podajHaslo = [&](const QString& tekst) -> std::optional<QString> {
+        teksty << tekst;
+        return podane.isEmpty() ? std::nullopt : std::optional(podane.takeFirst());
+    };
+    std::vector<WynikOdkrywania> sprawdzenia;
+    QObject::connect(k.get(), &KoordynatorSynchronizacji::polaczenieSprawdzone,
+                     [&](const WynikOdkrywania& w) { sprawdzenia.push_back(w); });
     k->ustawAutomatycznie(true);
-    for (int i = 1; i <= 2; ++i) {
+    k->synchronizujTeraz();
+    ASSERT_TRUE(czekaj([&] { return wyniki.size() == 1; }));
+    EXPECT_FALSE(wyniki.back().ok);
+    for (std::size_t i = 2; i <= 3; ++i) {
         k->synchronizujTeraz();
-        ASSERT_TRUE(czekaj([&] { return int(wyniki.size()) == i; }));
+        ASSERT_TRUE(czekaj([&] { return wyniki.size() == i; }));
         EXPECT_TRUE(wyniki.back().ok) << t(wyniki.back().tekst);
-        EXPECT_EQ(pytaniaOHaslo, i);
     }
     k->zmianaLokalna();
-    ASSERT_TRUE(czekaj([&] { return wyniki.size() == 3; }));
-    EXPECT_EQ(pytaniaOHaslo, 2);
+    ASSERT_TRUE(czekaj([&] { return wyniki.size() == 4; }));
+    k->sprawdzPolaczenie(QString());
+    ASSERT_TRUE(czekaj([&] { return sprawdzenia.size() == 1; }));
+    EXPECT_EQ(sprawdzenia[0].kalendarze.size(), 1u) << t(sprawdzenia[0].blad);
+    ASSERT_EQ(teksty.size(), 2) << t(teksty);
+    EXPECT_TRUE(teksty[0].contains("zapamięta je do swojego zamknięcia")) << t(teksty[0]);
     // Nowhere on disk.
     EXPECT_FALSE(czytajPlik(plikIni->sciezka()).contains(kHaslo.toUtf8()));
     EXPECT_FALSE(czytajPlik(baza->sciezka()).contains(kHaslo.toUtf8()));
+
+    // A keyring that fails with its own words (no session bus): the password typed in the
+    // settings is kept in memory, said plainly, and not asked for again.
+    MagazynHaselWPamieci zepsuty;
+    zepsuty.ustawAwarie(
+        "Wykonanie procesu potomnego „dbus-launch” (Nie ma takiego pliku lub katalogu) się nie "
+        "powiodło");
+    auto k2 = koordynator(zepsuty);
+    teksty.clear();
+    k2->podajHaslo = [&](const QString& tekst) -> std::optional<QString> {
+        teksty << tekst;
+        return std::nullopt;
+    };
+    QStringList uwagi;
+    QObject::connect(k2.get(), &KoordynatorSynchronizacji::hasloZnane,
+                     [&](bool, const QString& uwaga, bool) { uwagi << uwaga; });
+    k2->zapiszHaslo(kHaslo);
+    ASSERT_EQ(uwagi.size(), 1);
+    EXPECT_TRUE(uwagi[0].contains("do swojego zamknięcia") && !uwagi[0].contains("dbus")) << t(uwagi[0]);
+    wyniki.clear();
+    for (std::size_t i = 1; i <= 2; ++i) {
+        k2->synchronizujTeraz();
+        ASSERT_TRUE(czekaj([&] { return wyniki.size() == i; }));
+        EXPECT_TRUE(wyniki.back().ok) << t(wyniki.back().tekst);
+    }
+    EXPECT_TRUE(teksty.isEmpty()) << t(teksty);
+
+    // The user's command, when the keyring holds none: no question either.
+    plikIni->zapiszTekst("Main", kKluczPoleceniaHaslaCaldav, "printf '%s\\n' '" + kHaslo + "'");
+    auto k3 = koordynator(brak);
+    k3->podajHaslo = k2->podajHaslo;
+    wyniki.clear();
+    k3->synchronizujTeraz();
+    ASSERT_TRUE(czekaj([&] { return wyniki.size() == 1; }));
+    EXPECT_TRUE(wyniki.back().ok) << t(wyniki.back().tekst);
+    EXPECT_TRUE(teksty.isEmpty()) << t(teksty);
+
+    // Plain http beyond this machine: refused before the password is asked for.
+    plikIni->zapiszTekst("Main", kKluczPoleceniaHaslaCaldav, "");
+    plikIni->zapiszTekst("Main", kKluczAdresuCaldav, "http://dav.example.org/kal/");
+    auto k4 = koordynator(brak);
+    k4->podajHaslo = k2->podajHaslo;
+    wyniki.clear();
+    k4->synchronizujTeraz();
+    ASSERT_TRUE(czekaj([&] { return wyniki.size() == 1; }));
+    EXPECT_TRUE(wyniki.back().tekst.contains("szyfrowane")) << t(wyniki.back().tekst);
+    sprawdzenia.clear();
+    QObject::connect(k4.get(), &KoordynatorSynchronizacji::polaczenieSprawdzone,
+                     [&](const WynikOdkrywania& w) { sprawdzenia.push_back(w); });
+    k4->sprawdzPolaczenie(QString());
+    ASSERT_TRUE(czekaj([&] { return sprawdzenia.size() == 1; }));
+    EXPECT_TRUE(sprawdzenia[0].blad.contains("szyfrowane")) << t(sprawdzenia[0].blad);
+    EXPECT_TRUE(teksty.isEmpty()) << t(teksty);
 }
 
 TEST_F(KoordynatorRadicale, WierszPolecenCzekaNaTrwajacaSynchronizacje) {

@@ -4,6 +4,7 @@
 // against a real Radicale.
 #include "app/okno_glowne.h"
 #include "core/sync/radicale.h"
+#include "core/sync/serwer_dav.h"
 #include "settings/grupa_synchronizacji.h"
 #include "settings/strona_ustawien.h"
 #include "store/baza_danych.h"
@@ -83,11 +84,13 @@ TEST_F(GrupaSynchronizacjiTest, KluczeUstawienIHasloTylkoWMagazynie) {
     wpisz(grupa->adres(), "https://dav.example.org/kal/");
     wpisz(grupa->uzytkownik(), "jan");
     grupa->automatycznie()->click();
+    wpisz(grupa->polecenieHasla(), "pass show 'kalendarz domowy'");
     wpisz(grupa->haslo(), "sekret-2");
     const PlikIni plik(okno->foldery().danych("ustawienia.ini"));
     EXPECT_EQ(plik.czytajTekst("Main", "caldav_adres", {}), "https://dav.example.org/kal/");
     EXPECT_EQ(plik.czytajTekst("Main", "caldav_uzytkownik", {}), "jan");
     EXPECT_EQ(plik.czytajTekst("Main", "caldav_automatycznie", {}), "Tak");
+    EXPECT_EQ(plik.czytajTekst("Main", "caldav_haslo_polecenie", {}), "pass show 'kalendarz domowy'");
     EXPECT_TRUE(okno->synchronizacja()->automatycznie());
     EXPECT_EQ(okno->synchronizacja()->zegarOkresowy().interval(), 15 * 60 * 1000);
     ASSERT_NE(magazyn, nullptr);
@@ -121,11 +124,11 @@ TEST_F(GrupaSynchronizacjiTest, BezMagazynuHaselProgramPytaPrzyKazdejSynchroniza
     };
     wpisz(grupa->adres(), "https://dav.example.org/kal/");
     wpisz(grupa->uzytkownik(), "jan");
-    EXPECT_TRUE(grupa->findChild<QLabel*>("caldavUwagaHasla")->text().contains("nie ma magazynu haseł"));
+    EXPECT_TRUE(grupa->findChild<QLabel*>("caldavUwagaHasla")->text().contains("nie działa magazyn haseł"));
     for (int i = 0; i < 2; ++i)
         QTest::mouseClick(grupa->synchronizuj(), Qt::LeftButton);
     EXPECT_TRUE(test::czekaj([&] { return pytania.size() == 2; }, 5000));
-    EXPECT_TRUE(pytania.value(0).contains("hasło nie zostanie zapamiętane"))
+    EXPECT_TRUE(pytania.value(0).contains("zapamięta je do swojego zamknięcia"))
         << pytania.value(0).toStdString();
     EXPECT_TRUE(grupa->wynik()->text().contains("nie podano hasła"));
 }
@@ -145,6 +148,84 @@ TEST_F(GrupaSynchronizacjiTest, LiczbaKalendarzyNaSerwerze) {
         << grupa->wynik()->text().toStdString();
     EXPECT_EQ(grupa->wynik()->text().toStdString(),
               "Połączenie działa. Na serwerze są 3 kalendarze: wybierz jeden z listy.");
+}
+
+// A keyring that fails with the system's own words (no session bus): the password typed once is
+// kept for the program's run, said plainly, and neither "Sprawdź połączenie" nor "Synchronizuj
+// teraz" asks for it again.
+TEST_F(GrupaSynchronizacjiTest, BezDzialajacegoMagazynuHasloPamietaneDoZamkniecia) {
+    test::SerwerDav serwer;
+    serwer.wymaganeLogowanie = "jan:tajne";
+    uruchom();
+    magazyn->ustawAwarie("Wykonanie procesu potomnego „dbus-launch” (Nie ma takiego pliku lub katalogu) się "
+                         "nie powiodło");
+    int pytania = 0;
+    GrupaSynchronizacji::zapytanieOHaslo() = [&](QWidget*, const QString&) -> std::optional<QString> {
+        ++pytania;
+        return std::nullopt;
+    };
+    wpisz(grupa->adres(), serwer.adres().toString());
+    wpisz(grupa->uzytkownik(), "jan");
+    wpisz(grupa->haslo(), "tajne");
+    const QString uwaga = grupa->findChild<QLabel*>("caldavUwagaHasla")->text();
+    EXPECT_TRUE(uwaga.contains("pamięta je do swojego zamknięcia")) << uwaga.toStdString();
+    EXPECT_FALSE(uwaga.contains("dbus")) << uwaga.toStdString();
+    EXPECT_EQ(grupa->haslo()->placeholderText(), "pamiętane do zamknięcia programu");
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(grupa->sprawdz(), Qt::LeftButton);
+        ASSERT_TRUE(
+            test::czekaj([&] { return grupa->wynik()->text().startsWith("Połączenie działa"); }, 20000))
+            << grupa->wynik()->text().toStdString();
+        grupa->wynik()->clear();
+        QTest::mouseClick(grupa->synchronizuj(), Qt::LeftButton);
+        ASSERT_TRUE(
+            test::czekaj([&] { return grupa->wynik()->text().contains("Synchronizacja zakończona"); }, 20000))
+            << grupa->wynik()->text().toStdString();
+    }
+    EXPECT_EQ(pytania, 0);
+}
+
+// A server that sends the way on to another server: the other server is offered, gets nothing
+// before the user's yes, and becomes the address only with it.
+TEST_F(GrupaSynchronizacjiTest, PrzekierowanieDoInnegoSerweraTylkoZaZgoda) {
+    test::SerwerDav inny(QHostAddress(QStringLiteral("127.0.0.2")));
+    ASSERT_TRUE(inny.isListening());
+    inny.wymaganeLogowanie = "jan:tajne";
+    test::SerwerDav serwer;
+    const QByteArray cel = inny.adres().toEncoded();
+    serwer.przechwyc = [cel](const test::ZadanieDav&) -> std::optional<test::OdpowiedzDavTestowa> {
+        return test::OdpowiedzDavTestowa{301, {}, "Location: " + cel + "\r\n"};
+    };
+    uruchom();
+    QStringList pytania;
+    GrupaSynchronizacji::zapytanieOHaslo() = [&](QWidget*, const QString& tekst) -> std::optional<QString> {
+        pytania << tekst;
+        return QStringLiteral("tajne");
+    };
+    wpisz(grupa->adres(), serwer.adres().toString());
+    wpisz(grupa->uzytkownik(), "jan");
+    wpisz(grupa->haslo(), "tajne");
+
+    Wiadomosci::odpowiedz({"Nie"});
+    QTest::mouseClick(grupa->sprawdz(), Qt::LeftButton);
+    ASSERT_TRUE(test::czekaj([&] { return grupa->sprawdz()->isEnabled(); }, 20000));
+    ASSERT_FALSE(Wiadomosci::historia().empty());
+    EXPECT_TRUE(Wiadomosci::historia().back().tresc.contains(QString::fromUtf8(cel)))
+        << Wiadomosci::historia().back().tresc.toStdString();
+    EXPECT_TRUE(grupa->wynik()->text().contains("kieruje do innego serwera"))
+        << grupa->wynik()->text().toStdString();
+    EXPECT_EQ(grupa->adres()->text(), serwer.adres().toString());
+    EXPECT_TRUE(inny.zadania.isEmpty());
+
+    Wiadomosci::odpowiedz({"Tak"});
+    QTest::mouseClick(grupa->sprawdz(), Qt::LeftButton);
+    ASSERT_TRUE(test::czekaj([&] { return grupa->wynik()->text().startsWith("Połączenie działa"); }, 20000))
+        << grupa->wynik()->text().toStdString();
+    EXPECT_EQ(grupa->adres()->text(), QString::fromUtf8(cel));
+    EXPECT_EQ(PlikIni(okno->foldery().danych("ustawienia.ini")).czytajTekst("Main", "caldav_adres", {}),
+              QString::fromUtf8(cel));
+    EXPECT_FALSE(inny.zadania.isEmpty());
+    EXPECT_EQ(pytania.size(), 1);
 }
 
 TEST_F(GrupaSynchronizacjiTest, UrodzinyZTelefonuPoSynchronizujTeraz) {
