@@ -141,22 +141,31 @@ std::vector<WpisDnia> wpisyDnia(BazaDanych& baza, const Ustawienia& ust, int rok
         const std::optional<Rodzaj> rodzaj = rodzajZTekstu(q.value(3).toString());
         if (!rodzaj) continue;
         const QString rokWpisu = q.value(4).toString();
-        const QString opis = opisZUwagami(q.value(1).toString(), q.value(2).toString());
+        const QString samOpis = q.value(1).toString();
+        const QString opis = opisZUwagami(samOpis, q.value(2).toString());
         const QString id = q.value(0).toString();
         switch (*rodzaj) {
         case Rodzaj::Przypomnienie:
             if (rokWpisu == rokTekst ||
                 (rokWpisu < rokTekst && powtarzanieZTekstu(q.value(5).toString()) == Powtarzanie::CoRok))
-                wynik.push_back({opis, tekstRodzaju(*rodzaj), id, q.value(6).toString()});
+                wynik.push_back(
+                    {opis, tekstRodzaju(*rodzaj), id, q.value(6).toString(), *rodzaj, -1, samOpis});
             break;
         case Rodzaj::Urodziny:
-        case Rodzaj::Rocznice:
+        case Rodzaj::Rocznice: {
             if (rokWpisu > rokTekst) continue;
-            wynik.push_back(
-                {opis, nazwaRodzaju(*rodzaj) + QStringLiteral(" (%1)").arg(rok - rokWpisu.toInt()), id, {}});
+            const int lata = rok - rokWpisu.toInt();
+            wynik.push_back({opis,
+                             nazwaRodzaju(*rodzaj) + QStringLiteral(" (%1)").arg(lata),
+                             id,
+                             {},
+                             *rodzaj,
+                             lata,
+                             samOpis});
             break;
+        }
         case Rodzaj::Imieniny:
-            wynik.push_back({opis, tekstRodzaju(*rodzaj), id, {}});
+            wynik.push_back({opis, tekstRodzaju(*rodzaj), id, {}, *rodzaj, -1, samOpis});
             break;
         default:
             break;
@@ -175,7 +184,7 @@ std::vector<SwietoDnia> swietaDnia(BazaDanych& baza, const Ustawienia& ust, int 
         if (r && jestOsobisty(*r))
             wynik.push_back({});
         else
-            wynik.push_back({q.value(0).toString(), kolorTekstuSwieta(rodzaj)});
+            wynik.push_back({q.value(0).toString(), kolorTekstuSwieta(rodzaj), r});
     }
     return wynik;
 }
