@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <utility>
 
 namespace kt {
 
@@ -71,16 +72,21 @@ ZrodloDruku::ZrodloDruku(const QString& sciezkaBazy, Ustawienia ust, QString fol
         QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(czekajMs));
     m_baza->otworz();
     QString tabela;
-    QStringList indeksy;
+    QStringList unikalne;
     {
-        QSqlQuery q = m_baza->zapytanie(
-            QStringLiteral("SELECT type, sql FROM main.sqlite_master WHERE tbl_name = 'zyga' AND sql IS NOT "
-                           "NULL ORDER BY type = 'table' DESC"));
+        // The unique keys decide which generated rows get in; of the other indexes the reads need
+        // only the one on the month and day, built once the rows are in.
+        QSqlQuery q = m_baza->zapytanie(QStringLiteral(
+            "SELECT m.type, m.sql, m.name FROM main.sqlite_master m WHERE m.tbl_name = 'zyga' AND m.sql IS "
+            "NOT NULL AND (m.type = 'table' OR m.name IN (SELECT name FROM pragma_index_list('zyga', 'main') "
+            "WHERE \"unique\") OR m.name = 'idx_zyga_znaczniki') ORDER BY m.type = 'table' DESC"));
         while (q.next()) {
             if (q.value(0).toString() == QLatin1String("table"))
                 tabela = q.value(1).toString();
+            else if (q.value(2).toString() == QLatin1String("idx_zyga_znaczniki"))
+                m_indeksOdczytu = q.value(1).toString();
             else
-                indeksy << q.value(1).toString();
+                unikalne << q.value(1).toString();
         }
     }
     const QString poczatek = QStringLiteral("CREATE TABLE ");
@@ -93,8 +99,7 @@ ZrodloDruku::ZrodloDruku(const QString& sciezkaBazy, Ustawienia ust, QString fol
     // One statement: the rows of one committed state of the file.
     m_baza->wykonaj(QStringLiteral("INSERT INTO temp.zyga SELECT * FROM main.zyga WHERE NOT (%1)")
                         .arg(QLatin1String(kWygenerowane)));
-    // The unique key refuses generated rows as in the file; the others serve the reads.
-    for (const QString& sql : std::as_const(indeksy))
+    for (const QString& sql : std::as_const(unikalne))
         m_baza->wykonaj(sql);
 }
 
@@ -107,6 +112,8 @@ void ZrodloDruku::przygotujRok(int rok) {
     else
         m_baza->wykonaj(QStringLiteral("DELETE FROM temp.zyga WHERE ") + QLatin1String(kWygenerowane));
     m_rokKopii = rok;
+    // Built on the rows at once, it costs less than kept up through the regeneration.
+    if (!m_indeksOdczytu.isEmpty()) m_baza->wykonaj(std::exchange(m_indeksOdczytu, QString()));
 }
 
 QStringList ZrodloDruku::imionaDnia(int miesiac, int dzien) {

@@ -117,6 +117,7 @@ private:
     Ustawienia m_ust;
     QString m_folderProgramu;
     int m_rokKopii = 0;
+    QString m_indeksOdczytu; // the index the reads go by, until it is built
     std::map<std::pair<int, int>, MiesiacDruku> m_miesiace;
     QStringList m_ostrzezenia;
 };

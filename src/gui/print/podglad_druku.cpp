@@ -8,10 +8,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QToolBar>
+#include <QScreen>
 
 namespace kt {
 
@@ -47,15 +48,29 @@ PodgladDruku::PodgladDruku(QPrinter* drukarka, std::unique_ptr<ZrodloDruku> zrod
     m_okladka = new QCheckBox(QStringLiteral("Strona z całym rokiem na początku"), this);
     m_okladka->setObjectName(QStringLiteral("okladkaDruku"));
     m_okladka->setEnabled(false);
-    if (auto* pasek = findChild<QToolBar*>()) {
-        pasek->addSeparator();
-        auto* etykieta = new QLabel(QStringLiteral(" Drukuj: "), pasek);
-        etykieta->setBuddy(m_zakres);
-        pasek->addWidget(etykieta);
-        pasek->addWidget(m_zakres);
-        pasek->addWidget(m_okladka);
-    }
+    // The choice first, in a row of its own above the dialog's tool bar, which would hide what does
+    // not fit behind "»".
+    auto* wiersz = new QWidget(this);
+    wiersz->setObjectName(QStringLiteral("wyborDruku"));
+    auto* uklad = new QHBoxLayout(wiersz);
+    uklad->setContentsMargins(8, 4, 8, 4);
+    auto* etykieta = new QLabel(QStringLiteral("&Drukuj:"), wiersz);
+    etykieta->setBuddy(m_zakres);
+    uklad->addWidget(etykieta);
+    uklad->addWidget(m_zakres);
+    uklad->addSpacing(12);
+    uklad->addWidget(m_okladka);
+    uklad->addStretch(1);
+    if (auto* pionowy = qobject_cast<QBoxLayout*>(layout()))
+        pionowy->insertWidget(0, wiersz);
+    else
+        layout()->addWidget(wiersz);
     m_podglad = findChild<QPrintPreviewWidget*>();
+    // Room for a landscape page; never larger than the screen.
+    QSize rozmiar(1040, 760);
+    if (const QScreen* ekran = rodzic ? rodzic->screen() : screen())
+        rozmiar = rozmiar.boundedTo(ekran->availableGeometry().size() * 9 / 10);
+    resize(rozmiar);
     connect(m_zakres, &QComboBox::currentIndexChanged, this, &PodgladDruku::zmienionoZakres);
     connect(m_okladka, &QCheckBox::toggled, this, &PodgladDruku::zmienionoZakres);
     connect(this, &QPrintPreviewDialog::paintRequested, this, &PodgladDruku::maluj);

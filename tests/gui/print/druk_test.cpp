@@ -208,6 +208,53 @@ TEST_F(DrukPdf, OdmowaZostawiaWszystkoJakBylo) {
         pomoc.readAllStandardOutput().contains("--pdf PLIK [--rok RRRR] [--miesiac M] [--z-okladka]"));
 }
 
+// The picture of a printed month for the README (set KT_ZRZUTY to a folder to keep it; docs/
+// holds the repository's): December 2027 of a family's calendar, as pdftoppm renders the PDF.
+TEST_F(DrukPdf, ZrzutStronyGrudnia) {
+    {
+        BazaDanych b(dane + "/baza.db");
+        b.utrzymanieSchematu(); // as after a start of the program: Wigilia is a holiday
+        struct W {
+            const char *opis, *data, *rodzaj, *usun, *godzina;
+        };
+        const W wpisy[] = {
+            {"Babcia Halina", "1948-12-02", "Urodziny", "", ""},
+            {"Marysia", "1604-12-08", "Imieniny", "", ""},
+            {"Czynsz i prąd", "2026-01-10", "Przypomnienie", "n01", "08:00"},
+            {"Przegląd samochodu", "2027-12-11", "Przypomnienie", "tak", "10:00"},
+            {"Ślub Kasi i Tomka", "2015-12-14", "Rocznice", "", ""},
+            {"Dentysta – Ola", "2027-12-15", "Przypomnienie", "tak", "16:30"},
+            {"Wigilia w pracy", "2027-12-17", "Przypomnienie", "tak", "18:00"},
+            {"Staś", "2019-12-20", "Urodziny", "", ""},
+            {"Odebrać karpia", "2027-12-23", "Przypomnienie", "tak", "09:00"},
+            {"Tata (Adam)", "1604-12-24", "Imieniny", "", ""},
+            {"Jan Kowalski", "1985-12-27", "Urodziny", "", ""},
+            {"Sylwester u Nowaków", "2027-12-31", "Przypomnienie", "tak", "20:00"},
+        };
+        for (const W& w : wpisy) {
+            const QDate d = QDate::fromString(w.data, Qt::ISODate);
+            test::wstawWiersz(b, {{"opis", QString::fromUtf8(w.opis)},
+                                  {"data", w.data},
+                                  {"rodzaj", w.rodzaj},
+                                  {"rok", d.toString("yyyy")},
+                                  {"miesiac", d.toString("MM")},
+                                  {"dzien", d.toString("dd")},
+                                  {"usun", w.usun},
+                                  {"zapas1", w.godzina},
+                                  {"przyp", "tak"}});
+        }
+    }
+    const QString pdf = dom + "/grudzien.pdf";
+    ASSERT_EQ(uruchom({"--pdf", pdf, "--rok", "2027", "--miesiac", "12"}).status, 0);
+    QString folder = qEnvironmentVariable("KT_ZRZUTY");
+    if (folder.isEmpty()) folder = test::nowyFolder();
+    QDir().mkpath(folder);
+    QProcess p;
+    p.start("pdftoppm", {"-png", "-r", "110", "-singlefile", pdf, folder + "/druk"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_GT(QFileInfo(folder + "/druk.png").size(), 10000);
+}
+
 // The preview after a real start-up.
 class PodgladDrukuTest : public ::testing::Test {
 protected:
