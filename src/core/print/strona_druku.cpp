@@ -5,6 +5,7 @@
 #include "entries/cykle.h"
 #include "namedays/imieniny.h"
 #include "store/baza_danych.h"
+#include "store/schemat_bazy.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -71,36 +72,35 @@ ZrodloDruku::ZrodloDruku(const QString& sciezkaBazy, Ustawienia ust, QString fol
     m_baza->polaczenie().setConnectOptions(
         QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(czekajMs));
     m_baza->otworz();
-    QString tabela;
-    QStringList unikalne;
-    {
-        // The unique keys decide which generated rows get in; of the other indexes the reads need
-        // only the one on the month and day, built once the rows are in.
-        QSqlQuery q = m_baza->zapytanie(QStringLiteral(
-            "SELECT m.type, m.sql, m.name FROM main.sqlite_master m WHERE m.tbl_name = 'zyga' AND m.sql IS "
-            "NOT NULL AND (m.type = 'table' OR m.name IN (SELECT name FROM pragma_index_list('zyga', 'main') "
-            "WHERE \"unique\") OR m.name = 'idx_zyga_znaczniki') ORDER BY m.type = 'table' DESC"));
-        while (q.next()) {
-            if (q.value(0).toString() == QLatin1String("table"))
-                tabela = q.value(1).toString();
-            else if (q.value(2).toString() == QLatin1String("idx_zyga_znaczniki"))
-                m_indeksOdczytu = q.value(1).toString();
-            else
-                unikalne << q.value(1).toString();
-        }
+    // The entries stay in memory, never in a temporary file.
+    m_baza->wykonaj(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    // The copy is made from the program's own schema, not from the SQL the file holds: the unique
+    // key decides which generated rows get in; of the other indexes the reads need only the one on
+    // the month and day, built once the rows are in.
+    const ObiektSchematu* tabela = nullptr;
+    QString unikalny;
+    for (const ObiektSchematu& o : schematBazy()) {
+        if (o.typ == ObiektSchematu::Typ::Tabela && o.nazwa == QLatin1String("zyga")) tabela = &o;
+        if (o.nazwa == QLatin1String("idx_unikalny_cykl")) unikalny = o.sql;
+        if (o.nazwa == QLatin1String("idx_zyga_znaczniki")) m_indeksOdczytu = o.sql;
     }
+    Q_ASSERT(tabela && !unikalny.isEmpty());
     const QString poczatek = QStringLiteral("CREATE TABLE ");
-    if (!tabela.startsWith(poczatek))
+    m_baza->wykonaj(QStringLiteral("CREATE TEMP TABLE ") + tabela->sql.mid(poczatek.size()));
+    // One statement: the rows of one committed state of the file.
+    const QString kolumny = tabela->kolumny.join(QStringLiteral(", "));
+    try {
+        m_baza->wykonaj(QStringLiteral("INSERT INTO temp.zyga (%1) SELECT %1 FROM main.zyga WHERE NOT (%2)")
+                            .arg(kolumny, QLatin1String(kWygenerowane)));
+    } catch (const BladBazy& e) {
+        if (e.rodzaj() != RodzajBleduBazy::Inny) throw;
         throw BladBazy(
             RodzajBleduBazy::Uszkodzona,
-            QStringLiteral("Plik %1 nie jest bazą danych programu (brak tabeli zyga).").arg(sciezkaBazy),
-            QString());
-    m_baza->wykonaj(QStringLiteral("CREATE TEMP TABLE ") + tabela.mid(poczatek.size()));
-    // One statement: the rows of one committed state of the file.
-    m_baza->wykonaj(QStringLiteral("INSERT INTO temp.zyga SELECT * FROM main.zyga WHERE NOT (%1)")
-                        .arg(QLatin1String(kWygenerowane)));
-    for (const QString& sql : std::as_const(unikalne))
-        m_baza->wykonaj(sql);
+            QStringLiteral("Plik %1 nie jest bazą danych programu (nie można odczytać tabeli zyga).")
+                .arg(sciezkaBazy),
+            e.tekstSilnika());
+    }
+    m_baza->wykonaj(unikalny);
 }
 
 ZrodloDruku::~ZrodloDruku() = default;
