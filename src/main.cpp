@@ -4,6 +4,7 @@
 #include "blokada_instancji.h"
 #include "jedna_instancja.h"
 #include "magazyn_hasel_systemu.h"
+#include "print/pdf_druku.h"
 #include "sygnaly.h"
 #include "sync/formy_synchronizacji.h"
 #include "uruchamianie.h"
@@ -13,18 +14,23 @@
 #include <QTextStream>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace {
 // The forms without a window run before any window or the single-instance rule exists.
 std::optional<int> polecenieBezOkna(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList argumenty = app.arguments();
+    // --pdf paints text, which needs the fonts of a GUI application.
+    const std::unique_ptr<QCoreApplication> app = kt::jestFormaDruku(argc, argv)
+                                                      ? kt::aplikacjaDruku(argc, argv)
+                                                      : std::make_unique<QCoreApplication>(argc, argv);
+    QStringList argumenty = app->arguments();
     argumenty.removeFirst();
     kt::ustawArgumentyNatywne(argc, argv);
     QTextStream out(stdout), err(stderr);
     kt::czyProgramDziala() = [] { return kt::programDzialaAlboZajmij(); };
     kt::dodajFormyKopii();
+    kt::dodajFormeDruku();
     kt::dodajFormySynchronizacji([] { return std::make_unique<kt::MagazynHaselSystemu>(); });
     return kt::wykonajPolecenie(argumenty, kt::Foldery::dla(QCoreApplication::applicationDirPath()), out,
                                 err);

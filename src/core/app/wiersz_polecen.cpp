@@ -124,6 +124,15 @@ std::vector<FormaPolecenia>& formy() {
          D::Rowne,
          false,
          {}},
+        {QStringLiteral("--pdf"),
+         QStringLiteral("--pdf PLIK [--rok RRRR] [--miesiac M] [--z-okladka]"),
+         QStringLiteral("zapisuje kalendarz do druku (A4 poziomo) do pliku PDF: cały rok\n"
+                        "(domyślnie bieżący), po stronie na miesiąc, albo z --miesiac M\n"
+                        "jeden miesiąc; --z-okladka: najpierw strona z całym rokiem;\n"
+                        "działa także obok uruchomionego programu"),
+         D::Rowne,
+         false,
+         {}},
         {QStringLiteral("--importuj-ics"),
          QStringLiteral("--importuj-ics PLIK"),
          QStringLiteral("dodaje wydarzenia kalendarza z pliku iCalendar (.ics); najpierw\n"

@@ -141,28 +141,34 @@ std::vector<WpisDnia> wpisyDnia(BazaDanych& baza, const Ustawienia& ust, int rok
         const std::optional<Rodzaj> rodzaj = rodzajZTekstu(q.value(3).toString());
         if (!rodzaj) continue;
         const QString rokWpisu = q.value(4).toString();
-        const QString opis = opisZUwagami(q.value(1).toString(), q.value(2).toString());
+        const QString samOpis = q.value(1).toString();
+        const QString opis = opisZUwagami(samOpis, q.value(2).toString());
         const QString id = q.value(0).toString();
         switch (*rodzaj) {
         case Rodzaj::Przypomnienie:
             if (rokWpisu == rokTekst ||
                 (rokWpisu < rokTekst && powtarzanieZTekstu(q.value(5).toString()) == Powtarzanie::CoRok))
-                wynik.push_back({opis, tekstRodzaju(*rodzaj), id, q.value(6).toString()});
+                wynik.push_back(
+                    {opis, tekstRodzaju(*rodzaj), id, q.value(6).toString(), *rodzaj, -1, samOpis});
             break;
         case Rodzaj::Urodziny:
-        case Rodzaj::Rocznice:
+        case Rodzaj::Rocznice: {
             if (rokWpisu > rokTekst) continue;
             // A date without a year counts no years.
-            if (bezRoku(QDate::fromString(q.value(7).toString().left(10), Qt::ISODate)))
-                wynik.push_back({opis, nazwaRodzaju(*rodzaj), id, {}});
-            else
-                wynik.push_back({opis,
-                                 nazwaRodzaju(*rodzaj) + QStringLiteral(" (%1)").arg(rok - rokWpisu.toInt()),
-                                 id,
-                                 {}});
+            const bool bezLat = bezRoku(QDate::fromString(q.value(7).toString().left(10), Qt::ISODate));
+            const int lata = bezLat ? -1 : rok - rokWpisu.toInt();
+            wynik.push_back(
+                {opis,
+                 bezLat ? nazwaRodzaju(*rodzaj) : nazwaRodzaju(*rodzaj) + QStringLiteral(" (%1)").arg(lata),
+                 id,
+                 {},
+                 *rodzaj,
+                 lata,
+                 samOpis});
             break;
+        }
         case Rodzaj::Imieniny:
-            wynik.push_back({opis, tekstRodzaju(*rodzaj), id, {}});
+            wynik.push_back({opis, tekstRodzaju(*rodzaj), id, {}, *rodzaj, -1, samOpis});
             break;
         default:
             break;
@@ -181,7 +187,7 @@ std::vector<SwietoDnia> swietaDnia(BazaDanych& baza, const Ustawienia& ust, int 
         if (r && jestOsobisty(*r))
             wynik.push_back({});
         else
-            wynik.push_back({q.value(0).toString(), kolorTekstuSwieta(rodzaj)});
+            wynik.push_back({q.value(0).toString(), kolorTekstuSwieta(rodzaj), r});
     }
     return wynik;
 }

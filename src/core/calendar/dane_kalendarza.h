@@ -30,11 +30,18 @@ struct WpisDnia {
     QString rodzaj; // "Urodziny (34)", "Rocznica (24)", "Imieniny", "Przypomnienie"
     QString id;
     QString godzina; // zapas1
+    // The same parts apart, for the printed month: the kind, the years of a birthday or an
+    // anniversary (-1 for the other kinds and a date without a year) and the description without
+    // the notes marker.
+    Rodzaj typ = Rodzaj::Przypomnienie;
+    int lata = -1;
+    QString samOpis;
 };
 
 struct SwietoDnia {
     QString opis; // empty when the row is a personal entry
     KolorRgb kolor = 0;
+    std::optional<Rodzaj> typ; // none for a kind the program does not know
 };
 
 // SQL of the three reads, with the calendar switches of `ust` that are "Nie" applied. Parameters:

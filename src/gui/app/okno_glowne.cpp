@@ -6,6 +6,7 @@
 #include "entries/wpisy.h"
 #include "list/strona_listy.h"
 #include "namedays/strona_imienin.h"
+#include "print/podglad_druku.h"
 #include "reminders/okno_przypomnien.h"
 #include "reminders/sprawdzanie_przypomnien.h"
 #include "settings/grupa_synchronizacji.h"
@@ -641,6 +642,9 @@ void OknoGlowne::zbudujStrony() {
     // The entry commands and their windows are made at the first command.
     connect(m_kalendarz, &StronaKalendarza::rokZmieniony, this, [this](int rok) {
         if (m_wpisy) m_wpisy->ustawRokKalendarza(rok);
+    });
+    connect(m_kalendarz, &StronaKalendarza::drukujZadany, this, [this](int rok, int miesiac) {
+        pokazPodgladDruku(this, m_baza->sciezka(), m_ust, m_foldery.folderProgramu, rok, miesiac);
     });
     connect(m_kalendarz, &StronaKalendarza::pokazZadany, this,
             [this](const QString& id) { wpisy()->pokazSzczegoly(id); });

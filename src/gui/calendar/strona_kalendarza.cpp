@@ -21,6 +21,7 @@
 #include "wspolne/wyglad.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
@@ -212,7 +213,20 @@ StronaKalendarza::StronaKalendarza(BazaDanych& baza, Ustawienia& ust, QString fo
     m_przyciskDzisiaj =
         new PrzyciskKolorowy(QStringLiteral("Ustaw na dzisiaj"), kKolorAkcji, kKolorAkcjiNajechany, this);
     m_przyciskDzisiaj->setObjectName(QStringLiteral("przyciskDzisiaj"));
-    m_przyciskDzisiaj->setGeometry(12, 508, 314, 34);
+    m_przyciskDzisiaj->setGeometry(12, 508, 190, 34);
+    m_przyciskDrukuj =
+        new PrzyciskKolorowy(QStringLiteral("Drukuj…"), kKolorAkcji, kKolorAkcjiNajechany, this);
+    m_przyciskDrukuj->setObjectName(QStringLiteral("przyciskDrukuj"));
+    m_przyciskDrukuj->setToolTip(QStringLiteral("Podgląd wydruku miesiąca albo całego roku (Ctrl+P)"));
+    m_przyciskDrukuj->setGeometry(210, 508, 116, 34);
+    // Ctrl+P while this page is shown, wherever the focus is in the window.
+    auto* drukuj = new QAction(QStringLiteral("Drukuj…"), this);
+    drukuj->setObjectName(QStringLiteral("akcjaDrukuj"));
+    drukuj->setShortcut(QKeySequence::Print);
+    addAction(drukuj);
+    connect(drukuj, &QAction::triggered, m_przyciskDrukuj, &QPushButton::click);
+    connect(m_przyciskDrukuj, &QPushButton::clicked, this,
+            [this] { emit drukujZadany(rokPokazany(), miesiacPokazany()); });
 
     zbudujPanelDnia();
     zbudujTabele();

@@ -94,6 +94,8 @@ signals:
     void usunZadany(const QString& id, int wiersz);
     // The shown year changed (and its generated entries were made anew when it could be done).
     void rokZmieniony(int rok);
+    // "Drukuj…" (Ctrl+P): the print preview of the shown month.
+    void drukujZadany(int rok, int miesiac);
 
 private:
     QString tekstWybranej() const;
@@ -118,7 +120,7 @@ private:
     QComboBox* m_miesiac;
     QToolButton *m_poprzedni, *m_nastepny;
     SiatkaMiesiaca* m_siatka;
-    PrzyciskKolorowy* m_przyciskDzisiaj;
+    PrzyciskKolorowy *m_przyciskDzisiaj, *m_przyciskDrukuj;
     QLabel *m_ileDni, *m_data, *m_dzienTygodnia, *m_tydzien, *m_znakZodiaku, *m_naglowekImienin, *m_imiona;
     QLabel *m_swieto1, *m_swieto2, *m_swieto3;
     // Entries of the selected day: columns "Opis", "Rodzaj", id (hidden), "Godzina"; one row per entry.

@@ -56,11 +56,12 @@ TEST(WierszPolecen, HelpListsEveryFormAndUnknownOptionsFail) {
     const Foldery f = folderyTestowe();
     const Wynik pomoc = uruchom({"--help"}, f);
     EXPECT_EQ(pomoc.status, 0);
-    for (const char* forma : {"--przypomnienia [--dni N]", "/ukryj", "/pid:<pid>", "--zrzut PLIK [strona]",
-                              "--eksport PLIK", "--importuj PLIK", "--ics PLIK", "--importuj-ics PLIK",
-                              "--importuj-vcf PLIK", "--synchronizuj", "--help"})
+    for (const char* forma :
+         {"--przypomnienia [--dni N]", "/ukryj", "/pid:<pid>", "--zrzut PLIK [strona]", "--eksport PLIK",
+          "--importuj PLIK", "--ics PLIK", "--pdf PLIK [--rok RRRR] [--miesiac M] [--z-okladka]",
+          "--importuj-ics PLIK", "--importuj-vcf PLIK", "--synchronizuj", "--help"})
         EXPECT_TRUE(pomoc.out.contains(QLatin1String(forma))) << forma;
-    EXPECT_EQ(int(formyPolecen().size()), 11);
+    EXPECT_EQ(int(formyPolecen().size()), 12);
 
     const Wynik nieznana = uruchom({"--przypomnij"}, f);
     EXPECT_EQ(nieznana.status, kStatusArgumenty);
