@@ -1,7 +1,6 @@
 #include "synchronizacja.h"
 
 #include "clock/zegar.h"
-#include "dates/daty.h"
 #include "entries/cykle.h"
 #include "store/baza_danych.h"
 #include "sync/blokada.h"
@@ -432,7 +431,8 @@ void Synchronizacja::zastosujPobrane() {
             nowa.dane = o.dane;
             nowa.tylkoOdczyt = !r || !r->wpis || !r->braki.isEmpty();
             if (r && !r->braki.isEmpty())
-                m_wynik.pominiete.push_back({r->tytul, r->braki.join(QStringLiteral(", "))});
+                (r->wpis ? m_wynik.czesciowe : m_wynik.pominiete)
+                    .push_back({r->tytul, r->braki.join(QStringLiteral(", "))});
             else if (r && !r->wpis && !r->minione && !r->powodPominiecia.isEmpty())
                 m_wynik.pominiete.push_back(
                     {r->tytul.isEmpty() ? QStringLiteral("(bez tytułu)") : r->tytul, r->powodPominiecia});
@@ -763,17 +763,18 @@ QString Synchronizacja::tekstWyniku() const {
     if (!m_wynik.konflikty.isEmpty())
         t += QStringLiteral(" Zmienione tutaj i na serwerze, zachowano obie wersje: %1.")
                  .arg(m_wynik.konflikty.join(QStringLiteral(", ")));
-    if (!m_wynik.pominiete.empty()) {
+    // Named as the import's preview names them.
+    auto lista = [](const std::vector<PominieteZdarzenie>& zdarzenia) {
         QStringList p;
-        for (const PominieteZdarzenie& z : m_wynik.pominiete)
+        for (const PominieteZdarzenie& z : zdarzenia)
             p << QStringLiteral("„%1” (%2)").arg(z.nazwa, z.powod);
-        const int n = int(m_wynik.pominiete.size());
-        t += QStringLiteral(" Pominięto %1 %2 (na serwerze bez zmian): %3.")
-                 .arg(n)
-                 .arg(formaMnoga(n, QStringLiteral("wydarzenie"), QStringLiteral("wydarzenia"),
-                                 QStringLiteral("wydarzeń")))
-                 .arg(p.join(QStringLiteral(", ")));
-    }
+        return QStringLiteral("%1 (na serwerze bez zmian): %2.")
+            .arg(zdarzenia.size())
+            .arg(p.join(QStringLiteral(", ")));
+    };
+    if (!m_wynik.czesciowe.empty())
+        t += QStringLiteral(" Dodane tylko częściowo ") + lista(m_wynik.czesciowe);
+    if (!m_wynik.pominiete.empty()) t += QStringLiteral(" Pominięto ") + lista(m_wynik.pominiete);
     return t;
 }
 

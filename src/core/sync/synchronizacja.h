@@ -45,9 +45,10 @@ struct WynikSynchronizacji {
     QString tekst;           // what the user reads
     int pobrane = 0, wyslane = 0, usunieteTutaj = 0, usunieteNaSerwerze = 0;
     QStringList konflikty;
-    std::vector<PominieteZdarzenie> pominiete;
-    bool zmienionoWpisy = false; // zyga changed: the views refresh
-    int zadania = 0;             // HTTP requests of the run
+    std::vector<PominieteZdarzenie> czesciowe; // entries of what they leave out; the object stays as it is
+    std::vector<PominieteZdarzenie> pominiete; // no entry at all (a task, a cancelled event)
+    bool zmienionoWpisy = false;               // zyga changed: the views refresh
+    int zadania = 0;                           // HTTP requests of the run
 };
 
 // Limits of a run; tests make them small.
