@@ -3,7 +3,8 @@
 // the calendar import and the CalDAV synchronisation. Birthdays, name days and anniversaries are
 // yearly all-day events, one-off reminders events on their date, yearly and cyclic reminders carry
 // the recurrence rule that yields the program's own dates, a reminder's hour is a time in the
-// user's zone, the notes are the description. Built and read with libical.
+// user's zone with a short end, the notes are the description. Built and read with libical. An
+// event's rule becomes a series of the program only where it yields the program's days.
 #include "entries/rodzaje.h"
 
 #include <QByteArray>

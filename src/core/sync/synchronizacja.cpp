@@ -707,16 +707,34 @@ void Synchronizacja::zapiszWyslany(const std::shared_ptr<Wysylka>& w, const QByt
     t.odcisk = odciskWpisu(w->wpis);
     t.tylkoOdczyt = false;
     t.dane = w->cialo;
+    m_oczekujace.push_back(std::move(t));
+    // One transaction per answer costs a journal and its flushes to disk each. An answer lost with
+    // the program before its write is an object the next run finds by its UID, not a double.
+    if (m_oczekujace.size() >= 64) return zapiszOczekujace();
+    if (!m_zapisZaplanowany) {
+        m_zapisZaplanowany = true;
+        QTimer::singleShot(250, this, [this] { zapiszOczekujace(); });
+    }
+}
+
+void Synchronizacja::zapiszOczekujace() {
+    m_zapisZaplanowany = false;
+    if (m_oczekujace.empty()) return;
     try {
-        zapiszTozsamosc(m_baza, t);
-        ++m_wynik.wyslane;
+        Transakcja t(m_baza);
+        for (const TozsamoscWpisu& z : m_oczekujace)
+            zapiszTozsamosc(m_baza, z);
+        t.zatwierdz();
+        m_wynik.wyslane += int(m_oczekujace.size());
     } catch (const BladBazy& e) {
         m_odrzucone << opisBleduBazy(e);
     }
+    m_oczekujace.clear();
 }
 
 void Synchronizacja::koniecRundy() {
     if (!m_trwa || !m_blokada) return;
+    zapiszOczekujace();
     if (m_powtorz && m_runda + 1 < parametry.rund) {
         ++m_runda;
         m_powtorz = false;
@@ -780,6 +798,7 @@ QString Synchronizacja::tekstWyniku() const {
 
 void Synchronizacja::zakoncz(bool ok, const QString& blad) {
     if (!m_trwa || !m_blokada) return;
+    zapiszOczekujace();
     m_klient->zatrzymaj();
     m_wynik.ok = ok;
     m_wynik.zadania = m_klient->liczbaZadan();

@@ -99,6 +99,7 @@ private:
     void nastepnaWysylka();
     void poWysylce(const std::shared_ptr<Wysylka>& w, const OdpowiedzDav& o);
     void zapiszWyslany(const std::shared_ptr<Wysylka>& w, const QByteArray& etag);
+    void zapiszOczekujace();
     void koniecRundy();
     void zakoncz(bool ok, const QString& blad = {});
     void blad(const QString& tekst) { zakoncz(false, tekst); }
@@ -128,6 +129,9 @@ private:
     int m_wToku = 0;
     bool m_powtorz = false;
     QStringList m_odrzucone;
+    // Answers to uploads not yet written to the database: written together, a few at a time.
+    std::vector<TozsamoscWpisu> m_oczekujace;
+    bool m_zapisZaplanowany = false;
 };
 
 } // namespace kt

@@ -236,8 +236,10 @@ TEST(MapowanieIcs, ZmianaPiszeTylkoToCoProgramTrzyma) {
     WpisIcs w = *o[0].wpis;
     w.uwagi = "wziąć raport";
     const QByteArray nowy = obiektIcs(w, "tel-2", serwera);
-    for (const QByteArray& linia : zdarzenie.split('\n'))
-        if (!linia.startsWith("DTSTAMP")) EXPECT_TRUE(nowy.contains(linia)) << linia.toStdString();
+    for (const QByteArray& linia : zdarzenie.split('\n')) {
+        if (linia.startsWith("DTSTAMP")) continue;
+        EXPECT_TRUE(nowy.contains(linia)) << linia.toStdString();
+    }
     EXPECT_TRUE(nowy.contains("DESCRIPTION:wziąć raport\r\n"));
     EXPECT_EQ(nowy.count("CATEGORIES"), 1);
 
