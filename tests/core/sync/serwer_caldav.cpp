@@ -17,6 +17,7 @@
 #include <csignal>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +48,15 @@ QStringList jako(const std::optional<Konto>& k, const QStringList& polecenie) {
 
 void uruchomPolecenie(QProcess& p, const QStringList& polecenie) {
     p.start(polecenie.front(), polecenie.mid(1));
+}
+
+// A server in a process group of its own: Apache's prefork signals its whole group when it stops,
+// which would otherwise be the test runner's. It ends with the test.
+void osobnaGrupa(QProcess& p) {
+    p.setChildProcessModifier([] {
+        setsid();
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+    });
 }
 
 // Runs a command to its end; false with its output in `blad` when it fails.
@@ -249,6 +259,7 @@ bool SerwerXandikos::uruchom() {
     if (!m_port) m_port = wolnyPort();
     m_proces = std::make_unique<QProcess>();
     m_proces->setProcessChannelMode(QProcess::MergedChannels);
+    osobnaGrupa(*m_proces);
     m_proces->start(program, {QStringLiteral("-d"), m_folder.path() + QStringLiteral("/dane"),
                               QStringLiteral("--defaults"), QStringLiteral("-l"), QStringLiteral("127.0.0.1"),
                               QStringLiteral("-p"), QString::number(m_port)});
@@ -351,6 +362,7 @@ bool SerwerCyrus::uruchom() {
     const QString f = m_folder->path();
     m_proces = std::make_unique<QProcess>();
     m_proces->setProcessChannelMode(QProcess::MergedChannels);
+    osobnaGrupa(*m_proces);
     uruchomPolecenie(*m_proces,
                      jako(konto("cyrus"), {kCyrusBin + QStringLiteral("/master"), QStringLiteral("-C"),
                                            f + QStringLiteral("/imapd.conf"), QStringLiteral("-M"),
@@ -477,6 +489,7 @@ bool SerwerDavical::uruchom() {
     const std::optional<Konto> postgres = geteuid() == 0 ? konto("postgres") : std::nullopt;
     m_postgres = std::make_unique<QProcess>();
     m_postgres->setProcessChannelMode(QProcess::MergedChannels);
+    osobnaGrupa(*m_postgres);
     uruchomPolecenie(
         *m_postgres,
         jako(postgres,
@@ -524,6 +537,7 @@ bool SerwerDavical::uruchom() {
     }
     m_apache = std::make_unique<QProcess>();
     m_apache->setProcessChannelMode(QProcess::MergedChannels);
+    osobnaGrupa(*m_apache);
     m_apache->setProcessEnvironment(srodowisko);
     m_apache->start(
         QStringLiteral("/usr/sbin/apache2"),
