@@ -10,6 +10,7 @@ pkgs=(
   clang clang-format libclang-rt-14-dev
   desktop-file-utils appstream dbus faketime unzip remind strace
   python3 python3-icalendar python3-recurring-ical-events radicale
+  xandikos cyrus-imapd cyrus-caldav sasl2-bin davical postgresql apache2 libapache2-mod-php
   fonts-dejavu-core fonts-dejavu-extra poppler-utils
   xvfb openbox xdotool x11-utils
 )

@@ -403,9 +403,10 @@ void czytajProp(QXmlStreamReader& x, ZasobDav& z) {
                 x.skipCurrentElement();
             }
         } else if (jest(x, kDav, "supported-report-set")) {
-            // supported-report / report / <the report>
+            // supported-report / report / <the report>; Xandikos leaves <report> out.
             while (x.readNextStartElement()) {
                 while (x.readNextStartElement()) {
+                    if (jest(x, kDav, "sync-collection")) z.syncCollection = true;
                     while (x.readNextStartElement()) {
                         if (jest(x, kDav, "sync-collection")) z.syncCollection = true;
                         x.skipCurrentElement();

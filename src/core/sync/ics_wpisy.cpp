@@ -81,6 +81,8 @@ icaltimetype dzien(const QDate& d) {
     t.year = d.year();
     t.month = d.month();
     t.day = d.day();
+    // libical's null date has the time -1:-1:-1, which its arithmetic takes as the day before.
+    t.hour = t.minute = t.second = 0;
     return t;
 }
 
@@ -95,6 +97,26 @@ bool latBezRoku(const WpisIcs& w) {
     return (w.rodzaj == Rodzaj::Urodziny || w.rodzaj == Rodzaj::Rocznice) && bezRoku(w.data);
 }
 
+// A local date and time as the program writes it: in the user's zone (with TZID), in UTC, or
+// floating when libical does not know the zone.
+icaltimetype czasLokalny(const QDate& d, const QTime& g) {
+    icaltimetype t = icaltime_null_time();
+    t.year = d.year();
+    t.month = d.month();
+    t.day = d.day();
+    t.hour = g.hour();
+    t.minute = g.minute();
+    return t;
+}
+
+icalproperty* wStrefie(icalproperty* (*nowa)(icaltimetype), const QDate& d, const QTime& g, const Strefa& s) {
+    icaltimetype t = czasLokalny(d, g);
+    if (s.utc) t.zone = icaltimezone_get_utc_timezone();
+    icalproperty* p = nowa(t);
+    if (!s.utc && s.zona) icalproperty_add_parameter(p, icalparameter_new_tzid(s.nazwa.constData()));
+    return p;
+}
+
 icalproperty* poczatek(const WpisIcs& w, const Strefa& s) {
     const QDate d = dataZdarzenia(w);
     if (!w.godzina.isValid()) {
@@ -106,19 +128,21 @@ icalproperty* poczatek(const WpisIcs& w, const Strefa& s) {
         }
         return p;
     }
-    icaltimetype t = icaltime_null_time();
-    t.year = d.year();
-    t.month = d.month();
-    t.day = d.day();
-    t.hour = w.godzina.hour();
-    t.minute = w.godzina.minute();
-    if (s.utc) {
-        t.zone = icaltimezone_get_utc_timezone();
-        return icalproperty_new_dtstart(t);
+    return wStrefie(icalproperty_new_dtstart, d, w.godzina, s);
+}
+
+// An hour is a short event on phones, not a zero-length one, which strict servers refuse: a
+// quarter of an hour, at most up to midnight so that it stays on its own day.
+constexpr int kDlugoscGodziny = 15 * 60;
+
+icalproperty* koniec(const WpisIcs& w, const Strefa& s) {
+    QDate d = dataZdarzenia(w);
+    QTime g = w.godzina.addSecs(kDlugoscGodziny);
+    if (g < w.godzina) {
+        d = d.addDays(1);
+        g = QTime(0, 0);
     }
-    icalproperty* p = icalproperty_new_dtstart(t);
-    if (s.zona) icalproperty_add_parameter(p, icalparameter_new_tzid(s.nazwa.constData()));
-    return p;
+    return wStrefie(icalproperty_new_dtend, d, g, s);
 }
 
 void koniecListy(short* lista, int i) {
@@ -159,6 +183,15 @@ icalrecurrencetype coMiesiecy(const QDate& d, int krok) {
     return r;
 }
 
+// The rule of the entry's repetition, none for a one-off reminder.
+std::optional<icalrecurrencetype> regulaWpisu(const WpisIcs& w) {
+    const int krok = miesiaceCyklu(w.powtarzanie);
+    if (krok > 0) return coMiesiecy(w.data, krok);
+    if (w.rodzaj != Rodzaj::Przypomnienie || w.powtarzanie == Powtarzanie::CoRok)
+        return coRok(dataZdarzenia(w));
+    return std::nullopt;
+}
+
 icaltimetype terazUtc() {
     return icaltime_from_timet_with_zone(static_cast<time_t>(Zegar::teraz().toSecsSinceEpoch()), 0,
                                          icaltimezone_get_utc_timezone());
@@ -170,12 +203,9 @@ icalcomponent* zdarzenie(const WpisIcs& w, const Strefa& s, const icaltimetype& 
     icalcomponent_add_property(e, icalproperty_new_uid(uid.constData()));
     icalcomponent_add_property(e, icalproperty_new_dtstamp(teraz));
     icalcomponent_add_property(e, poczatek(w, s));
-    const int krok = miesiaceCyklu(w.powtarzanie);
-    const bool coRoku = w.rodzaj != Rodzaj::Przypomnienie || w.powtarzanie == Powtarzanie::CoRok;
-    if (krok > 0)
-        icalcomponent_add_property(e, icalproperty_new_rrule(coMiesiecy(w.data, krok)));
-    else if (coRoku)
-        icalcomponent_add_property(e, icalproperty_new_rrule(coRok(dataZdarzenia(w))));
+    if (w.godzina.isValid()) icalcomponent_add_property(e, koniec(w, s));
+    if (const std::optional<icalrecurrencetype> r = regulaWpisu(w))
+        icalcomponent_add_property(e, icalproperty_new_rrule(*r));
     icalcomponent_add_property(e, icalproperty_new_summary(tekstIcs(w.opis).constData()));
     if (!w.uwagi.isEmpty())
         icalcomponent_add_property(e, icalproperty_new_description(tekstIcs(w.uwagi).constData()));
@@ -219,13 +249,6 @@ QByteArray tekstKomponentu(icalcomponent* c) {
 
 bool pustaLista(const short* lista) {
     return lista[0] == ICAL_RECURRENCE_ARRAY_MAX;
-}
-
-int dlugoscListy(const short* lista, int max) {
-    int n = 0;
-    while (n < max && lista[n] != ICAL_RECURRENCE_ARRAY_MAX)
-        ++n;
-    return n;
 }
 
 QString tekstWlasciwosci(icalcomponent* c, icalproperty_kind rodzaj) {
@@ -314,34 +337,38 @@ bool tylkoMiesiacIDzien(const icalrecurrencetype& r) {
            pustaLista(r.by_day) && pustaLista(r.by_year_day) && pustaLista(r.by_week_no);
 }
 
-// A yearly rule that yields one day a year, the start's: none of its own parts, or the start's
-// month and day, or the program's own 29 February.
-bool prostyCoRok(const icalrecurrencetype& r, const QDate& start) {
-    if (r.freq != ICAL_YEARLY_RECURRENCE || r.interval > 1 || !tylkoMiesiacIDzien(r) ||
-        !pustaLista(r.by_set_pos))
-        return false;
-    const int miesiace = dlugoscListy(r.by_month, ICAL_BY_MONTH_SIZE);
-    const int dni = dlugoscListy(r.by_month_day, ICAL_BY_MONTHDAY_SIZE);
-    if (miesiace == 0 && dni == 0) return true;
-    if (miesiace != 1 || dni != 1 || r.by_month[0] != start.month()) return false;
-    if (r.by_month_day[0] == start.day()) return true;
-    return start.month() == 2 && start.day() == 29 && r.by_month_day[0] == -1;
+// The program's step of a monthly rule (1, 2, 3, 6 or 12 months), else 0. Whether the rule's days
+// are the program's days is for teSameDni to say.
+int krokMiesiecy(const icalrecurrencetype& r) {
+    if (r.freq != ICAL_MONTHLY_RECURRENCE || !pustaLista(r.by_month)) return 0;
+    const int krok = r.interval < 1 ? 1 : r.interval;
+    return krok == 1 || krok == 2 || krok == 3 || krok == 6 || krok == 12 ? krok : 0;
 }
 
-// A monthly rule of the program's steps on the start's day: none of its own parts, the start's
-// day, or the program's own "last of the days 28 .. start" for days past the 28th.
-int krokMiesiecy(const icalrecurrencetype& r, const QDate& start) {
-    if (r.freq != ICAL_MONTHLY_RECURRENCE || !tylkoMiesiacIDzien(r) || !pustaLista(r.by_month)) return 0;
-    const int krok = r.interval < 1 ? 1 : r.interval;
-    if (krok != 1 && krok != 2 && krok != 3 && krok != 6 && krok != 12) return 0;
-    const int dni = dlugoscListy(r.by_month_day, ICAL_BY_MONTHDAY_SIZE);
-    const int pozycje = dlugoscListy(r.by_set_pos, ICAL_BY_SETPOS_SIZE);
-    if (dni == 0 && pozycje == 0) return krok;
-    if (dni == 1 && pozycje == 0 && r.by_month_day[0] == start.day()) return krok;
-    if (pozycje != 1 || r.by_set_pos[0] != -1 || start.day() <= 28 || dni != start.day() - 27) return 0;
-    for (int i = 0; i < dni; ++i)
-        if (r.by_month_day[i] != 28 + i) return 0;
-    return krok;
+// The local days of a rule's occurrences from the start `t` up to `doDnia`.
+QList<QDate> dniReguly(const icalrecurrencetype& r, icaltimetype t, icaltimezone* z, const QDate& doDnia) {
+    QList<QDate> dni;
+    icalrecur_iterator* it = icalrecur_iterator_new(r, t);
+    if (!it) return dni;
+    // Bounded: a monthly series from the 17th century is still compared whole.
+    for (int i = 0; i < 6000; ++i) {
+        const icaltimetype n = icalrecur_iterator_next(it);
+        if (icaltime_is_null_time(n)) break;
+        const QDate d = lokalnie(n, z).data;
+        if (d > doDnia) break;
+        dni << d;
+    }
+    icalrecur_iterator_free(it);
+    return dni;
+}
+
+// Whether a server's rule is the program's series: the same days, as libical expands both, from
+// the start to ten years past it or past today. RFC 5545 skips a month without the start's day
+// where the program takes the month's last day, and so on: a series only where nothing differs.
+bool teSameDni(const icalrecurrencetype& r, icaltimetype t, icaltimezone* z, const QDate& start,
+               const icalrecurrencetype& programu, const QDate& dzis) {
+    const QDate doDnia = std::max(start, dzis).addYears(10);
+    return dniReguly(r, t, z, doDnia) == dniReguly(programu, dzien(start), nullptr, doDnia);
 }
 
 Powtarzanie powtarzanieCoMiesiecy(int krok) {
@@ -369,16 +396,19 @@ QStringList kategorie(icalcomponent* ev) {
     return k;
 }
 
-// The kind a category names: the program's own, or the usual English ones.
+// The kind a category (in lower case) names: the program's own, or the usual English ones.
+std::optional<Rodzaj> rodzajSlowa(const QString& c) {
+    if (c == QLatin1String("urodziny") || c == QLatin1String("birthday")) return Rodzaj::Urodziny;
+    if (c == QLatin1String("imieniny")) return Rodzaj::Imieniny;
+    if (c == QLatin1String("rocznica") || c == QLatin1String("rocznice") || c == QLatin1String("anniversary"))
+        return Rodzaj::Rocznice;
+    if (c == QLatin1String("przypomnienie")) return Rodzaj::Przypomnienie;
+    return std::nullopt;
+}
+
 std::optional<Rodzaj> rodzajKategorii(icalcomponent* ev) {
-    for (const QString& c : kategorie(ev)) {
-        if (c == QLatin1String("urodziny") || c == QLatin1String("birthday")) return Rodzaj::Urodziny;
-        if (c == QLatin1String("imieniny")) return Rodzaj::Imieniny;
-        if (c == QLatin1String("rocznica") || c == QLatin1String("rocznice") ||
-            c == QLatin1String("anniversary"))
-            return Rodzaj::Rocznice;
-        if (c == QLatin1String("przypomnienie")) return Rodzaj::Przypomnienie;
-    }
+    for (const QString& c : kategorie(ev))
+        if (const std::optional<Rodzaj> r = rodzajSlowa(c)) return r;
     return std::nullopt;
 }
 
@@ -513,8 +543,15 @@ OdczytZdarzenia odczytajZdarzenie(icalcomponent* ev, icalcomponent* kalendarz, b
     const icalrecurrencetype r =
         icalproperty_get_rrule(icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY));
     const bool bezKonca = r.count == 0 && icaltime_is_null_time(r.until);
-    const int krok = reguly == 1 && bezKonca && !dodatkoweDaty ? krokMiesiecy(r, start.data) : 0;
-    if (reguly == 1 && bezKonca && !dodatkoweDaty && prostyCoRok(r, start.data)) {
+    // A series of the program only where the program shows the same days.
+    const bool prosta = reguly == 1 && bezKonca && !dodatkoweDaty && tylkoMiesiacIDzien(r);
+    const icaltimetype t0 = icalproperty_get_dtstart(pStart);
+    icaltimezone* z0 = strefaWlasciwosci(pStart, kalendarz);
+    const bool roczna = prosta && r.freq == ICAL_YEARLY_RECURRENCE && r.interval <= 1 &&
+                        teSameDni(r, t0, z0, start.data, coRok(start.data), dzis);
+    int krok = prosta && !roczna ? krokMiesiecy(r) : 0;
+    if (krok > 0 && !teSameDni(r, t0, z0, start.data, coMiesiecy(start.data, krok), dzis)) krok = 0;
+    if (roczna) {
         if (start.dzien()) {
             const std::optional<Rodzaj> kategoria = rodzajKategorii(ev);
             w.rodzaj = kategoria.value_or(rodzajRoczny(o.tytul));
@@ -543,8 +580,7 @@ OdczytZdarzenia odczytajZdarzenie(icalcomponent* ev, icalcomponent* kalendarz, b
 
     // A rule the program cannot keep: the next occurrence as a one-off reminder.
     o.braki.prepend(bezKonca ? nazwaCzestotliwosci(r.freq) : QStringLiteral("powtarzanie z datą końca"));
-    const std::optional<Chwila> nastepne =
-        nastepneWystapienie(r, icalproperty_get_dtstart(pStart), strefaWlasciwosci(pStart, kalendarz), dzis);
+    const std::optional<Chwila> nastepne = nastepneWystapienie(r, t0, z0, dzis);
     if (!nastepne) {
         o.minione = true;
         return o;
@@ -618,6 +654,165 @@ icalcomponent* pierwszeGlowne(icalcomponent* cal) {
          c = icalcomponent_get_next_component(cal, ICAL_VEVENT_COMPONENT))
         if (!icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY)) return c;
     return nullptr;
+}
+
+// ---- Writing a change into a server's object ----
+
+void usunWlasciwosci(icalcomponent* e, icalproperty_kind k) {
+    while (icalproperty* p = icalcomponent_get_first_property(e, k)) {
+        icalcomponent_remove_property(e, p);
+        icalproperty_free(p);
+    }
+}
+
+void zastap(icalcomponent* e, icalproperty* nowa) {
+    usunWlasciwosci(e, icalproperty_isa(nowa));
+    icalcomponent_add_property(e, nowa);
+}
+
+// A title or notes set anew, with the parameters the property had (LANGUAGE, ALTREP).
+void ustawTekst(icalcomponent* e, icalproperty_kind k, const QString& tekst) {
+    const QByteArray t = tekstIcs(tekst);
+    icalproperty* p = icalcomponent_get_first_property(e, k);
+    if (!p) {
+        icalcomponent_add_property(e, k == ICAL_SUMMARY_PROPERTY
+                                          ? icalproperty_new_summary(t.constData())
+                                          : icalproperty_new_description(t.constData()));
+        return;
+    }
+    if (k == ICAL_SUMMARY_PROPERTY)
+        icalproperty_set_summary(p, t.constData());
+    else
+        icalproperty_set_description(p, t.constData());
+}
+
+// Notes as they travel and come back (libical's reader drops the blanks at the ends).
+QString porownywalne(const QString& t) {
+    return QString::fromUtf8(tekstIcs(t)).trimmed();
+}
+
+// The repetition of an entry as the rule it is written with: a step in months, -1 yearly, 0 none.
+int kodPowtarzania(const WpisIcs& w) {
+    const int krok = miesiaceCyklu(w.powtarzanie);
+    if (krok > 0) return krok;
+    return regulaWpisu(w) ? -1 : 0;
+}
+
+// How long the server's event lasts by its DTEND: days of an all-day event, seconds of one with an
+// hour; nothing when it says no end or its end and start are of different kinds.
+std::optional<qint64> dlugosc(icalcomponent* ev, icalcomponent* kal) {
+    if (!icalcomponent_get_first_property(ev, ICAL_DTEND_PROPERTY)) return std::nullopt;
+    const Chwila a = chwilaWlasciwosci(ev, ICAL_DTSTART_PROPERTY, kal);
+    const Chwila b = chwilaWlasciwosci(ev, ICAL_DTEND_PROPERTY, kal);
+    if (!a.data.isValid() || !b.data.isValid() || a.dzien() != b.dzien()) return std::nullopt;
+    if (a.dzien()) return a.data.daysTo(b.data);
+    return QDateTime(a.data, a.godzina).secsTo(QDateTime(b.data, b.godzina));
+}
+
+icalproperty* przesunietyKoniec(const WpisIcs& w, qint64 ile, const Strefa& s) {
+    const QDate d = dataZdarzenia(w);
+    if (!w.godzina.isValid()) return icalproperty_new_dtend(dzien(d.addDays(ile)));
+    const QDateTime k = QDateTime(d, w.godzina).addSecs(ile);
+    return wStrefie(icalproperty_new_dtend, k.date(), QTime(k.time().hour(), k.time().minute()), s);
+}
+
+// The categories that name a kind give way to the entry's own; the others stay.
+void ustawRodzaj(icalcomponent* ev, Rodzaj r) {
+    std::vector<icalproperty*> kategorie;
+    for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_CATEGORIES_PROPERTY); p;
+         p = icalcomponent_get_next_property(ev, ICAL_CATEGORIES_PROPERTY))
+        kategorie.push_back(p);
+    for (icalproperty* p : kategorie) {
+        const char* t = icalproperty_get_categories(p);
+        QStringList zostaja;
+        for (const QString& k : QString::fromUtf8(t ? t : "").split(QLatin1Char(',')))
+            if (!rodzajSlowa(k.trimmed().toLower())) zostaja << k;
+        if (zostaja.isEmpty()) {
+            icalcomponent_remove_property(ev, p);
+            icalproperty_free(p);
+        } else {
+            icalproperty_set_categories(p, zostaja.join(QLatin1Char(',')).toUtf8().constData());
+        }
+    }
+    icalcomponent_add_property(ev, icalproperty_new_categories(nazwaRodzaju(r).toUtf8().constData()));
+}
+
+void nowaWersja(icalcomponent* ev, icalcomponent* stare, const icaltimetype& teraz) {
+    int sekwencja = 0;
+    if (icalproperty* s = icalcomponent_get_first_property(stare, ICAL_SEQUENCE_PROPERTY))
+        sekwencja = icalproperty_get_sequence(s);
+    zastap(ev, icalproperty_new_sequence(sekwencja + 1));
+    zastap(ev, icalproperty_new_lastmodified(teraz));
+}
+
+// The server's event with only what the program holds written anew: the title, the notes, the
+// start with its end moved along (an hour without an end gets one), the rule where the repetition
+// or the day changed. Every other property and parameter stays as the server had it.
+Komponent zmienioneWlasne(icalcomponent* stare, icalcomponent* kal, const WpisIcs& w, const QByteArray& uid,
+                          const Strefa& s, const icaltimetype& teraz) {
+    const OdczytZdarzenia o = odczytajZdarzenie(stare, kal, false, Zegar::dzisiaj());
+    const WpisIcs* byl = o.wpis ? &*o.wpis : nullptr;
+    Komponent e(icalcomponent_new_clone(stare));
+    icalcomponent* ev = e.get();
+    if (tekstWlasciwosci(ev, ICAL_UID_PROPERTY).toUtf8() != uid)
+        zastap(ev, icalproperty_new_uid(uid.constData()));
+    if (!byl || byl->opis != w.opis) ustawTekst(ev, ICAL_SUMMARY_PROPERTY, w.opis);
+    if (!byl || porownywalne(byl->uwagi) != porownywalne(w.uwagi)) {
+        if (porownywalne(w.uwagi).isEmpty())
+            usunWlasciwosci(ev, ICAL_DESCRIPTION_PROPERTY);
+        else
+            ustawTekst(ev, ICAL_DESCRIPTION_PROPERTY, w.uwagi);
+    }
+    const bool innyDzien = !byl || dataZdarzenia(*byl) != dataZdarzenia(w);
+    if (innyDzien || byl->godzina != w.godzina) {
+        icalproperty* pStart = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
+        const bool bylCalyDzien = !pStart || icalproperty_get_dtstart(pStart).is_date;
+        const bool calyDzien = !w.godzina.isValid();
+        const std::optional<qint64> ile = dlugosc(stare, kal);
+        zastap(ev, poczatek(w, s));
+        if (icalcomponent_get_first_property(ev, ICAL_DTEND_PROPERTY)) {
+            usunWlasciwosci(ev, ICAL_DTEND_PROPERTY);
+            if (ile && bylCalyDzien == calyDzien)
+                icalcomponent_add_property(ev, przesunietyKoniec(w, *ile, s));
+        }
+        if (bylCalyDzien != calyDzien) usunWlasciwosci(ev, ICAL_DURATION_PROPERTY);
+    }
+    if (w.godzina.isValid() && !icalcomponent_get_first_property(ev, ICAL_DTEND_PROPERTY) &&
+        !icalcomponent_get_first_property(ev, ICAL_DURATION_PROPERTY))
+        icalcomponent_add_property(ev, koniec(w, s));
+    if (innyDzien || kodPowtarzania(*byl) != kodPowtarzania(w)) {
+        usunWlasciwosci(ev, ICAL_RRULE_PROPERTY);
+        usunWlasciwosci(ev, ICAL_RDATE_PROPERTY);
+        usunWlasciwosci(ev, ICAL_EXDATE_PROPERTY);
+        if (const std::optional<icalrecurrencetype> r = regulaWpisu(w))
+            icalcomponent_add_property(ev, icalproperty_new_rrule(*r));
+    }
+    zastap(ev, icalproperty_new_dtstamp(teraz));
+    nowaWersja(ev, stare, teraz);
+    return e;
+}
+
+// The entry as the program writes it, with the properties and components it does not hold kept
+// from the server's event: for an object that would not read back as the entry otherwise.
+icalcomponent* odNowa(icalcomponent* stare, const WpisIcs& w, const QByteArray& uid, const Strefa& s,
+                      const icaltimetype& teraz) {
+    icalcomponent* nowe = zdarzenie(w, s, teraz, uid);
+    static const icalproperty_kind kWlasne[] = {
+        ICAL_UID_PROPERTY,      ICAL_DTSTAMP_PROPERTY,     ICAL_DTSTART_PROPERTY,    ICAL_DTEND_PROPERTY,
+        ICAL_DURATION_PROPERTY, ICAL_RRULE_PROPERTY,       ICAL_RDATE_PROPERTY,      ICAL_EXDATE_PROPERTY,
+        ICAL_SUMMARY_PROPERTY,  ICAL_DESCRIPTION_PROPERTY, ICAL_CATEGORIES_PROPERTY, ICAL_TRANSP_PROPERTY,
+        ICAL_SEQUENCE_PROPERTY, ICAL_LASTMODIFIED_PROPERTY};
+    for (icalproperty* p = icalcomponent_get_first_property(stare, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(stare, ICAL_ANY_PROPERTY)) {
+        const icalproperty_kind k = icalproperty_isa(p);
+        if (std::find(std::begin(kWlasne), std::end(kWlasne), k) != std::end(kWlasne)) continue;
+        icalcomponent_add_property(nowe, icalproperty_new_clone(p));
+    }
+    for (icalcomponent* c = icalcomponent_get_first_component(stare, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(stare, ICAL_ANY_COMPONENT))
+        icalcomponent_add_component(nowe, icalcomponent_new_clone(c));
+    nowaWersja(nowe, stare, teraz);
+    return nowe;
 }
 
 } // namespace
@@ -734,48 +929,46 @@ void piszKalendarzIcs(BazaDanych& baza, const std::function<void(const QByteArra
 QByteArray obiektIcs(const WpisIcs& w, const QByteArray& uid, const QByteArray& poprzedni) {
     const Strefa strefa = strefaUzytkownika();
     const icaltimetype teraz = terazUtc();
-    icalcomponent* nowe = zdarzenie(w, strefa, teraz, uid);
     Komponent stary = poprzedni.isEmpty() ? Komponent() : parsuj(poprzedni);
     icalcomponent* staryKal =
         stary && icalcomponent_isa(stary.get()) == ICAL_VCALENDAR_COMPONENT ? stary.get() : nullptr;
     icalcomponent* stareGlowne = staryKal ? pierwszeGlowne(staryKal) : nullptr;
 
-    Komponent cal(nowyKalendarz());
-    if (stareGlowne) {
-        // What the program does not hold stays as the server had it.
-        static const icalproperty_kind kWlasne[] = {
-            ICAL_UID_PROPERTY,      ICAL_DTSTAMP_PROPERTY,     ICAL_DTSTART_PROPERTY,    ICAL_DTEND_PROPERTY,
-            ICAL_DURATION_PROPERTY, ICAL_RRULE_PROPERTY,       ICAL_RDATE_PROPERTY,      ICAL_EXDATE_PROPERTY,
-            ICAL_SUMMARY_PROPERTY,  ICAL_DESCRIPTION_PROPERTY, ICAL_CATEGORIES_PROPERTY, ICAL_TRANSP_PROPERTY,
-            ICAL_SEQUENCE_PROPERTY, ICAL_LASTMODIFIED_PROPERTY};
-        for (icalproperty* p = icalcomponent_get_first_property(stareGlowne, ICAL_ANY_PROPERTY); p;
-             p = icalcomponent_get_next_property(stareGlowne, ICAL_ANY_PROPERTY)) {
-            const icalproperty_kind k = icalproperty_isa(p);
-            if (std::find(std::begin(kWlasne), std::end(kWlasne), k) != std::end(kWlasne)) continue;
-            icalcomponent_add_property(nowe, icalproperty_new_clone(p));
-        }
-        for (icalcomponent* c = icalcomponent_get_first_component(stareGlowne, ICAL_ANY_COMPONENT); c;
-             c = icalcomponent_get_next_component(stareGlowne, ICAL_ANY_COMPONENT))
-            icalcomponent_add_component(nowe, icalcomponent_new_clone(c));
-        int sekwencja = 0;
-        if (icalproperty* s = icalcomponent_get_first_property(stareGlowne, ICAL_SEQUENCE_PROPERTY))
-            sekwencja = icalproperty_get_sequence(s);
-        icalcomponent_add_property(nowe, icalproperty_new_sequence(sekwencja + 1));
-        icalcomponent_add_property(nowe, icalproperty_new_lastmodified(teraz));
-        // The zones the kept properties may name.
-        for (icalcomponent* c = icalcomponent_get_first_component(staryKal, ICAL_VTIMEZONE_COMPONENT); c;
-             c = icalcomponent_get_next_component(staryKal, ICAL_VTIMEZONE_COMPONENT)) {
-            icalproperty* tzid = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY);
-            const char* n = tzid ? icalproperty_get_tzid(tzid) : nullptr;
-            if (n && strefa.nazwa == n && w.godzina.isValid()) continue; // ours comes below
-            icalcomponent_add_component(cal.get(), icalcomponent_new_clone(c));
-        }
-    }
-    if (w.godzina.isValid())
-        if (icalcomponent* vtz = opisStrefy(strefa, dataZdarzenia(w)))
-            icalcomponent_add_component(cal.get(), vtz);
-    icalcomponent_add_component(cal.get(), nowe);
-    return tekstKomponentu(cal.get());
+    // One event in its calendar: the zones the server's object had, the user's zone for an hour.
+    auto kalendarz = [&](icalcomponent* ev) {
+        Komponent cal(nowyKalendarz());
+        if (staryKal)
+            for (icalcomponent* c = icalcomponent_get_first_component(staryKal, ICAL_VTIMEZONE_COMPONENT); c;
+                 c = icalcomponent_get_next_component(staryKal, ICAL_VTIMEZONE_COMPONENT)) {
+                icalproperty* tzid = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY);
+                const char* n = tzid ? icalproperty_get_tzid(tzid) : nullptr;
+                if (n && strefa.nazwa == n && w.godzina.isValid()) continue; // ours comes below
+                icalcomponent_add_component(cal.get(), icalcomponent_new_clone(c));
+            }
+        if (w.godzina.isValid())
+            if (icalcomponent* vtz = opisStrefy(strefa, dataZdarzenia(w)))
+                icalcomponent_add_component(cal.get(), vtz);
+        icalcomponent_add_component(cal.get(), ev);
+        return tekstKomponentu(cal.get());
+    };
+    if (!stareGlowne) return kalendarz(zdarzenie(w, strefa, teraz, uid));
+
+    // The object reads back as the entry, or it is not what the program holds (a past one-off
+    // reads as nothing: there is nothing to compare).
+    const QDate dzis = Zegar::dzisiaj();
+    auto wierny = [&](const QByteArray& tekst) {
+        for (const OdczytZdarzenia& o : odczytajKalendarz(tekst, dzis))
+            if (o.wpis) return o.braki.isEmpty() && odciskWpisu(*o.wpis) == odciskWpisu(w);
+        return true;
+    };
+    Komponent e = zmienioneWlasne(stareGlowne, staryKal, w, uid, strefa, teraz);
+    QByteArray tekst = kalendarz(icalcomponent_new_clone(e.get()));
+    if (wierny(tekst)) return tekst;
+    // The kind said by a category where the event does not say it by itself.
+    ustawRodzaj(e.get(), w.rodzaj);
+    tekst = kalendarz(icalcomponent_new_clone(e.get()));
+    if (wierny(tekst)) return tekst;
+    return kalendarz(odNowa(stareGlowne, w, uid, strefa, teraz));
 }
 
 std::vector<OdczytZdarzenia> odczytajKalendarz(const QByteArray& tekst, const QDate& dzis, QString* blad) {

@@ -3,7 +3,8 @@
 // the calendar import and the CalDAV synchronisation. Birthdays, name days and anniversaries are
 // yearly all-day events, one-off reminders events on their date, yearly and cyclic reminders carry
 // the recurrence rule that yields the program's own dates, a reminder's hour is a time in the
-// user's zone, the notes are the description. Built and read with libical.
+// user's zone with a short end, the notes are the description. Built and read with libical. An
+// event's rule becomes a series of the program only where it yields the program's days.
 #include "entries/rodzaje.h"
 
 #include <QByteArray>
@@ -51,9 +52,12 @@ QByteArray kalendarzIcs(const std::vector<WpisIcs>& wpisy);
 // one event at a time to `pisz`. Throws BladBazy when the database or libical fails.
 void piszKalendarzIcs(BazaDanych& baza, const std::function<void(const QByteArray&)>& pisz);
 
-// One calendar object resource for a CalDAV server (no METHOD): the entry as the event `uid`.
-// `poprzedni` is the server's object this entry came from, when there is one: what the program
-// does not hold (alarms, a place, attendees) is kept from it and its SEQUENCE goes up by one.
+// One calendar object resource for a CalDAV server (no METHOD): the entry as the event `uid`. An
+// hour is written with a short end (a quarter of an hour, up to midnight at most).
+// `poprzedni` is the server's object this entry came from, when there is one: only what the
+// program holds and changed is written anew (title, notes, start with the end moved along, the
+// rule); everything else (an end, busy time, alarms, a place, attendees) stays as it was, and its
+// SEQUENCE goes up by one.
 QByteArray obiektIcs(const WpisIcs& w, const QByteArray& uid, const QByteArray& poprzedni = {});
 
 // One event read back, as far as the program can hold it.

@@ -1,7 +1,6 @@
 #include "synchronizacja.h"
 
 #include "clock/zegar.h"
-#include "dates/daty.h"
 #include "entries/cykle.h"
 #include "store/baza_danych.h"
 #include "sync/blokada.h"
@@ -549,7 +548,8 @@ void Synchronizacja::zastosujPobrane() {
             nowa.dane = o.dane;
             nowa.tylkoOdczyt = !r || !r->wpis || !r->braki.isEmpty();
             if (r && !r->braki.isEmpty())
-                m_wynik.pominiete.push_back({r->tytul, r->braki.join(QStringLiteral(", "))});
+                (r->wpis ? m_wynik.czesciowe : m_wynik.pominiete)
+                    .push_back({r->tytul, r->braki.join(QStringLiteral(", "))});
             else if (r && !r->wpis && !r->minione && !r->powodPominiecia.isEmpty())
                 m_wynik.pominiete.push_back(
                     {r->tytul.isEmpty() ? QStringLiteral("(bez tytułu)") : r->tytul, r->powodPominiecia});
@@ -838,16 +838,34 @@ void Synchronizacja::zapiszWyslany(const std::shared_ptr<Wysylka>& w, const QByt
     t.odcisk = odciskWpisu(w->wpis);
     t.tylkoOdczyt = false;
     t.dane = w->cialo;
+    m_oczekujace.push_back(std::move(t));
+    // One transaction per answer costs a journal and its flushes to disk each. An answer lost with
+    // the program before its write is an object the next run finds by its UID, not a double.
+    if (m_oczekujace.size() >= 64) return zapiszOczekujace();
+    if (!m_zapisZaplanowany) {
+        m_zapisZaplanowany = true;
+        QTimer::singleShot(250, this, [this] { zapiszOczekujace(); });
+    }
+}
+
+void Synchronizacja::zapiszOczekujace() {
+    m_zapisZaplanowany = false;
+    if (m_oczekujace.empty()) return;
     try {
-        zapiszTozsamosc(m_baza, t);
-        ++m_wynik.wyslane;
+        Transakcja t(m_baza);
+        for (const TozsamoscWpisu& z : m_oczekujace)
+            zapiszTozsamosc(m_baza, z);
+        t.zatwierdz();
+        m_wynik.wyslane += int(m_oczekujace.size());
     } catch (const BladBazy& e) {
         m_odrzucone << opisBleduBazy(e);
     }
+    m_oczekujace.clear();
 }
 
 void Synchronizacja::koniecRundy() {
     if (!m_trwa || !m_blokada) return;
+    zapiszOczekujace();
     if (m_powtorz && m_runda + 1 < parametry.rund) {
         ++m_runda;
         m_powtorz = false;
@@ -894,17 +912,18 @@ QString Synchronizacja::tekstWyniku() const {
     if (!m_wynik.konflikty.isEmpty())
         t += QStringLiteral(" Zmienione tutaj i na serwerze, zachowano obie wersje: %1.")
                  .arg(m_wynik.konflikty.join(QStringLiteral(", ")));
-    if (!m_wynik.pominiete.empty()) {
+    // Named as the import's preview names them.
+    auto lista = [](const std::vector<PominieteZdarzenie>& zdarzenia) {
         QStringList p;
-        for (const PominieteZdarzenie& z : m_wynik.pominiete)
+        for (const PominieteZdarzenie& z : zdarzenia)
             p << QStringLiteral("„%1” (%2)").arg(z.nazwa, z.powod);
-        const int n = int(m_wynik.pominiete.size());
-        t += QStringLiteral(" Pominięto %1 %2 (na serwerze bez zmian): %3.")
-                 .arg(n)
-                 .arg(formaMnoga(n, QStringLiteral("wydarzenie"), QStringLiteral("wydarzenia"),
-                                 QStringLiteral("wydarzeń")))
-                 .arg(p.join(QStringLiteral(", ")));
-    }
+        return QStringLiteral("%1 (na serwerze bez zmian): %2.")
+            .arg(zdarzenia.size())
+            .arg(p.join(QStringLiteral(", ")));
+    };
+    if (!m_wynik.czesciowe.empty())
+        t += QStringLiteral(" Dodane tylko częściowo ") + lista(m_wynik.czesciowe);
+    if (!m_wynik.pominiete.empty()) t += QStringLiteral(" Pominięto ") + lista(m_wynik.pominiete);
     if (!m_wynik.nieprzyjete.empty()) {
         QStringList p;
         for (const PominieteZdarzenie& z : m_wynik.nieprzyjete)
@@ -921,6 +940,7 @@ QString Synchronizacja::tekstWyniku() const {
 
 void Synchronizacja::zakoncz(bool ok, const QString& blad) {
     if (!m_trwa || !m_blokada) return;
+    zapiszOczekujace();
     m_klient->zatrzymaj();
     m_straz.stop();
     m_wynik.ok = ok;

@@ -47,7 +47,8 @@ struct WynikSynchronizacji {
     QString tekst;           // what the user reads
     int pobrane = 0, wyslane = 0, usunieteTutaj = 0, usunieteNaSerwerze = 0;
     QStringList konflikty;
-    std::vector<PominieteZdarzenie> pominiete;
+    std::vector<PominieteZdarzenie> czesciowe; // entries of what they leave out; the object stays as it is
+    std::vector<PominieteZdarzenie> pominiete; // no entry at all (a task, a cancelled event)
     // Objects of the server not taken at all (unreadable, too large, a UID another object holds):
     // left as they are on the server, named here.
     std::vector<PominieteZdarzenie> nieprzyjete;
@@ -110,6 +111,7 @@ private:
     void nastepnaWysylka();
     void poWysylce(const std::shared_ptr<Wysylka>& w, const OdpowiedzDav& o);
     void zapiszWyslany(const std::shared_ptr<Wysylka>& w, const QByteArray& etag);
+    void zapiszOczekujace();
     void koniecRundy();
     void zakoncz(bool ok, const QString& blad = {});
     void blad(const QString& tekst) { zakoncz(false, tekst); }
@@ -143,6 +145,9 @@ private:
     int m_wToku = 0;
     bool m_powtorz = false;
     QStringList m_odrzucone;
+    // Answers to uploads not yet written to the database: written together, a few at a time.
+    std::vector<TozsamoscWpisu> m_oczekujace;
+    bool m_zapisZaplanowany = false;
 };
 
 } // namespace kt

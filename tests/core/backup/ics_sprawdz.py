@@ -2,10 +2,13 @@
 """Reads an iCalendar file the way calendar programs do and prints, as JSON, what they would show.
 
 Usage: ics_sprawdz.py FILE FROM TO  (dates yyyy-mm-dd)
+FILE may be a folder: each of its *.ics files is one calendar object resource, as a CalDAV server
+keeps them.
 
 Output:
   "wystapienia": every occurrence between FROM and TO as recurring_ical_events expands the file:
-      uid, summary, description, categories, start (a date, or a date-time with its UTC offset);
+      uid, summary, description, categories, start (a date, or a date-time with its UTC offset),
+      end (likewise; empty when the event has none);
   "strefy": for each VTIMEZONE, [moment in UTC, offset by the component's own rules, offset by the
       tz database for its TZID] at sample moments around the changes of time;
   "naglowek": VERSION and PRODID;
@@ -13,6 +16,7 @@ Output:
 """
 import datetime
 import json
+import os
 import re
 import sys
 
@@ -60,28 +64,35 @@ def przesuniecie(strefa, chwila, granica):
 
 def main():
     plik, od, do = sys.argv[1:4]
-    with open(plik, "rb") as f:
-        kal = icalendar.Calendar.from_ical(f.read())
+    pliki = sorted(os.path.join(plik, p) for p in os.listdir(plik) if p.endswith(".ics")) \
+        if os.path.isdir(plik) else [plik]
+    kalendarze = []
+    for p in pliki:
+        with open(p, "rb") as f:
+            kalendarze.append(icalendar.Calendar.from_ical(f.read()))
+    kal = kalendarze[0]
     start = datetime.date.fromisoformat(od)
     koniec = datetime.date.fromisoformat(do)
 
     wystapienia = []
-    for e in recurring_ical_events.of(kal).between(start, koniec):
-        kategorie = e.get("CATEGORIES")
-        wystapienia.append({
-            "uid": str(e["UID"]),
-            "summary": str(e["SUMMARY"]),
-            "description": str(e.get("DESCRIPTION", "")),
-            "categories": [str(k) for k in kategorie.cats] if kategorie is not None else [],
-            "start": e["DTSTART"].dt.isoformat(),
-        })
+    for obiekt in kalendarze:
+        for e in recurring_ical_events.of(obiekt).between(start, koniec):
+            kategorie = e.get("CATEGORIES")
+            wystapienia.append({
+                "uid": str(e["UID"]),
+                "summary": str(e["SUMMARY"]),
+                "description": str(e.get("DESCRIPTION", "")),
+                "categories": [str(k) for k in kategorie.cats] if kategorie is not None else [],
+                "start": e["DTSTART"].dt.isoformat(),
+                "end": e["DTEND"].dt.isoformat() if "DTEND" in e else "",
+            })
 
     chwile = [datetime.datetime(2025, 3, 15, 12, tzinfo=UTC), datetime.datetime(2025, 7, 15, 12, tzinfo=UTC),
               datetime.datetime(2026, 3, 29, 0, 30, tzinfo=UTC), datetime.datetime(2026, 3, 29, 1, 30, tzinfo=UTC),
               datetime.datetime(2026, 10, 25, 0, 30, tzinfo=UTC), datetime.datetime(2026, 10, 25, 1, 30, tzinfo=UTC),
               datetime.datetime(2030, 7, 1, tzinfo=UTC)]
     strefy = {}
-    for strefa in kal.walk("VTIMEZONE"):
+    for strefa in (s for obiekt in kalendarze for s in obiekt.walk("VTIMEZONE")):
         nazwa = str(strefa["TZID"])
         wzor = pytz.timezone(nazwa)
         granica = datetime.datetime(2031, 1, 1)

@@ -131,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         Obce{"godzina_utc", "DTSTART:20250402T220000Z", "Przypomnienie|tak|2025-04-03|00:00"},
         Obce{"co_kwartal", "DTSTART;VALUE=DATE:20250115\r\nRRULE:FREQ=MONTHLY;INTERVAL=3",
              "Przypomnienie|n03|2025-01-15|"},
-        Obce{"co_miesiac_z_godzina", "DTSTART:20250131T083000\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=31",
-             "Przypomnienie|n01|2025-01-31|08:30"},
+        Obce{"co_miesiac_z_godzina", "DTSTART:20250115T083000\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=15",
+             "Przypomnienie|n01|2025-01-15|08:30"},
         Obce{"co_tydzien_najblizsze_wystapienie", "DTSTART;VALUE=DATE:20250303\r\nRRULE:FREQ=WEEKLY",
              "Przypomnienie|tak|2025-03-17|", true},
         Obce{"pierwszy_poniedzialek_miesiaca", "DTSTART;VALUE=DATE:20250303\r\nRRULE:FREQ=MONTHLY;BYDAY=1MO",
@@ -148,6 +148,48 @@ INSTANTIATE_TEST_SUITE_P(
         Obce{"minione", "DTSTART;VALUE=DATE:20250310", "-", false, true},
         Obce{"seria_zakonczona", "DTSTART;VALUE=DATE:20240101\r\nRRULE:FREQ=WEEKLY;COUNT=2", "-", true, true},
         Obce{"odwolane", "DTSTART;VALUE=DATE:20250401\r\nSTATUS:CANCELLED", "-"}),
+    [](const ::testing::TestParamInfo<Obce>& i) { return std::string(i.param.nazwa); });
+
+// A rule becomes the program's series only where the program shows the same days; RFC 5545 skips
+// a month or a year without the start's day, where the program takes the last day. Otherwise the
+// next occurrence, in part.
+INSTANTIATE_TEST_SUITE_P(
+    Reguly, ZdarzeniaObce,
+    ::testing::Values(
+        Obce{"co_miesiac_31_pomija_krotkie", "DTSTART;VALUE=DATE:20270131\r\nRRULE:FREQ=MONTHLY",
+             "Przypomnienie|tak|2027-01-31|", true},
+        Obce{"co_miesiac_30", "DTSTART;VALUE=DATE:20250130\r\nRRULE:FREQ=MONTHLY",
+             "Przypomnienie|tak|2025-03-30|", true},
+        Obce{"co_miesiac_29", "DTSTART;VALUE=DATE:20250129\r\nRRULE:FREQ=MONTHLY",
+             "Przypomnienie|tak|2025-03-29|", true},
+        Obce{"co_miesiac_28", "DTSTART;VALUE=DATE:20250128\r\nRRULE:FREQ=MONTHLY",
+             "Przypomnienie|n01|2025-01-28|"},
+        Obce{"ostatni_dzien_miesiaca_od_31",
+             "DTSTART;VALUE=DATE:20250131\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-1",
+             "Przypomnienie|n01|2025-01-31|"},
+        Obce{"ostatni_dzien_miesiaca_od_30",
+             "DTSTART;VALUE=DATE:20250430\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-1",
+             "Przypomnienie|tak|2025-04-30|", true},
+        Obce{"co_2_miesiace_od_31", "DTSTART;VALUE=DATE:20250131\r\nRRULE:FREQ=MONTHLY;INTERVAL=2",
+             "Przypomnienie|tak|2025-03-31|", true},
+        Obce{"co_3_miesiace_od_31", "DTSTART;VALUE=DATE:20250131\r\nRRULE:FREQ=MONTHLY;INTERVAL=3",
+             "Przypomnienie|tak|2025-07-31|", true},
+        Obce{"co_6_miesiecy_od_31_sierpnia", "DTSTART;VALUE=DATE:20250831\r\nRRULE:FREQ=MONTHLY;INTERVAL=6",
+             "Przypomnienie|tak|2025-08-31|", true},
+        // January and July both have a 31st: nothing is skipped.
+        Obce{"co_6_miesiecy_od_31_stycznia", "DTSTART;VALUE=DATE:20250131\r\nRRULE:FREQ=MONTHLY;INTERVAL=6",
+             "Przypomnienie|n06|2025-01-31|"},
+        Obce{"co_rok_29_lutego", "DTSTART;VALUE=DATE:20240229\r\nRRULE:FREQ=YEARLY",
+             "Przypomnienie|tak|2028-02-29|", true},
+        Obce{"co_rok_ostatni_dzien_lutego",
+             "DTSTART;VALUE=DATE:20240229\r\nRRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1",
+             "Rocznice||2024-02-29|"},
+        Obce{"liczba_powtorzen", "DTSTART;VALUE=DATE:20250115\r\nRRULE:FREQ=MONTHLY;COUNT=12",
+             "Przypomnienie|tak|2025-03-15|", true},
+        Obce{"data_konca", "DTSTART;VALUE=DATE:20250115\r\nRRULE:FREQ=MONTHLY;UNTIL=20251231",
+             "Przypomnienie|tak|2025-03-15|", true},
+        Obce{"wyjatek", "DTSTART;VALUE=DATE:20250115\r\nRRULE:FREQ=MONTHLY\r\nEXDATE;VALUE=DATE:20250415",
+             "Przypomnienie|tak|2025-03-15|", true}),
     [](const ::testing::TestParamInfo<Obce>& i) { return std::string(i.param.nazwa); });
 
 TEST(MapowanieIcs, ZadanieIZmienioneWystapieniaSaNazwane) {
@@ -185,6 +227,44 @@ TEST(MapowanieIcs, ZmianaZProgramuZachowujeReszteObiektuSerwera) {
     ASSERT_EQ(o.size(), 1u);
     EXPECT_EQ(t(opis(o[0])), t("Przypomnienie|tak|2025-04-02|10:00"));
     EXPECT_EQ(t(o[0].wpis->opis), t("Nowa nazwa"));
+}
+
+// Only the notes changed: every other line of a server's meeting stays as it was, byte for byte.
+// A new day moves an all-day event's end with it.
+TEST(MapowanieIcs, ZmianaPiszeTylkoToCoProgramTrzyma) {
+    const QByteArray zdarzenie =
+        "BEGIN:VEVENT\r\nUID:tel-2\r\nDTSTAMP:20250101T000000Z\r\n"
+        "DTSTART;TZID=Europe/Warsaw:20250320T100000\r\nDTEND;TZID=Europe/Warsaw:20250320T113000\r\n"
+        "SUMMARY;LANGUAGE=pl:Narada\r\nTRANSP:OPAQUE\r\nCLASS:PRIVATE\r\nCATEGORIES:Praca\r\n"
+        "X-TELEFON-KOLOR:#ff0000\r\nORGANIZER;CN=Szef:mailto:szef@example.org\r\n"
+        "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Narada\r\nTRIGGER:-PT10M\r\nEND:VALARM\r\n"
+        "END:VEVENT\r\n";
+    const QByteArray serwera =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Telefon//PL\r\n" + zdarzenie + "END:VCALENDAR\r\n";
+    std::vector<OdczytZdarzenia> o = odczytajKalendarz(serwera, kDzis);
+    ASSERT_EQ(o.size(), 1u);
+    ASSERT_TRUE(o[0].wpis);
+    WpisIcs w = *o[0].wpis;
+    w.uwagi = "wziąć raport";
+    const QByteArray nowy = obiektIcs(w, "tel-2", serwera);
+    for (const QByteArray& linia : zdarzenie.split('\n')) {
+        if (linia.startsWith("DTSTAMP")) continue;
+        EXPECT_TRUE(nowy.contains(linia)) << linia.toStdString();
+    }
+    EXPECT_TRUE(nowy.contains("DESCRIPTION:wziąć raport\r\n"));
+    EXPECT_EQ(nowy.count("CATEGORIES"), 1);
+
+    const QByteArray caly = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:tel-3\r\n"
+                            "DTSTAMP:20250101T000000Z\r\nDTSTART;VALUE=DATE:20250401\r\n"
+                            "DTEND;VALUE=DATE:20250402\r\nSUMMARY:Wyjazd\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    o = odczytajKalendarz(caly, kDzis);
+    ASSERT_TRUE(o.at(0).wpis);
+    w = *o[0].wpis;
+    w.data = QDate(2025, 4, 5);
+    const QByteArray przesuniety = obiektIcs(w, "tel-3", caly);
+    EXPECT_TRUE(przesuniety.contains("DTSTART;VALUE=DATE:20250405\r\n")) << przesuniety.toStdString();
+    EXPECT_TRUE(przesuniety.contains("DTEND;VALUE=DATE:20250406\r\n")) << przesuniety.toStdString();
+    EXPECT_FALSE(przesuniety.contains("TRANSP"));
 }
 
 } // namespace

@@ -93,7 +93,7 @@ TEST_F(ImportPlikow, KalendarzTakJakSynchronizacja) {
              "Ani\r\nEND:VEVENT\r\n"
              "BEGIN:VEVENT\r\nUID:2\r\nDTSTART;VALUE=DATE:20000624\r\nRRULE:FREQ=YEARLY\r\nSUMMARY:Jan\r\n"
              "CATEGORIES:Imieniny\r\nEND:VEVENT\r\n"
-             "BEGIN:VEVENT\r\nUID:3\r\nDTSTART:20250131T090000\r\nRRULE:FREQ=MONTHLY\r\nSUMMARY:Rata\r\nEND:"
+             "BEGIN:VEVENT\r\nUID:3\r\nDTSTART:20250115T090000\r\nRRULE:FREQ=MONTHLY\r\nSUMMARY:Rata\r\nEND:"
              "VEVENT\r\n"
              "BEGIN:VEVENT\r\nUID:4\r\nDTSTART;VALUE=DATE:20250303\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:"
              "Basen\r\nEND:VEVENT\r\n"
@@ -113,7 +113,7 @@ TEST_F(ImportPlikow, KalendarzTakJakSynchronizacja) {
     EXPECT_EQ(
         t(osobiste()),
         t((QStringList{"Basen|Przypomnienie|2025-03-17|2025|tak", "Jan|Imieniny|1604-06-24|2025|",
-                       "Rata|Przypomnienie|2025-01-31|2025|n01", "Urodziny Ani|Urodziny|1990-08-15|1990|"})));
+                       "Rata|Przypomnienie|2025-01-15|2025|n01", "Urodziny Ani|Urodziny|1990-08-15|1990|"})));
     // The monthly reminder's occurrences are there at once.
     EXPECT_NE(wiersze("SELECT count(*) FROM zyga WHERE usun = \"gen\" AND opis = \"Rata\""),
               QStringList{"0"});

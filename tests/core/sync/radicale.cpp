@@ -2,13 +2,6 @@
 
 #include "wspolne/srodowisko.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTcpSocket>
-#include <QTimer>
-
 #include <csignal>
 
 namespace kt::test {
@@ -52,16 +45,7 @@ bool SerwerRadicale::uruchom() {
         }
         m_port = m_proces->readLine().trimmed().toInt();
     }
-    // Listening once a connection is accepted.
-    for (int i = 0; i < 400; ++i) {
-        QTcpSocket s;
-        s.connectToHost(QStringLiteral("127.0.0.1"), quint16(m_port));
-        if (s.waitForConnected(100)) return true;
-        if (m_proces->state() != QProcess::Running) break;
-        QEventLoop petla;
-        QTimer::singleShot(25, &petla, &QEventLoop::quit);
-        petla.exec();
-    }
+    if (czekajNaPort(m_port, *m_proces)) return true;
     m_blad =
         QStringLiteral("Radicale nie słucha: %1").arg(QString::fromUtf8(m_proces->readAllStandardError()));
     zatrzymaj();
@@ -69,91 +53,11 @@ bool SerwerRadicale::uruchom() {
 }
 
 void SerwerRadicale::zatrzymaj() {
-    if (!m_proces) return;
-    if (m_proces->state() != QProcess::NotRunning) {
-        zakonczProces(*m_proces);
-        if (!m_proces->waitForFinished(5000)) {
-            m_proces->kill();
-            m_proces->waitForFinished(2000);
-        }
-    }
-    m_proces.reset();
+    zakonczSerwer(m_proces, SIGTERM);
 }
 
 bool SerwerRadicale::dziala() const {
     return m_proces && m_proces->state() == QProcess::Running;
-}
-
-QUrl SerwerRadicale::adres(const QString& sciezka) const {
-    QUrl u;
-    u.setScheme(QStringLiteral("http"));
-    u.setHost(QStringLiteral("127.0.0.1"));
-    u.setPort(m_port);
-    u.setPath(sciezka);
-    return u;
-}
-
-QUrl SerwerRadicale::nowyKalendarz(const QString& uzytkownik) {
-    const QUrl u = adres(QStringLiteral("/%1/kalendarz-%2/").arg(uzytkownik).arg(++m_kalendarze));
-    const QByteArray cialo =
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?><c:mkcalendar xmlns:d=\"DAV:\" "
-        "xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:set><d:prop><d:displayname>Kalendarz " +
-        QByteArray::number(m_kalendarze) + "</d:displayname></d:prop></d:set></c:mkcalendar>";
-    wyslij("MKCALENDAR", u, cialo, {{"Content-Type", "application/xml"}}, uzytkownik);
-    return u;
-}
-
-OdpowiedzTestowa SerwerRadicale::wyslij(const QByteArray& metoda, const QUrl& url, const QByteArray& cialo,
-                                        const QList<QPair<QByteArray, QByteArray>>& naglowki,
-                                        const QString& uzytkownik) {
-    QNetworkAccessManager siec;
-    QNetworkRequest req(url);
-    req.setRawHeader("Authorization",
-                     "Basic " + (uzytkownik + QLatin1Char(':') + kHaslo).toUtf8().toBase64());
-    for (const auto& [n, w] : naglowki)
-        req.setRawHeader(n, w);
-    QNetworkReply* r = siec.sendCustomRequest(req, metoda, cialo);
-    QEventLoop petla;
-    QObject::connect(r, &QNetworkReply::finished, &petla, &QEventLoop::quit);
-    QTimer::singleShot(20000, &petla, &QEventLoop::quit);
-    petla.exec();
-    OdpowiedzTestowa o;
-    o.kod = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    o.cialo = r->readAll();
-    o.etag = r->rawHeader("ETag");
-    delete r;
-    return o;
-}
-
-QList<QPair<QString, QByteArray>> SerwerRadicale::obiekty(const QUrl& kalendarz, const QString& uzytkownik) {
-    const QByteArray zapytanie =
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?><c:calendar-query xmlns:d=\"DAV:\" "
-        "xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:prop><d:getetag/><c:calendar-data/></d:prop>"
-        "<c:filter><c:comp-filter name=\"VCALENDAR\"/></c:filter></c:calendar-query>";
-    const OdpowiedzTestowa o = wyslij("REPORT", kalendarz, zapytanie,
-                                      {{"Depth", "1"}, {"Content-Type", "application/xml"}}, uzytkownik);
-    QList<QPair<QString, QByteArray>> wynik;
-    for (const ZasobDav& z : czytajMultistatus(o.cialo).zasoby)
-        if (!z.dane.isEmpty()) wynik << qMakePair(sciezkaZasobu(kalendarz, z.href), z.dane);
-    return wynik;
-}
-
-PolaczenieDav SerwerRadicale::polaczenie(const QUrl& a, const QString& uzytkownik) const {
-    PolaczenieDav p;
-    p.adres = a;
-    p.uzytkownik = uzytkownik;
-    p.haslo = kHaslo;
-    p.limitCzasuMs = 10000;
-    p.proby = 2;
-    p.przerwaMs = 50;
-    return p;
-}
-
-QByteArray zdarzenieTelefonu(const QByteArray& uid, const QByteArray& wlasciwosci) {
-    QByteArray t = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Telefon//PL\r\nBEGIN:VEVENT\r\nUID:" + uid +
-                   "\r\nDTSTAMP:20250301T120000Z\r\n" + wlasciwosci;
-    if (!t.endsWith("\r\n")) t += "\r\n";
-    return t + "END:VEVENT\r\nEND:VCALENDAR\r\n";
 }
 
 } // namespace kt::test

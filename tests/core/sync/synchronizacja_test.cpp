@@ -166,9 +166,12 @@ TEST_F(SynchronizacjaRadicale, PierwszaSynchronizacjaLaczyObieStronyIDrugaToJedn
     EXPECT_EQ(w.pobrane, 4);
     EXPECT_EQ(w.wyslane, 4);
     // What the program cannot keep is taken as far as it goes, named, and left alone on the server.
-    ASSERT_EQ(w.pominiete.size(), 1u);
-    EXPECT_EQ(t(w.pominiete[0].nazwa), t("Trening"));
-    EXPECT_TRUE(w.tekst.contains("Pominięto 1 wydarzenie")) << w.tekst.toStdString();
+    ASSERT_EQ(w.czesciowe.size(), 1u);
+    EXPECT_EQ(t(w.czesciowe[0].nazwa), t("Trening"));
+    EXPECT_TRUE(
+        w.tekst.contains("Dodane tylko częściowo 1 (na serwerze bez zmian): „Trening” (powtarzanie co "
+                         "tydzień)."))
+        << w.tekst.toStdString();
     EXPECT_EQ(t(wpisy()),
               t((QStringList{"Czynsz|Przypomnienie|2025-01-31|n01|09:30|",
                              "Dentysta|Przypomnienie|2025-04-02|tak|14:15|", "Jan|Imieniny|1604-06-24|||",
