@@ -1,6 +1,7 @@
 #include "synchronizacja.h"
 
 #include "clock/zegar.h"
+#include "dates/daty.h"
 #include "entries/cykle.h"
 #include "store/baza_danych.h"
 #include "sync/blokada.h"
